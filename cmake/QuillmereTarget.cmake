@@ -15,6 +15,13 @@ endfunction()
 # quillmere_library(NAME SOURCES... [LIBS ...]) — one static library per room.
 function(quillmere_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    # A room that has only headers so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${QUILLMERE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   quillmere_defaults(${name})
   if(ARG_LIBS)
