@@ -12,17 +12,19 @@ function(quillmere_defaults target)
   endif()
 endfunction()
 
-# quillmere_library(NAME SOURCES... [LIBS ...]) — one static library per room.
+# quillmere_library(NAME SOURCES... [LIBS ...] [DEFINES ...]) — one static library per room.
 function(quillmere_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINES" ${ARGN})
   if(NOT ARG_SOURCES)
     # A room that has only headers so far.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${QUILLMERE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    target_compile_definitions(${name} INTERFACE ${ARG_DEFINES})
     return()
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  target_compile_definitions(${name} PUBLIC ${ARG_DEFINES})
   quillmere_defaults(${name})
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
