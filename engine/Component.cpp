@@ -1,0 +1,117 @@
+#include "engine/Component.h"
+
+#include "engine/Log.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/World.h"
+
+namespace Quillmere::Engine {
+
+Component::~Component() {
+    World* world = node ? node->GetWorld() : nullptr;
+    if (!world)
+        world = World::Current();
+    if (world) {
+        if (routineCount > 0)
+            world->GetRoutines().StopAll(this);
+        if (invokeCount > 0)
+            world->GetRoutines().CancelInvoke(this, nullptr);
+        if (updateSlot >= 0)
+            world->RemoveUpdatable(this);
+        if (startQueued)
+            world->CancelStart(this);
+    }
+    life.Expire();
+}
+
+World* Component::GetWorld() const { return node ? node->GetWorld() : nullptr; }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value)
+        return;
+    enabled = value;
+    if (!node || !node->IsLive())
+        return;
+    if (value)
+        GoLive();
+    else
+        LeaveLive();
+}
+
+void Component::GoLive() {
+    World* world = node->GetWorld();
+    if (!awoken) {
+        awoken = true;
+        Awake();
+        if (!node->IsLive())
+            return;
+    }
+    if (!enabled || running)
+        return;
+    running = true;
+    if (wantsUpdate)
+        world->AddUpdatable(this);
+    if (!started && !startQueued)
+        world->QueueStart(this);
+    OnEnable();
+}
+
+void Component::LeaveLive() {
+    if (!running)
+        return;
+    running = false;
+    if (World* world = node->GetWorld(); world && updateSlot >= 0)
+        world->RemoveUpdatable(this);
+    StopAllRoutines();
+    OnDisable();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    World* world = GetWorld();
+    if (!world || !running) {
+        Log::Warning("StartRoutine: \"" + (node ? node->Name() : std::string("?")) +
+                     "\" is not active; the routine was not started");
+        return {};
+    }
+    return world->GetRoutines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    if (World* world = GetWorld())
+        world->GetRoutines().Stop(handle);
+    handle.Reset();
+}
+
+void Component::StopAllRoutines() {
+    if (routineCount == 0)
+        return;
+    if (World* world = GetWorld())
+        world->GetRoutines().StopAll(this);
+}
+
+void Component::Invoke(std::string name, float seconds, std::function<void()> step) {
+    World* world = GetWorld();
+    if (!world) {
+        Log::Warning("Invoke: \"" + name + "\" needs a component in a world");
+        return;
+    }
+    world->GetRoutines().Invoke(this, std::move(name), seconds, std::move(step));
+}
+
+void Component::CancelInvoke(const std::string& name) {
+    if (World* world = GetWorld(); world && invokeCount > 0)
+        world->GetRoutines().CancelInvoke(this, &name);
+}
+
+void Component::CancelInvoke() {
+    if (World* world = GetWorld(); world && invokeCount > 0)
+        world->GetRoutines().CancelInvoke(this, nullptr);
+}
+
+bool Component::IsInvoking(const std::string& name) const {
+    World* world = GetWorld();
+    return world && invokeCount > 0 && world->GetRoutines().IsInvoking(this, &name);
+}
+
+bool Component::IsInvoking() const { return invokeCount > 0; }
+
+} // namespace Quillmere::Engine

@@ -1,0 +1,27 @@
+#pragma once
+// The shape of a punch: from the start value out along the punch, back past the start by a share of it
+// (the elasticity), and so on with shrinking swings until it rests at the start again. `vibrato` is the
+// number of swings per second.
+
+#include "engine/Ease.h"
+#include "engine/Math.h"
+
+#include <vector>
+
+namespace Quillmere::Engine {
+
+class TweenPunch {
+public:
+    void Build(Vec3 punch, float seconds, int vibrato, float elasticity);
+
+    // Offset from the start value after `time` seconds, each swing eased on its own.
+    Vec3 OffsetAt(float time, Ease ease, EaseParameters parameters) const;
+    const std::vector<Vec3>& Offsets() const { return offsets; }
+    const std::vector<float>& SwingSeconds() const { return seconds; }
+
+private:
+    std::vector<Vec3> offsets;
+    std::vector<float> seconds;
+};
+
+} // namespace Quillmere::Engine

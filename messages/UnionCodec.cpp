@@ -1,0 +1,268 @@
+#include "messages/UnionCodec.h"
+
+#include "messages/MsgPackReader.h"
+#include "messages/MsgPackWriter.h"
+#include "messages/RecordCodec.h"
+#include "messages/Records.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <typeindex>
+#include <unordered_map>
+
+namespace Quillmere::Models {
+
+namespace {
+
+using EncodeFunction = void (*)(MsgPackWriter& writer, const Message& message);
+using DecodeFunction = bool (*)(MsgPackReader& reader, std::unique_ptr<Message>& message);
+
+template <std::int32_t Key, class Record>
+struct UnionEntry {
+    static constexpr std::int32_t UnionKey = Key;
+    using Type = Record;
+
+    // The union array header and the key in its five-byte form, written as one run.
+    static constexpr std::array<std::uint8_t, 6> Prefix = {
+        0x92, 0xd2, static_cast<std::uint8_t>(static_cast<std::uint32_t>(Key) >> 24),
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(Key) >> 16),
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(Key) >> 8), static_cast<std::uint8_t>(Key)};
+
+    static void Encode(MsgPackWriter& writer, const Message& message)
+    {
+        writer.Ensure(Prefix.size());
+        writer.PutRaw(Prefix);
+        Detail::WriteValue(writer, static_cast<const Record&>(message));
+    }
+
+    static bool Decode(MsgPackReader& reader, std::unique_ptr<Message>& message)
+    {
+        if (reader.TryReadNil()) {
+            return true;
+        }
+        auto record = std::make_unique<Record>();
+        if (!Detail::ReadRecordBody(reader, *record)) {
+            return false;
+        }
+        message = std::move(record);
+        return true;
+    }
+};
+
+template <class... Entries>
+struct UnionTable {
+    static constexpr std::int32_t KeyCount = std::max({Entries::UnionKey...}) + 1;
+    static constexpr std::size_t Count = sizeof...(Entries);
+};
+
+using Union = UnionTable<
+    UnionEntry<0, AuthenticateRequest>,
+    UnionEntry<1, AuthenticateResponse>,
+    UnionEntry<2, PingRequest>,
+    UnionEntry<3, PingResponse>,
+    UnionEntry<4, ReconnectRequest>,
+    UnionEntry<5, ReconnectResponse>,
+    UnionEntry<6, ChangeUsernameRequest>,
+    UnionEntry<7, ChangeUsernameResponse>,
+    UnionEntry<10, LoginWithGoogleRequest>,
+    UnionEntry<11, LoginWithGoogleResponse>,
+    UnionEntry<12, BuyOneBoosterRequest>,
+    UnionEntry<13, BuyOneBoosterResponse>,
+    UnionEntry<14, BuyBoosterBatchRequest>,
+    UnionEntry<15, BuyBoosterBatchResponse>,
+    UnionEntry<16, GetFreeBoosterRequest>,
+    UnionEntry<17, GetFreeBoosterResponse>,
+    UnionEntry<18, GetBoosterFromAdRequest>,
+    UnionEntry<19, GetBoosterFromAdResponse>,
+    UnionEntry<20, ResetBoosterFromAdRequest>,
+    UnionEntry<21, ResetBoosterFromAdResponse>,
+    UnionEntry<22, FindMatchRequest>,
+    UnionEntry<23, FindMatchResponse>,
+    UnionEntry<24, MatchStartEvent>,
+    UnionEntry<25, MovePawnRequest>,
+    UnionEntry<26, MovePawnResponse>,
+    UnionEntry<27, OpponentMovePawnEvent>,
+    UnionEntry<28, MovePawnEndedRequest>,
+    UnionEntry<29, MovePawnEndedResponse>,
+    UnionEntry<30, OpponentMovePawnEndedEvent>,
+    UnionEntry<31, PlayerStatusUpdatedEvent>,
+    UnionEntry<32, PlayerBackRequest>,
+    UnionEntry<33, PlayerBackResponse>,
+    UnionEntry<34, UseNukeRequest>,
+    UnionEntry<35, UseNukeResponse>,
+    UnionEntry<36, UseBoosterRequest>,
+    UnionEntry<37, UseBoosterResponse>,
+    UnionEntry<38, BoosterActivatedEvent>,
+    UnionEntry<39, ResignRequest>,
+    UnionEntry<40, ResignResponse>,
+    UnionEntry<41, MatchEndEvent>,
+    UnionEntry<42, GetLeaderboardsRequest>,
+    UnionEntry<43, GetLeaderboardsResponse>,
+    UnionEntry<44, GetPlayerDataRequest>,
+    UnionEntry<45, GetPlayerDataResponse>,
+    UnionEntry<46, ChangeAvatarRequest>,
+    UnionEntry<47, ChangeAvatarResponse>,
+    UnionEntry<48, SpinWheelOfFortuneRequest>,
+    UnionEntry<49, SpinWheelOfFortuneResponse>,
+    UnionEntry<50, GetProfileRequest>,
+    UnionEntry<51, GetProfileResponse>,
+    UnionEntry<52, ClaimProgressionRewardRequest>,
+    UnionEntry<53, ClaimProgressionRewardResponse>
+>;
+
+struct EncodeEntry {
+    std::int32_t Key;
+    EncodeFunction Encode;
+};
+
+struct TypeEntry {
+    const std::type_info* Type;
+    EncodeEntry Entry;
+};
+
+struct Tables {
+    std::array<TypeEntry, Union::Count> ByTypeAddress{};  // sorted by address, for the common case
+    std::unordered_map<std::type_index, EncodeEntry> ByType;
+    std::array<DecodeFunction, Union::KeyCount> ByKey{};
+};
+
+template <class... Entries>
+Tables BuildTables(UnionTable<Entries...>)
+{
+    Tables tables;
+    tables.ByType.reserve(sizeof...(Entries));
+    (..., tables.ByType.emplace(std::type_index(typeid(typename Entries::Type)),
+                                EncodeEntry{Entries::UnionKey, &Entries::Encode}));
+    (..., (tables.ByKey[Entries::UnionKey] = &Entries::Decode));
+    std::size_t index = 0;
+    (..., (tables.ByTypeAddress[index++] = {&typeid(typename Entries::Type),
+                                             EncodeEntry{Entries::UnionKey, &Entries::Encode}}));
+    std::sort(tables.ByTypeAddress.begin(), tables.ByTypeAddress.end(),
+              [](const TypeEntry& a, const TypeEntry& b) { return std::less<>()(a.Type, b.Type); });
+    return tables;
+}
+
+// Both lookups are built once, on first use, and only read afterwards.
+const Tables& GetTables()
+{
+    static const Tables tables = BuildTables(Union{});
+    return tables;
+}
+
+const EncodeEntry* FindEntry(const Message& message)
+{
+    const Tables& tables = GetTables();
+    const std::type_info* type = &typeid(message);
+    const auto near = std::lower_bound(
+        tables.ByTypeAddress.begin(), tables.ByTypeAddress.end(), type,
+        [](const TypeEntry& entry, const std::type_info* wanted) { return std::less<>()(entry.Type, wanted); });
+    if (near != tables.ByTypeAddress.end() && near->Type == type) {
+        return &near->Entry;
+    }
+    // One type can have several type_info objects when shared objects are involved; its name settles it then.
+    const auto found = tables.ByType.find(std::type_index(*type));
+    return found == tables.ByType.end() ? nullptr : &found->second;
+}
+
+DecodeResult Failure(const MsgPackReader& reader)
+{
+    DecodeResult result;
+    result.Error = reader.Error();
+    result.ErrorText = reader.ErrorText();
+    return result;
+}
+
+} // namespace
+
+const char* DecodeErrorName(DecodeError error)
+{
+    switch (error) {
+    case DecodeError::None: return "None";
+    case DecodeError::Truncated: return "Truncated";
+    case DecodeError::WrongType: return "WrongType";
+    case DecodeError::IntegerOutOfRange: return "IntegerOutOfRange";
+    case DecodeError::InvalidFormat: return "InvalidFormat";
+    case DecodeError::InvalidUnion: return "InvalidUnion";
+    case DecodeError::NestingTooDeep: return "NestingTooDeep";
+    case DecodeError::TrailingBytes: return "TrailingBytes";
+    }
+    return "Unknown";
+}
+
+const char* RequestValidityStateName(RequestValidityState value)
+{
+    switch (value) {
+    case RequestValidityState::Valid: return "Valid";
+    case RequestValidityState::Invalid: return "Invalid";
+    }
+    return "Unknown";
+}
+
+void EncodeUnion(const Message* message, std::vector<std::uint8_t>& out)
+{
+    MsgPackWriter writer(out);
+    const EncodeEntry* entry = message ? FindEntry(*message) : nullptr;
+    if (!entry) {
+        writer.WriteNil();
+        return;
+    }
+    entry->Encode(writer, *message);
+}
+
+std::vector<std::uint8_t> EncodeUnion(const Message* message)
+{
+    std::vector<std::uint8_t> out;
+    EncodeUnion(message, out);
+    return out;
+}
+
+DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes) { return DecodeUnion(bytes, DefaultMaxDepth); }
+
+DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes, int maxDepth)
+{
+    MsgPackReader reader(bytes, maxDepth);
+    DecodeResult result;
+    if (!reader.TryReadNil()) {
+        std::uint32_t count = 0;
+        if (!reader.ReadArrayHeaderUnbounded(count)) {
+            return Failure(reader);
+        }
+        if (count != 2) {
+            reader.Fail(DecodeError::InvalidUnion);
+            return Failure(reader);
+        }
+        if (!reader.EnterLevel()) {
+            return Failure(reader);
+        }
+        std::int32_t key = 0;
+        if (!reader.ReadInt32(key)) {
+            return Failure(reader);
+        }
+        const Tables& tables = GetTables();
+        const DecodeFunction decode =
+            key >= 0 && key < Union::KeyCount ? tables.ByKey[static_cast<std::size_t>(key)] : nullptr;
+        // A key without an entry is a message this build does not know: its body is consumed and dropped.
+        const bool ok = decode ? decode(reader, result.Value) : reader.Skip();
+        if (!ok) {
+            return Failure(reader);
+        }
+        reader.LeaveLevel();
+    }
+    if (!reader.AtEnd()) {
+        reader.Fail(DecodeError::TrailingBytes);
+        return Failure(reader);
+    }
+    return result;
+}
+
+std::optional<std::int32_t> UnionKeyOf(const Message& message)
+{
+    const EncodeEntry* entry = FindEntry(message);
+    if (!entry) {
+        return std::nullopt;
+    }
+    return entry->Key;
+}
+
+} // namespace Quillmere::Models

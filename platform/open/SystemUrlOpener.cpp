@@ -1,0 +1,32 @@
+#include "platform/open/SystemUrlOpener.h"
+
+#include "engine/Log.h"
+#include "platform/open/ProcessLauncher.h"
+
+namespace Quillmere::Platform {
+
+SystemUrlOpener::SystemUrlOpener(AddressPolicy chosen, std::string program)
+    : policy(std::move(chosen)), handler(std::move(program)) {}
+
+Expected<void, OpenError> SystemUrlOpener::OpenUrl(const std::string& address) {
+    if (auto checked = policy.Check(address); !checked) {
+        Log::Warning(std::string("Refusing to open address (") + OpenErrorName(checked.Error()) + "): " + address);
+        return checked;
+    }
+    const auto program = ProcessLauncher::FindOnPath(handler);
+    if (!program) {
+        Log::Warning("Cannot open " + address + ": " + handler + " is not installed");
+        return MakeUnexpected(OpenError::NoHandler);
+    }
+    Log::Debug("Opening address: " + address);
+    if (!ProcessLauncher::Start({*program, address}))
+        return MakeUnexpected(OpenError::StartFailed);
+    return {};
+}
+
+Expected<void, OpenError> SystemUrlOpener::StartActivity(const ActivityIntent& intent) {
+    Log::Debug("Activity intent " + intent.Action + " for package " + intent.Package + ": " + intent.Data);
+    return OpenUrl(intent.Data);
+}
+
+} // namespace Quillmere::Platform

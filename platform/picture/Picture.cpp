@@ -1,0 +1,15 @@
+#include "platform/picture/Picture.h"
+
+namespace Quillmere::Platform {
+
+const char* PictureErrorName(PictureError error) {
+    switch (error) {
+    case PictureError::Empty: return "Empty";
+    case PictureError::NotAPicture: return "NotAPicture";
+    case PictureError::TooLarge: return "TooLarge";
+    case PictureError::DecoderUnavailable: return "DecoderUnavailable";
+    }
+    return "Unknown";
+}
+
+} // namespace Quillmere::Platform

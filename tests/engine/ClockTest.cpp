@@ -1,0 +1,47 @@
+#include "engine/Clock.h"
+#include "engine/testing/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace Quillmere::Engine {
+namespace {
+
+TEST(DateTimeTest, ArithmeticCarriesAcrossCalendarBoundaries) {
+    using std::chrono::seconds;
+    struct Case {
+        DateTime start;
+        Duration add;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {{2030, 1, 1, 12, 0, 0}, seconds(4), {2030, 1, 1, 12, 0, 4}},
+        {{2023, 12, 31, 23, 59, 59}, seconds(1), {2024, 1, 1, 0, 0, 0}},
+        {{2024, 2, 28, 12, 0, 0}, std::chrono::hours(24), {2024, 2, 29, 12, 0, 0}},
+        {{2024, 3, 1, 0, 0, 0}, seconds(-1), {2024, 2, 29, 23, 59, 59}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.start + c.add, c.expected) << c.start.ToString();
+        EXPECT_EQ(c.expected - c.start, c.add) << c.start.ToString();
+    }
+    EXPECT_LT((DateTime{2024, 1, 1}), (DateTime{2024, 1, 2}));
+}
+
+TEST(DateTimeTest, ValidityRejectsImpossibleDates) {
+    EXPECT_TRUE((DateTime{2024, 2, 29, 23, 59, 59}).IsValid());
+    EXPECT_FALSE((DateTime{2023, 2, 29}).IsValid());
+    EXPECT_FALSE((DateTime{2024, 13, 1}).IsValid());
+    EXPECT_FALSE((DateTime{2024, 1, 1, 24}).IsValid());
+}
+
+TEST(ClockTest, VirtualNowAdvancesWithFramesAndFrameDeltaIsExposed) {
+    Testing::HeadlessWorld world(0.5f);
+    world.GetClock().UseVirtualNow({2030, 1, 1, 12, 0, 0});
+    world.StepFrames(4);
+    EXPECT_EQ(Clock::LocalNow(), (DateTime{2030, 1, 1, 12, 0, 2}));
+    EXPECT_FLOAT_EQ(world.GetClock().DeltaTime(), 0.5f);
+    EXPECT_DOUBLE_EQ(world.GetClock().Time(), 2.0);
+    EXPECT_EQ(world->FrameCount(), 4);
+}
+
+} // namespace
+} // namespace Quillmere::Engine

@@ -1,0 +1,61 @@
+#pragma once
+// Helpers shared by the engine core's tests: a log capture and a component that records its lifecycle.
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+
+#include <string>
+#include <vector>
+
+namespace Quillmere::Engine::Testing {
+
+class LogCapture {
+public:
+    LogCapture() {
+        Log::SetConsole(false);
+        id = Log::AddSink([this](Log::Level level, std::string_view text) {
+            lines.push_back(std::string(Log::LevelName(level)) + ": " + std::string(text));
+        });
+    }
+    ~LogCapture() {
+        Log::RemoveSink(id);
+        Log::SetConsole(true);
+    }
+    bool Contains(const std::string& fragment) const {
+        for (auto& line : lines)
+            if (line.find(fragment) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int id = 0;
+};
+
+// Appends "<tag>.<Hook>" to a shared journal for every lifecycle call.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>* journal, std::string tag) : journal(journal), tag(std::move(tag)) {}
+    void Awake() override { Note("Awake"); }
+    void Start() override { Note("Start"); }
+    void Update(float) override {
+        ++updates;
+        if (logUpdates)
+            Note("Update");
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+
+    int updates = 0;
+    bool logUpdates = false;
+
+private:
+    void Note(const char* hook) { journal->push_back(tag + "." + hook); }
+    std::vector<std::string>* journal;
+    std::string tag;
+};
+
+} // namespace Quillmere::Engine::Testing

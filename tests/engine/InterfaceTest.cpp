@@ -1,0 +1,294 @@
+#include "EngineTestSupport.h"
+#include "engine/Button.h"
+#include "engine/DrawLayer.h"
+#include "engine/GridLayoutGroup.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/InputField.h"
+#include "engine/LinearLayoutGroup.h"
+#include "engine/ScrollView.h"
+#include "engine/TextLabel.h"
+#include "engine/UiRaycaster.h"
+#include "engine/testing/HeadlessWorld.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace Quillmere::Engine {
+namespace {
+
+using Testing::HeadlessWorld;
+
+class InterfaceTest : public ::testing::Test {
+protected:
+    InterfaceTest() {
+        world->SetScreenSize({1000, 2000});
+        layer = MakeLayer("Layer", 0);
+    }
+
+    Node* MakeLayer(std::string name, int order) {
+        Node* node = world.Root().CreateChild(std::move(name));
+        node->AddComponent<DrawLayer>(order);
+        return node;
+    }
+
+    // A button of `size` centred at `position` (layout pixels from the layer's centre).
+    Button* MakeButton(Node* parent, std::string name, Vec2 position, Vec2 size, int* clicks) {
+        Node* node = parent->CreateChild(std::move(name));
+        node->Rect() = RectTransform::Centered(size, position);
+        node->AddComponent<Image>();
+        auto* button = node->AddComponent<Button>();
+        button->OnClick().Subscribe([clicks] { ++*clicks; });
+        return button;
+    }
+
+    HeadlessWorld world;
+    Node* layer = nullptr;
+};
+
+TEST_F(InterfaceTest, ScreenRectFollowsAnchorsPivotAndScale) {
+    Node* panel = layer->CreateChild("Panel");
+    panel->Rect() = RectTransform::Stretch();
+    panel->Rect().SizeDelta = {-100, -200}; // 50 px margin left and right, 100 px top and bottom
+    Node* corner = panel->CreateChild("Corner");
+    corner->Rect().AnchorMin = corner->Rect().AnchorMax = {1, 1};
+    corner->Rect().Pivot = {1, 1};
+    corner->Rect().SizeDelta = {200, 100};
+    corner->SetScale({0.5f, 0.5f, 1});
+
+    auto panelRect = UiRaycaster::ScreenRectOf(*panel);
+    ASSERT_TRUE(panelRect);
+    EXPECT_EQ(panelRect->Min, (Vec2{50, 100}));
+    EXPECT_EQ(panelRect->Max, (Vec2{950, 1900}));
+    auto cornerRect = UiRaycaster::ScreenRectOf(*corner);
+    ASSERT_TRUE(cornerRect);
+    EXPECT_EQ(cornerRect->Min, (Vec2{850, 1850}));
+    EXPECT_EQ(cornerRect->Max, (Vec2{950, 1900}));
+
+    layer->GetComponent<DrawLayer>()->SetScaleFactor(2);
+    EXPECT_EQ(UiRaycaster::ScreenRectOf(*panel)->Max, (Vec2{900, 1800})) << "the layer still fills the screen";
+    EXPECT_EQ(UiRaycaster::ScreenRectOf(*corner)->Min, (Vec2{700, 1700})) << "sizes scale with the layer";
+}
+
+TEST_F(InterfaceTest, SettingPositionOfAnElementMovesItsAnchoredPosition) {
+    Node* element = layer->CreateChild("E");
+    element->Rect() = RectTransform::Centered({10, 10}, {5, 6});
+    EXPECT_EQ(element->Position(), (Vec3{505, 1006, 0}));
+    element->SetPosition({100, 200, 3});
+    EXPECT_EQ(element->Rect().AnchoredPosition, (Vec2{-400, -800}));
+    EXPECT_EQ(element->Position(), (Vec3{100, 200, 3}));
+}
+
+TEST_F(InterfaceTest, ClickReachesTheFrontMostButtonUnderThePointer) {
+    int back = 0, front = 0, other = 0;
+    MakeButton(layer, "Back", {0, 0}, {400, 400}, &back);
+    MakeButton(layer, "Front", {0, 0}, {200, 200}, &front);
+    MakeButton(layer, "Other", {300, 0}, {100, 100}, &other);
+
+    struct Case {
+        Vec2 at;
+        int back, front, other;
+    };
+    const Case cases[] = {
+        {{500, 1000}, 0, 1, 0}, // overlap: the later sibling is in front
+        {{350, 1000}, 1, 1, 0}, // only the back button
+        {{800, 1000}, 1, 1, 1}, // the small one on the right
+        {{10, 10}, 1, 1, 1},    // nothing
+    };
+    for (const Case& c : cases) {
+        Input::Click(c.at);
+        world.StepFrame();
+        EXPECT_EQ(back, c.back) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(front, c.front) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(other, c.other) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(InterfaceTest, HigherSortingOrderWinsAndABlockingImageSwallowsTheClick) {
+    int below = 0, popup = 0;
+    MakeButton(layer, "Play", {0, 0}, {200, 200}, &below);
+    Node* popupLayer = MakeLayer("Popup", 10);
+    Node* blocker = popupLayer->CreateChild("Dim");
+    blocker->Rect() = RectTransform::Stretch();
+    blocker->AddComponent<Image>();
+    MakeButton(popupLayer, "Close", {0, 500}, {100, 100}, &popup);
+
+    Input::Click({500, 1000});
+    world.StepFrame();
+    EXPECT_EQ(below, 0) << "the popup's backdrop is in front";
+    Input::Click({500, 1500});
+    world.StepFrame();
+    EXPECT_EQ(popup, 1);
+
+    popupLayer->SetActive(false);
+    Input::Click({500, 1000});
+    world.StepFrame();
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(InterfaceTest, PressNeedsReleaseOverTheSameButtonAndChildGraphicsBubbleUp) {
+    int clicks = 0;
+    Button* button = MakeButton(layer, "Card", {0, 0}, {300, 300}, &clicks);
+    Node* icon = button->GetNode()->CreateChild("Icon");
+    icon->Rect() = RectTransform::Centered({50, 50});
+    icon->AddComponent<Image>();
+
+    Input::PointerDown({500, 1000});
+    Input::PointerUp({900, 1900});
+    world.StepFrame();
+    EXPECT_EQ(clicks, 0) << "released elsewhere";
+
+    ASSERT_TRUE(Input::ClickNode(*icon));
+    world.StepFrame();
+    EXPECT_EQ(clicks, 1);
+
+    button->SetInteractable(false);
+    Input::ClickNode(*icon);
+    world.StepFrame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InterfaceTest, BackKeyIsSeenDuringTheFrameItArrives) {
+    Input::PressBack();
+    EXPECT_FALSE(Input::GetBackKeyDown());
+    world.StepFrame();
+    EXPECT_TRUE(Input::GetBackKeyDown());
+    world.StepFrame();
+    EXPECT_FALSE(Input::GetBackKeyDown());
+}
+
+TEST_F(InterfaceTest, DragScrollsTheViewAndCancelsTheClick) {
+    Node* view = layer->CreateChild("View");
+    view->Rect() = RectTransform::Centered({400, 400});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollView>();
+    scroll->SetVertical(false);
+    Node* content = view->CreateChild("Content");
+    content->Rect().AnchorMin = content->Rect().AnchorMax = {0, 0.5f};
+    content->Rect().Pivot = {0, 0.5f};
+    content->Rect().SizeDelta = {1200, 400};
+    scroll->SetContent(content);
+    int clicks = 0;
+    MakeButton(content, "Item", {0, 0}, {100, 100}, &clicks);
+    std::vector<float> changes;
+    scroll->OnValueChanged().Subscribe([&](Vec2 p) { changes.push_back(p.x); });
+
+    EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 0);
+    scroll->SetHorizontalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(content->Rect().AnchoredPosition.x, -400);
+    EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 0.5f);
+
+    const Vec2 start = UiRaycaster::ScreenRectOf(*content->Find("Item"))->Center();
+    Input::PointerDown(start);
+    Input::PointerMove({start.x - 200, start.y});
+    Input::PointerUp({start.x - 200, start.y});
+    world.StepFrame();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 0.75f);
+
+    Input::PointerDown({500, 1000});
+    Input::PointerMove({-5000, 1000});
+    Input::PointerUp({-5000, 1000});
+    world.StepFrame();
+    EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 1.0f) << "the content stops at its edge";
+    EXPECT_FALSE(changes.empty());
+}
+
+TEST_F(InterfaceTest, InputFieldTakesTextWhileFocusedAndReportsTheEndOfEditing) {
+    Node* node = layer->CreateChild("Name");
+    node->Rect() = RectTransform::Centered({400, 100}, {0, 300});
+    node->AddComponent<Image>();
+    auto* field = node->AddComponent<InputField>();
+    auto* label = node->CreateChild("Text")->AddComponent<TextLabel>();
+    field->SetTextComponent(label);
+    field->SetCharacterLimit(5);
+    std::vector<std::string> ended;
+    field->OnEndEdit().Subscribe([&](const std::string& text) { ended.push_back(text); });
+
+    Input::TypeText("ignored");
+    world.StepFrame();
+    EXPECT_EQ(field->Text(), "");
+
+    Input::ClickNode(*node);
+    Input::TypeText("سلام");
+    Input::TypeText("ab");
+    world.StepFrame();
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(field->Text(), "سلامa") << "the limit counts characters, not bytes";
+    EXPECT_EQ(label->Text(), "سلامa");
+
+    Input::PressSubmit();
+    world.StepFrame();
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_THAT(ended, ::testing::ElementsAre("سلامa"));
+
+    Input::ClickNode(*node);
+    Input::Click({10, 10});
+    world.StepFrame();
+    EXPECT_FALSE(field->IsFocused()) << "a press elsewhere ends editing";
+    EXPECT_EQ(ended.size(), 2u);
+}
+
+TEST_F(InterfaceTest, LayoutsPlaceActiveChildrenFromTheTopLeft) {
+    Node* grid = layer->CreateChild("Grid");
+    grid->Rect() = RectTransform::Centered({350, 500});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->SetCellSize({100, 50});
+    layout->SetSpacing({10, 20});
+    layout->SetPadding({5, 5, 7, 7});
+    std::vector<Node*> cells;
+    for (int i = 0; i < 5; ++i) {
+        cells.push_back(grid->CreateChild("Cell" + std::to_string(i)));
+        cells.back()->Rect();
+    }
+    cells[1]->SetActive(false);
+    world.StepFrame();
+    const Vec2 gridTopLeft{500 - 175, 1000 + 250};
+    struct Case {
+        int cell;
+        Vec2 topLeft;
+    };
+    // Three columns fit in 340 px; the hidden cell takes no place.
+    const Case cases[] = {{0, {5, 7}}, {2, {115, 7}}, {3, {225, 7}}, {4, {5, 77}}};
+    for (const Case& c : cases) {
+        auto rect = UiRaycaster::ScreenRectOf(*cells[static_cast<std::size_t>(c.cell)]);
+        ASSERT_TRUE(rect);
+        EXPECT_FLOAT_EQ(rect->Min.x, gridTopLeft.x + c.topLeft.x) << c.cell;
+        EXPECT_FLOAT_EQ(rect->Max.y, gridTopLeft.y - c.topLeft.y) << c.cell;
+        EXPECT_EQ(rect->Size(), (Vec2{100, 50})) << c.cell;
+    }
+
+    Node* column = layer->CreateChild("Column");
+    column->Rect() = RectTransform::Centered({200, 600});
+    auto* linear = column->AddComponent<LinearLayoutGroup>(LinearLayoutGroup::Axis::Vertical);
+    linear->SetSpacing(10);
+    Node* a = column->CreateChild("A");
+    a->Rect().SizeDelta = {200, 40};
+    Node* b = column->CreateChild("B");
+    b->Rect().SizeDelta = {200, 60};
+    world.StepFrame();
+    EXPECT_FLOAT_EQ(UiRaycaster::ScreenRectOf(*a)->Max.y, 1300);
+    EXPECT_FLOAT_EQ(UiRaycaster::ScreenRectOf(*b)->Max.y, 1250);
+}
+
+TEST(TextAlignmentTest, PartsRoundTripForEveryAlignment) {
+    for (int i = 0; i <= static_cast<int>(TextAlignment::CaplineRight); ++i) {
+        const auto alignment = static_cast<TextAlignment>(i);
+        EXPECT_EQ(MakeAlignment(HorizontalPart(alignment), VerticalPart(alignment)), alignment)
+            << TextAlignmentName(alignment);
+    }
+    EXPECT_EQ(VerticalPart(TextAlignment::MidlineRight), VerticalAlignment::Midline);
+    EXPECT_EQ(HorizontalPart(TextAlignment::MidlineRight), HorizontalAlignment::Right);
+}
+
+TEST(ImageTest, FillAmountStaysInRange) {
+    Image image;
+    const std::pair<float, float> cases[] = {{0.3f, 0.3f}, {-1, 0}, {2, 1}, {std::nanf(""), 0}};
+    for (auto [in, out] : cases) {
+        image.SetFillAmount(in);
+        EXPECT_FLOAT_EQ(image.FillAmount(), out) << in;
+    }
+}
+
+} // namespace
+} // namespace Quillmere::Engine
