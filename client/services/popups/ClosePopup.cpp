@@ -1,0 +1,15 @@
+#include "client/services/popups/ClosePopup.h"
+
+#include "client/services/popups/Popup.h"
+#include "engine/Node.h"
+
+namespace Quillmere::Services {
+
+void ClosePopup::DisablePopup() {
+    if (popup)
+        popup->DisablePopup();
+}
+
+void ClosePopup::OnInstantiated(const Engine::CloneMap& map) { popup = map.Map(popup); }
+
+} // namespace Quillmere::Services

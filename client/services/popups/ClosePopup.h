@@ -1,0 +1,24 @@
+#pragma once
+// Hides one popup at once; the layout calls it at the end of the popup's closing animation.
+
+#include "engine/Component.h"
+
+namespace Quillmere::Services {
+
+class Popup;
+
+class ClosePopup : public Engine::Component {
+public:
+    ClosePopup() = default;
+    explicit ClosePopup(Popup* popup) : popup(popup) {}
+
+    void DisablePopup();
+    void SetPopup(Popup* value) { popup = value; }
+
+    void OnInstantiated(const Engine::CloneMap& map) override;
+
+private:
+    Popup* popup = nullptr;
+};
+
+} // namespace Quillmere::Services

@@ -1,0 +1,185 @@
+#include "client/services/popups/DialogPopupManager.h"
+
+#include "client/services/localization/LocalizationManager.h"
+#include "client/services/localization/Localize.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/World.h"
+
+namespace Quillmere::Services {
+
+namespace {
+
+constexpr const char* StartState = "Start";
+constexpr const char* CloseState = "Close";
+constexpr const char* HideConnectionLostStep = "HideConnectionLost";
+
+DialogPopupManager*& StoredInstance() {
+    static DialogPopupManager* instance = nullptr;
+    return instance;
+}
+
+void SetShown(Engine::Node* node, bool shown) {
+    if (node)
+        node->SetActive(shown);
+}
+
+void PlayIfPresent(Engine::Animator* animator, const char* state) {
+    if (animator && animator->HasState(state))
+        animator->Play(state);
+}
+
+} // namespace
+
+DialogPopupManager* DialogPopupManager::Instance() {
+    if (StoredInstance())
+        return StoredInstance();
+    Engine::World* world = Engine::World::Current();
+    return world ? world->ScreenRoot().GetComponentInChildren<DialogPopupManager>(true) : nullptr;
+}
+
+void DialogPopupManager::Awake() {
+    if (!StoredInstance())
+        StoredInstance() = this;
+}
+
+void DialogPopupManager::OnDestroy() {
+    if (StoredInstance() == this)
+        StoredInstance() = nullptr;
+    Popup::OnDestroy();
+}
+
+void DialogPopupManager::ShowServerError() {
+    DialogPopupManager* dialog = Instance();
+    if (!dialog) {
+        Log::Warning("DialogPopupManager: no dialog on this screen for the server error");
+        return;
+    }
+    dialog->ShowMessageWithCloseButton("dialog_popup_server_error");
+}
+
+void DialogPopupManager::ShowMessageWithCloseButton(std::string_view key, const ReplaceStrings& replaceStrings) {
+    ShowMessageWithCloseButton(key, nullptr, replaceStrings);
+}
+
+void DialogPopupManager::ShowMessageWithCloseButton(std::string_view key, Action action,
+    const ReplaceStrings& replaceStrings) {
+    SetMessage(key, replaceStrings);
+    ResetButtons();
+    closeButtonAction = std::move(action);
+    SetShown(views.CloseButton, true);
+    ShowDialog();
+}
+
+void DialogPopupManager::ShowMessageWithOkNoButtons(std::string_view key, Action okAction,
+    const ReplaceStrings& replaceStrings) {
+    ShowMessageWithOkNoButtons(key, "yes_button", "no_button", std::move(okAction), nullptr, replaceStrings);
+}
+
+void DialogPopupManager::ShowMessageWithOkNoButtons(std::string_view key, std::string_view okButtonKey,
+    std::string_view noButtonKey, Action okAction, Action noAction, const ReplaceStrings& replaceStrings) {
+    SetMessage(key, replaceStrings);
+    ResetButtons();
+    if (views.YesLabel)
+        views.YesLabel->SetKey(okButtonKey);
+    if (views.NoLabel)
+        views.NoLabel->SetKey(noButtonKey);
+    okButtonAction = std::move(okAction);
+    noButtonAction = std::move(noAction);
+    SetShown(views.YesNoButtons, true);
+    ShowDialog();
+}
+
+void DialogPopupManager::SetMessage(std::string_view key, const ReplaceStrings& replaceStrings) {
+    Log::Trace("dialog " + std::string(key));
+    if (!views.DialogText)
+        return;
+    if (LocalizationManager::GetLocalizedValue(key).empty()) {
+        // The text label would keep the previous message, which would then stand above the new buttons.
+        Log::Warning("DialogPopupManager: no text for \"" + std::string(key) + "\"; showing the key");
+        views.DialogText->SetText(key);
+        return;
+    }
+    views.DialogText->SetKey(key, replaceStrings);
+}
+
+void DialogPopupManager::ResetButtons() {
+    SetShown(views.CloseButton, false);
+    SetShown(views.YesNoButtons, false);
+    okButtonAction = nullptr;
+    noButtonAction = nullptr;
+    closeButtonAction = nullptr;
+    if (views.YesLabel)
+        views.YesLabel->SetKey("yes_button");
+    if (views.NoLabel)
+        views.NoLabel->SetKey("no_button");
+    DisableLoadingUI();
+}
+
+void DialogPopupManager::ShowDialog() {
+    SetShown(Root(), true);
+    // Entering the opening state also stops a closing animation that would otherwise hide the new message.
+    if (views.DialogAnimator && views.DialogAnimator->HasState(StartState))
+        views.DialogAnimator->Play(StartState);
+    else if (views.DialogAnimator && views.DialogAnimator->IsInState(CloseState))
+        views.DialogAnimator->Reset();
+}
+
+void DialogPopupManager::CloseAndRun(Action action) {
+    if (views.DialogAnimator && views.DialogAnimator->HasState(CloseState))
+        views.DialogAnimator->Play(CloseState);
+    else
+        DisablePopup();
+    if (action)
+        action();
+}
+
+void DialogPopupManager::OnYesButtonClick() {
+    Action action = okButtonAction;
+    CloseAndRun(std::move(action));
+}
+
+void DialogPopupManager::OnNoButtonClick() {
+    Action action = noButtonAction;
+    CloseAndRun(std::move(action));
+}
+
+void DialogPopupManager::ClosePopup() {
+    Action action = closeButtonAction;
+    CloseAndRun(std::move(action));
+}
+
+void DialogPopupManager::OnBackButtonClick() {
+    if (views.CloseButton && views.CloseButton->ActiveSelf())
+        ClosePopup();
+}
+
+void DialogPopupManager::EnableLoadingUI() { SetShown(views.LoadingIndicator, true); }
+
+void DialogPopupManager::DisableLoadingUI() { SetShown(views.LoadingIndicator, false); }
+
+bool DialogPopupManager::IsLoadingShown() const {
+    return views.LoadingIndicator && views.LoadingIndicator->ActiveSelf();
+}
+
+void DialogPopupManager::EnableConnectionLostUI() {
+    CancelInvoke(HideConnectionLostStep);
+    if (connectionLostShown)
+        return;
+    connectionLostShown = true;
+    SetShown(views.ConnectionLost, true);
+    PlayIfPresent(views.ConnectionLostAnimator, StartState);
+    Log::Trace("connection-lost on");
+}
+
+void DialogPopupManager::DisableConnectionLostUI() {
+    if (!connectionLostShown)
+        return;
+    connectionLostShown = false;
+    PlayIfPresent(views.ConnectionLostAnimator, CloseState);
+    Invoke(HideConnectionLostStep, ConnectionLostHideDelay, [this] { SetShown(views.ConnectionLost, false); });
+    Log::Trace("connection-lost off");
+}
+
+} // namespace Quillmere::Services

@@ -1,0 +1,279 @@
+#include "KeyScanner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace Quillmere::Services::Testing {
+
+namespace {
+
+enum class TokenKind { Identifier, String, Punct, Other };
+
+struct Token {
+    TokenKind Kind;
+    std::string Text;
+    int Line;
+};
+
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : s(text) {}
+
+    std::vector<Token> Run() {
+        while (i < s.size()) {
+            const char c = s[i];
+            if (c == '\n') {
+                ++line;
+                ++i;
+            } else if (std::isspace(static_cast<unsigned char>(c))) {
+                ++i;
+            } else if (s.substr(i, 2) == "//") {
+                while (i < s.size() && s[i] != '\n')
+                    ++i;
+            } else if (s.substr(i, 2) == "/*") {
+                SkipBlockComment();
+            } else if (c == '"') {
+                ReadString();
+            } else if (c == '\'') {
+                SkipCharLiteral();
+            } else if (IsIdentStart(c)) {
+                ReadIdentifierOrPrefixedString();
+            } else if (std::isdigit(static_cast<unsigned char>(c))) {
+                // Numbers may hold digit separators (1'000), which must not open a character literal.
+                while (i < s.size() && (IsIdentChar(s[i]) || s[i] == '\'' || s[i] == '.'))
+                    ++i;
+                tokens.push_back({TokenKind::Other, "0", line});
+            } else {
+                tokens.push_back({TokenKind::Punct, std::string(1, c), line});
+                ++i;
+            }
+        }
+        return std::move(tokens);
+    }
+
+private:
+    void SkipBlockComment() {
+        i += 2;
+        while (i < s.size() && s.substr(i, 2) != "*/") {
+            if (s[i] == '\n')
+                ++line;
+            ++i;
+        }
+        i = std::min(s.size(), i + 2);
+    }
+
+    void SkipCharLiteral() {
+        ++i;
+        while (i < s.size() && s[i] != '\'' && s[i] != '\n') {
+            if (s[i] == '\\')
+                ++i;
+            ++i;
+        }
+        ++i;
+        tokens.push_back({TokenKind::Other, "'", line});
+    }
+
+    void ReadIdentifierOrPrefixedString() {
+        const std::size_t start = i;
+        while (i < s.size() && IsIdentChar(s[i]))
+            ++i;
+        const std::string_view word = s.substr(start, i - start);
+        const bool stringPrefix = word == "u8" || word == "u" || word == "U" || word == "L";
+        const bool rawPrefix = word == "R" || word == "u8R" || word == "uR" || word == "UR" || word == "LR";
+        if (i < s.size() && s[i] == '"' && rawPrefix) {
+            ReadRawString();
+        } else if (i < s.size() && s[i] == '"' && stringPrefix) {
+            ReadString();
+        } else {
+            tokens.push_back({TokenKind::Identifier, std::string(word), line});
+        }
+    }
+
+    void ReadString() {
+        const int startLine = line;
+        std::string value;
+        ++i;
+        while (i < s.size() && s[i] != '"' && s[i] != '\n') {
+            if (s[i] == '\\' && i + 1 < s.size()) {
+                const char e = s[i + 1];
+                value += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                i += 2;
+            } else {
+                value += s[i++];
+            }
+        }
+        ++i;
+        tokens.push_back({TokenKind::String, std::move(value), startLine});
+    }
+
+    void ReadRawString() {
+        const int startLine = line;
+        ++i;
+        const std::size_t open = s.find('(', i);
+        if (open == std::string_view::npos) {
+            i = s.size();
+            return;
+        }
+        const std::string closing = ")" + std::string(s.substr(i, open - i)) + "\"";
+        const std::size_t end = s.find(closing, open + 1);
+        const std::size_t stop = end == std::string_view::npos ? s.size() : end;
+        std::string value(s.substr(open + 1, stop - open - 1));
+        line += static_cast<int>(std::count(value.begin(), value.end(), '\n'));
+        i = end == std::string_view::npos ? s.size() : end + closing.size();
+        tokens.push_back({TokenKind::String, std::move(value), startLine});
+    }
+
+    std::string_view s;
+    std::size_t i = 0;
+    int line = 1;
+    std::vector<Token> tokens;
+};
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    auto lower = [](std::string_view v) {
+        std::string out(v);
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    return lower(text).find(lower(part)) != std::string::npos;
+}
+
+// A run of tokens that consists of string literals only (adjacent literals join), else nothing.
+bool LiteralOf(const std::vector<Token>& tokens, std::size_t begin, std::size_t end, std::string& value) {
+    if (begin >= end)
+        return false;
+    value.clear();
+    for (std::size_t k = begin; k < end; ++k) {
+        if (tokens[k].Kind != TokenKind::String)
+            return false;
+        value += tokens[k].Text;
+    }
+    return true;
+}
+
+// Splits the argument list that opens at tokens[open] ("(") into [begin, end) ranges.
+std::vector<std::pair<std::size_t, std::size_t>> Arguments(const std::vector<Token>& tokens, std::size_t open) {
+    std::vector<std::pair<std::size_t, std::size_t>> arguments;
+    int depth = 0;
+    std::size_t begin = open + 1;
+    for (std::size_t k = open; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.Kind != TokenKind::Punct)
+            continue;
+        if (t.Text == "(" || t.Text == "[" || t.Text == "{") {
+            ++depth;
+        } else if (t.Text == ")" || t.Text == "]" || t.Text == "}") {
+            if (--depth == 0) {
+                if (k > begin || !arguments.empty())
+                    arguments.emplace_back(begin, k);
+                return arguments;
+            }
+        } else if (t.Text == "," && depth == 1) {
+            arguments.emplace_back(begin, k);
+            begin = k + 1;
+        }
+    }
+    return arguments;
+}
+
+bool IsPunct(const std::vector<Token>& tokens, std::size_t k, std::string_view text) {
+    return k < tokens.size() && tokens[k].Kind == TokenKind::Punct && tokens[k].Text == text;
+}
+
+// The name before ".Call" or "->Call", or empty.
+std::string Receiver(const std::vector<Token>& tokens, std::size_t call) {
+    if (call >= 2 && IsPunct(tokens, call - 1, ".") && tokens[call - 2].Kind == TokenKind::Identifier)
+        return tokens[call - 2].Text;
+    if (call >= 3 && IsPunct(tokens, call - 1, ">") && IsPunct(tokens, call - 2, "-") &&
+        tokens[call - 3].Kind == TokenKind::Identifier)
+        return tokens[call - 3].Text;
+    return {};
+}
+
+} // namespace
+
+const std::vector<KeyCall>& LocalizationCalls() {
+    static const std::vector<KeyCall> calls = {
+        {"SetKey", {0}, ""},
+        {"GetLocalizedValue", {0}, ""},
+        {"GetLocalizedText", {0}, ""},
+        {"ShowMessageWithCloseButton", {0}, ""},
+        {"ShowMessageWithOkNoButtons", {0, 1, 2}, ""},
+        {"LocalizationKey", {0}, ""},
+        {"LocalizedString", {0}, ""},
+        // Timer::Initialize(endDateTime, onTimerEnd, remainingTimeLocalizeKey)
+        {"Initialize", {2}, "timer"},
+    };
+    return calls;
+}
+
+const std::vector<std::string>& KeyFieldSuffixes() {
+    static const std::vector<std::string> suffixes = {
+        "LocalizeKey", "LocalizedKey", "LocalizationKey", "ButtonKey", "TitleKey", "BodyKey", "MessageKey"};
+    return suffixes;
+}
+
+std::vector<KeyUse> ScanSource(std::string_view source, const std::string& file) {
+    const std::vector<Token> tokens = Lexer(source).Run();
+    std::vector<KeyUse> uses;
+    std::string literal;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].Kind != TokenKind::Identifier)
+            continue;
+        const std::string& name = tokens[k].Text;
+
+        for (const KeyCall& call : LocalizationCalls()) {
+            if (call.Name != name || !IsPunct(tokens, k + 1, "("))
+                continue;
+            if (!call.ReceiverContains.empty() && !ContainsIgnoringCase(Receiver(tokens, k), call.ReceiverContains))
+                continue;
+            const auto arguments = Arguments(tokens, k + 1);
+            for (int index : call.KeyArguments) {
+                if (index >= static_cast<int>(arguments.size()))
+                    continue;
+                const auto [begin, end] = arguments[static_cast<std::size_t>(index)];
+                if (LiteralOf(tokens, begin, end, literal))
+                    uses.push_back({literal, file, tokens[begin].Line, name});
+            }
+        }
+
+        const bool keyField = std::any_of(KeyFieldSuffixes().begin(), KeyFieldSuffixes().end(),
+            [&](const std::string& suffix) { return name.ends_with(suffix); });
+        if (keyField && k + 2 < tokens.size() && (IsPunct(tokens, k + 1, "=") || IsPunct(tokens, k + 1, "{")) &&
+            !IsPunct(tokens, k + 2, "=")) {
+            std::size_t end = k + 2;
+            while (end < tokens.size() && tokens[end].Kind == TokenKind::String)
+                ++end;
+            if (end < tokens.size() && (IsPunct(tokens, end, ";") || IsPunct(tokens, end, ",") ||
+                                           IsPunct(tokens, end, "}") || IsPunct(tokens, end, ")")) &&
+                LiteralOf(tokens, k + 2, end, literal))
+                uses.push_back({literal, file, tokens[k + 2].Line, name});
+        }
+    }
+    return uses;
+}
+
+std::vector<std::string> SourceFilesUnder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return files;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        const std::string extension = it->path().extension().string();
+        if (extension == ".cpp" || extension == ".h" || extension == ".hpp")
+            files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace Quillmere::Services::Testing
