@@ -43,8 +43,9 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Shared() {
-    static AudioSystem shared;
-    return shared;
+    // Never destroyed: sources owned by objects that die during static destruction still find it.
+    static AudioSystem* shared = new AudioSystem();
+    return *shared;
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> next) {

@@ -33,7 +33,7 @@ public:
     static std::unique_ptr<Preferences> Open(const std::filesystem::path& file);
     static std::unique_ptr<Preferences> InMemory();
 
-    // The process-wide store. Until OpenShared is called it is an in-memory store.
+    // The process-wide store, for the main thread. Until OpenShared is called it is an in-memory store.
     static Preferences& Shared();
     static PreferencesOpenResult OpenShared(const std::filesystem::path& dataDirectory);
     static void CloseShared();

@@ -451,9 +451,15 @@ void TweenManager::Apply(std::uint32_t index, double time) {
         if (state.AxisMask & 4) current.z = value[2];
         return current;
     };
+    // With every axis written, the current value need not be read (a world position costs a matrix).
+    const bool allAxes = (state.AxisMask & 7) == 7;
     switch (state.Property) {
-    case TweenProperty::Position: node->SetWorldPosition(masked(node->WorldPosition())); break;
-    case TweenProperty::LocalPosition: node->SetPosition(masked(node->Position())); break;
+    case TweenProperty::Position:
+        node->SetWorldPosition(allAxes ? Vec3{value[0], value[1], value[2]} : masked(node->WorldPosition()));
+        break;
+    case TweenProperty::LocalPosition:
+        node->SetPosition(allAxes ? Vec3{value[0], value[1], value[2]} : masked(node->Position()));
+        break;
     case TweenProperty::AnchoredPosition: {
         Vec2& anchored = node->Rect().AnchoredPosition;
         if (state.AxisMask & 1) anchored.x = value[0];

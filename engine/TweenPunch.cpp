@@ -15,18 +15,19 @@ Vec3 ClampLength(Vec3 v, float maxLength) {
 void TweenPunch::Build(Vec3 punch, float duration, int vibrato, float elasticity) {
     elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     float strength = punch.Length();
-    int swings = std::max(2, static_cast<int>(static_cast<float>(std::max(vibrato, 0)) * std::max(duration, 0.0f)));
+    float wanted = static_cast<float>(std::max(vibrato, 0)) * std::max(duration, 0.0f);
+    int swings = std::clamp(static_cast<int>(std::min(wanted, static_cast<float>(MaxSwings))), 2, MaxSwings);
     float decay = strength / static_cast<float>(swings);
 
     // Later swings last longer, in proportion to their number; together they fill the duration.
-    seconds.assign(static_cast<size_t>(swings), 0);
-    float sum = 0;
+    ends.assign(static_cast<size_t>(swings), 0);
+    float total = static_cast<float>(swings) * static_cast<float>(swings + 1) / 2;
+    float elapsed = 0;
     for (int i = 0; i < swings; ++i) {
-        seconds[static_cast<size_t>(i)] = duration * static_cast<float>(i + 1) / static_cast<float>(swings);
-        sum += seconds[static_cast<size_t>(i)];
+        elapsed += duration * static_cast<float>(i + 1) / total;
+        ends[static_cast<size_t>(i)] = elapsed;
     }
-    for (float& s : seconds)
-        s = sum > 0 ? s * duration / sum : 0;
+    ends.back() = duration;
 
     offsets.assign(static_cast<size_t>(swings), Vec3{});
     for (int i = 0; i < swings - 1; ++i) {
@@ -41,16 +42,15 @@ void TweenPunch::Build(Vec3 punch, float duration, int vibrato, float elasticity
 }
 
 Vec3 TweenPunch::OffsetAt(float time, Ease ease, EaseParameters parameters) const {
-    Vec3 from{};
-    float begin = 0;
-    for (size_t i = 0; i < offsets.size(); ++i) {
-        float end = begin + seconds[i];
-        if (time < end && seconds[i] > 0)
-            return Lerp(from, offsets[i], Evaluate(ease, (time - begin) / seconds[i], parameters));
-        from = offsets[i];
-        begin = end;
-    }
-    return {};
+    auto swing = std::upper_bound(ends.begin(), ends.end(), time);
+    if (swing == ends.end())
+        return {};
+    auto i = static_cast<size_t>(swing - ends.begin());
+    float begin = i > 0 ? ends[i - 1] : 0;
+    float length = ends[i] - begin;
+    Vec3 from = i > 0 ? offsets[i - 1] : Vec3{};
+    float progress = length > 0 ? (time - begin) / length : 1;
+    return Lerp(from, offsets[i], Evaluate(ease, progress, parameters));
 }
 
 } // namespace Quillmere::Engine

@@ -17,11 +17,15 @@ public:
     // Offset from the start value after `time` seconds, each swing eased on its own.
     Vec3 OffsetAt(float time, Ease ease, EaseParameters parameters) const;
     const std::vector<Vec3>& Offsets() const { return offsets; }
-    const std::vector<float>& SwingSeconds() const { return seconds; }
+    // When each swing ends, in seconds from the start.
+    const std::vector<float>& SwingEnds() const { return ends; }
+
+    // More swings than this are not told apart on screen; the cap keeps a long punch small.
+    static constexpr int MaxSwings = 1000;
 
 private:
     std::vector<Vec3> offsets;
-    std::vector<float> seconds;
+    std::vector<float> ends;
 };
 
 } // namespace Quillmere::Engine
