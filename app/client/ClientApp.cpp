@@ -1,0 +1,71 @@
+#include "app/client/ClientApp.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/World.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/PlatformServices.h"
+#include "platform/Services.h"
+#include "platform/device/DataDirectory.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <iostream>
+
+namespace Quillmere::App {
+
+ClientApp::ClientApp(ClientOptions clientOptions) : options(std::move(clientOptions)) {}
+
+int ClientApp::Run() {
+    Log::EnableTrace(options.Trace);
+    if (options.LogFile && !Log::SetFile(*options.LogFile)) {
+        std::cerr << "quillmere: cannot write the log file " << *options.LogFile << "\n";
+        return static_cast<int>(ExitCode::BadUsage);
+    }
+
+    auto dataDir = Platform::DataDirectory::Resolve(options.DataDir ? std::optional<std::filesystem::path>(*options.DataDir)
+                                                                    : std::nullopt);
+    if (!Platform::DataDirectory::Ensure(dataDir))
+        return static_cast<int>(ExitCode::Failure);
+
+    if (!options.Headless)
+        Log::Warning("The window front end is not part of this build yet; running headless.");
+
+    Engine::World world(Engine::World::ClockMode::Real);
+    Engine::Preferences::OpenShared(dataDir);
+
+    Platform::PlatformSettings platformSettings;
+    platformSettings.Headless = true;
+    platformSettings.Device.DataDirectory = dataDir;
+    platformSettings.Device.DeviceIdentifier = options.DeviceId;
+    Platform::MainThreadDispatcher dispatcher;
+    Platform::PlatformServices platform(platformSettings, dispatcher);
+    Platform::Services::Use(platform, dispatcher);
+
+    const auto started = std::chrono::steady_clock::now();
+    bool timedOut = false;
+    world.RunRealTime(0, [&] {
+        dispatcher.Drain();
+        platform.Update(world.GetClock().DeltaTime());
+        if (options.ExitAfterSeconds) {
+            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+            if (elapsed.count() >= *options.ExitAfterSeconds) {
+                timedOut = true;
+                return false;
+            }
+        }
+        return true;
+    });
+
+    Platform::Services::Reset();
+    Engine::Preferences::CloseShared();
+    if (timedOut) {
+        Log::Error("Exiting: not finished after " + fmt::format("{}", *options.ExitAfterSeconds) + " seconds");
+        return static_cast<int>(ExitCode::TimedOut);
+    }
+    return Engine::Application::ExitCode();
+}
+
+} // namespace Quillmere::App

@@ -1,0 +1,50 @@
+#pragma once
+// The client's command line, exactly as the project's command-line page fixes it.
+
+#include "messages/ConnectionMessages.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quillmere::App {
+
+struct HostPort {
+    std::string Host;
+    int Port = 0;
+};
+
+struct ClientOptions {
+    bool Headless = false;
+    std::optional<std::string> DataDir;
+    Models::Market Market = Models::Market::CafeBazaar;
+    std::vector<std::string> ServerLists;          // replaces the built-in endpoints when not empty
+    std::optional<HostPort> FallbackServer;
+    bool Local = false;                            // 127.0.0.1:2023, no discovery
+    std::optional<HostPort> Server;                // the same path with this address
+    bool ManualConnect = false;
+    std::optional<std::string> GeoIpUrl;
+    std::optional<std::vector<std::string>> PingTargets;
+    std::optional<std::string> DeviceId;
+    bool Autoplay = false;
+    int Matches = 0;
+    std::optional<double> ExitAfterSeconds;
+    bool Trace = false;
+    std::optional<std::string> LogFile;
+    std::optional<std::string> ScreenshotFile;
+    std::optional<double> ScreenshotAtSeconds;
+};
+
+// The outcome of parsing: options, or an exit (help printed: code 0; bad usage: code 2 with one line).
+struct ParsedOptions {
+    std::optional<ClientOptions> Options;
+    int ExitCode = 0;
+    std::string Message; // for stdout (help) or stderr (usage error)
+};
+
+ParsedOptions ParseClientOptions(int argc, const char* const* argv);
+
+// "host:port" with a port in 1..65535; IPv6 literals in brackets ("[::1]:2023").
+std::optional<HostPort> ParseHostPort(const std::string& text);
+
+} // namespace Quillmere::App

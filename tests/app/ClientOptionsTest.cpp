@@ -1,0 +1,101 @@
+#include "app/client/ClientOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Quillmere::App;
+
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "quillmere");
+    std::vector<const char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.c_str());
+    return ParseClientOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+} // namespace
+
+TEST(ClientOptions, TheFixedCommandLineParses) {
+    auto parsed = Parse({"--headless", "--data-dir", "/tmp/q", "--market", "GooglePlayStore", "--server-list",
+                         "http://127.0.0.1:8080/a", "--server-list", "http://127.0.0.1:8081/b", "--fallback-server",
+                         "127.0.0.1:2024", "--manual-connect", "--geoip-url", "http://127.0.0.1:8080",
+                         "--ping-targets", "127.0.0.1,::1", "--device-id", "dev-1", "--autoplay", "--matches", "2",
+                         "--exit-after", "90", "--trace", "--log-file", "/tmp/q.log"});
+    ASSERT_TRUE(parsed.Options) << parsed.Message;
+    const ClientOptions& o = *parsed.Options;
+    EXPECT_TRUE(o.Headless);
+    EXPECT_EQ(o.DataDir, "/tmp/q");
+    EXPECT_EQ(o.Market, Quillmere::Models::Market::GooglePlayStore);
+    EXPECT_EQ(o.ServerLists, (std::vector<std::string>{"http://127.0.0.1:8080/a", "http://127.0.0.1:8081/b"}));
+    ASSERT_TRUE(o.FallbackServer);
+    EXPECT_EQ(o.FallbackServer->Host, "127.0.0.1");
+    EXPECT_EQ(o.FallbackServer->Port, 2024);
+    EXPECT_TRUE(o.ManualConnect);
+    EXPECT_EQ(o.PingTargets, (std::vector<std::string>{"127.0.0.1", "::1"}));
+    EXPECT_EQ(o.DeviceId, "dev-1");
+    EXPECT_TRUE(o.Autoplay);
+    EXPECT_EQ(o.Matches, 2);
+    EXPECT_EQ(o.ExitAfterSeconds, 90.0);
+    EXPECT_TRUE(o.Trace);
+    EXPECT_EQ(o.LogFile, "/tmp/q.log");
+}
+
+TEST(ClientOptions, DefaultsAreTheBuiltInOnes) {
+    auto parsed = Parse({});
+    ASSERT_TRUE(parsed.Options);
+    EXPECT_FALSE(parsed.Options->Headless);
+    EXPECT_EQ(parsed.Options->Market, Quillmere::Models::Market::CafeBazaar);
+    EXPECT_TRUE(parsed.Options->ServerLists.empty());
+    EXPECT_FALSE(parsed.Options->Local);
+    EXPECT_FALSE(parsed.Options->Server);
+}
+
+TEST(ClientOptions, BadUsageIsExitTwoWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--market", "Steam"},
+        {"--local", "--server", "127.0.0.1:2023"},
+        {"--server", "127.0.0.1"},
+        {"--server", "127.0.0.1:0"},
+        {"--server", "127.0.0.1:65536"},
+        {"--fallback-server", "host:port"},
+        {"--screenshot", "a.png"},
+        {"--exit-after", "-1"},
+        {"--ping-targets", ","},
+        {"--no-such-flag"},
+    };
+    for (const auto& args : cases) {
+        auto parsed = Parse(args);
+        SCOPED_TRACE(args.front());
+        EXPECT_FALSE(parsed.Options);
+        EXPECT_EQ(parsed.ExitCode, 2);
+        EXPECT_EQ(parsed.Message.find('\n'), std::string::npos) << parsed.Message;
+        EXPECT_FALSE(parsed.Message.empty());
+    }
+}
+
+TEST(ClientOptions, HostPortForms) {
+    struct Case {
+        std::string text;
+        bool ok;
+        std::string host;
+        int port;
+    };
+    const std::vector<Case> cases = {
+        {"127.0.0.1:2023", true, "127.0.0.1", 2023}, {"[::1]:2023", true, "::1", 2023},
+        {"localhost:1", true, "localhost", 1},      {"::1:2023", false, "", 0},
+        {":2023", false, "", 0},                    {"127.0.0.1:20x3", false, "", 0},
+        {"[::1]2023", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseHostPort(c.text);
+        EXPECT_EQ(parsed.has_value(), c.ok) << c.text;
+        if (parsed && c.ok) {
+            EXPECT_EQ(parsed->Host, c.host);
+            EXPECT_EQ(parsed->Port, c.port);
+        }
+    }
+}
