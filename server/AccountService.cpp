@@ -1,0 +1,298 @@
+#include "server/AccountService.h"
+
+#include "engine/Log.h"
+#include "server/Database.h"
+#include "server/ServerDateTime.h"
+#include "server/Transaction.h"
+#include "server/VersionCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Quillmere::Server {
+namespace {
+
+using Models::RequestValidityState;
+
+template <class Response>
+Response Invalid() {
+    Response response;
+    response.RequestValidityState = RequestValidityState::Invalid;
+    return response;
+}
+
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string Trim(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && IsSpace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// The number of characters of well-formed UTF-8 without control characters; empty otherwise.
+std::optional<std::size_t> CountPrintableCharacters(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if ((lead & 0xe0) == 0xc0) {
+            length = 2;
+            code = lead & 0x1f;
+        } else if ((lead & 0xf0) == 0xe0) {
+            length = 3;
+            code = lead & 0x0f;
+        } else if ((lead & 0xf8) == 0xf0) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + length > text.size())
+            return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return std::nullopt;
+            code = (code << 6) | (next & 0x3f);
+        }
+        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
+                              (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0x20 ||
+            (code >= 0x7f && code < 0xa0))
+            return std::nullopt;
+        i += length;
+        ++count;
+    }
+    return count;
+}
+
+DeviceFacts FactsOf(const Models::AuthenticateRequest& request) {
+    DeviceFacts facts;
+    facts.Market = static_cast<int>(request.Market);
+    // The texts are only kept for support; overly long ones are cut rather than refused.
+    const auto cut = [](const std::optional<std::string>& text) { return text.value_or("").substr(0, 200); };
+    facts.AppVersion = cut(request.AppVersion);
+    facts.DeviceName = cut(request.DeviceName);
+    facts.DeviceModel = cut(request.DeviceModel);
+    facts.DeviceOS = cut(request.DeviceOS);
+    facts.Country = cut(request.Country);
+    return facts;
+}
+
+Models::AuthenticateResponseResult ResultFor(VersionOutcome outcome) {
+    switch (outcome) {
+    case VersionOutcome::Force: return Models::AuthenticateResponseResult::ForceUpdate;
+    case VersionOutcome::Recommended: return Models::AuthenticateResponseResult::NewerVersionAvailable;
+    case VersionOutcome::Auto:
+    case VersionOutcome::Ok: break;
+    }
+    return Models::AuthenticateResponseResult::OK;
+}
+
+} // namespace
+
+AccountService::AccountService(AccountBook& accountBook) : book(accountBook) {}
+
+std::optional<std::string> AccountService::CleanUsername(const std::string& name) {
+    std::string trimmed = Trim(name);
+    const std::optional<std::size_t> length = CountPrintableCharacters(trimmed);
+    if (!length || *length < MinUsernameLength || *length > MaxUsernameLength)
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<std::string> AccountService::CleanEmail(const std::string& email) {
+    std::string cleaned = Trim(email);
+    std::transform(cleaned.begin(), cleaned.end(), cleaned.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    const std::size_t at = cleaned.find('@');
+    if (cleaned.size() > 254 || at == std::string::npos || at == 0 || at + 1 == cleaned.size() ||
+        cleaned.find('@', at + 1) != std::string::npos || cleaned.find('.', at) == std::string::npos)
+        return std::nullopt;
+    for (unsigned char c : cleaned)
+        if (c <= ' ' || c == 0x7f)
+            return std::nullopt;
+    return cleaned;
+}
+
+Models::GeneralConfigs AccountService::BuildGeneralConfigs() const {
+    const Catalogue& catalogue = book.Data();
+    const ServerOptions& options = book.Options();
+    Models::GeneralConfigs configs;
+    configs.AdNetworksInOrder = catalogue.AdNetworkOrder;
+    std::vector<Models::Avatar> avatars;
+    for (const AvatarEntry& avatar : catalogue.Avatars)
+        avatars.push_back(Models::Avatar{avatar.Id});
+    configs.Avatars = std::move(avatars);
+    Models::CheckInternetConnection check;
+    check.PingTimeoutMilliseconds = options.PingTimeoutMilliseconds;
+    if (!options.PingTargets.empty())
+        check.IPs = options.PingTargets;
+    else
+        check.IPs = std::vector<std::string>{IsLoopbackBind(options) ? std::string("127.0.0.1") : AdvertisedHost(options)};
+    configs.CheckInternetConnection = std::move(check);
+    return configs;
+}
+
+AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateRequest& request) {
+    AuthenticationOutcome outcome;
+    if (!request.DeviceID || request.DeviceID->empty() || request.DeviceID->size() > MaxDeviceIdBytes) {
+        outcome.Response = Invalid<Models::AuthenticateResponse>();
+        return outcome;
+    }
+    const std::string& deviceId = *request.DeviceID;
+    const UnixSeconds now = book.Now();
+
+    std::optional<Account> account;
+    {
+        Transaction transaction = book.Db().Begin();
+        std::optional<int> playerId = transaction.IsOpen() ? book.Store().FindPlayerByDevice(deviceId) : std::nullopt;
+        if (transaction.IsOpen() && !playerId) {
+            playerId = book.Store().Create(book.Fresh());
+            if (playerId)
+                Log::Debug(fmt::format("New player {} for device {}", *playerId, deviceId));
+        }
+        if (playerId && book.Store().BindDevice(deviceId, *playerId, FactsOf(request), now))
+            account = book.Store().Load(*playerId);
+        if (account) {
+            book.Refresh(*account);
+            if (!book.Store().Save(*account) || !transaction.Commit())
+                account.reset();
+        }
+    }
+    if (!account) {
+        Log::Error("Authentication could not be stored for device " + deviceId);
+        outcome.Response = Invalid<Models::AuthenticateResponse>();
+        return outcome;
+    }
+
+    const VersionOutcome version = CheckVersion(book.Options(), request.AppVersion.value_or(""));
+    Models::AuthenticateResponse& response = outcome.Response;
+    response.Result = ResultFor(version);
+    response.PlayerData = Models::PlayerDataAfterAuthenticate{account->PlayerId, account->Username, account->Email,
+                                                              account->AvatarId, account->Coins, account->Trophies};
+    response.GeneralConfigs = BuildGeneralConfigs();
+    response.ServerCurrentDateTimeString = ServerDateTime::Format(now);
+    response.VersionCheckMessages = book.Data().VersionMessages;
+    // A version that must update can only open the store; it does not get to play.
+    if (version != VersionOutcome::Force)
+        outcome.PlayerId = account->PlayerId;
+    return outcome;
+}
+
+std::optional<int> AccountService::FindDevicePlayer(const std::optional<std::string>& deviceId) {
+    if (!deviceId || deviceId->empty() || deviceId->size() > MaxDeviceIdBytes)
+        return std::nullopt;
+    return book.Store().FindPlayerByDevice(*deviceId);
+}
+
+GoogleLinkOutcome AccountService::LoginWithGoogle(int playerId, const std::string& deviceId,
+                                                  const Models::LoginWithGoogleRequest& request) {
+    GoogleLinkOutcome outcome;
+    const std::optional<std::string> email = CleanEmail(request.Email.value_or(""));
+    if (!email || deviceId.empty()) {
+        outcome.Response = Invalid<Models::LoginWithGoogleResponse>();
+        return outcome;
+    }
+    Transaction transaction = book.Db().Begin();
+    if (!transaction.IsOpen()) {
+        outcome.Response = Invalid<Models::LoginWithGoogleResponse>();
+        return outcome;
+    }
+    const std::optional<int> owner = book.Store().FindPlayerByEmail(*email);
+    bool stored = false;
+    if (owner && *owner != playerId) {
+        // The address belongs to an older account: this device plays that account from now on.
+        Statement facts = book.Db().Prepare(
+            "UPDATE devices SET player_id = ?2 WHERE device_id = ?1");
+        facts.Bind(1, std::string_view(deviceId)).Bind(2, std::int64_t{*owner});
+        stored = facts.Run();
+        outcome.Response.Result = Models::LoginWithGoogleResponseResult::PlayerDeviceIDChanged;
+        outcome.PlayerId = *owner;
+    } else if (std::optional<Account> account = book.Store().Load(playerId)) {
+        account->Email = *email;
+        stored = book.Store().Save(*account);
+        outcome.Response.Result = Models::LoginWithGoogleResponseResult::EmailSetForThisUser;
+        outcome.PlayerId = playerId;
+    }
+    if (!stored || !transaction.Commit()) {
+        outcome = GoogleLinkOutcome{};
+        outcome.Response = Invalid<Models::LoginWithGoogleResponse>();
+    }
+    return outcome;
+}
+
+Models::GetProfileResponse AccountService::GetProfile(int playerId) {
+    std::optional<Account> account = book.Read(playerId);
+    if (!account)
+        return Invalid<Models::GetProfileResponse>();
+    Models::GetProfileResponse response;
+    response.GamesCount = account->Games;
+    response.WinCount = account->Wins;
+    response.LoseCount = account->Losses;
+    response.WinStreak = account->WinStreak;
+    response.MaxWinStreak = account->MaxWinStreak;
+    response.DaysInGame = static_cast<int>(std::max<UnixSeconds>(0, book.Now() - account->CreatedAt) / 86400) + 1;
+    response.HighestTrophy = account->HighestTrophies;
+    return response;
+}
+
+Models::ChangeUsernameResponse AccountService::ChangeUsername(int playerId,
+                                                              const Models::ChangeUsernameRequest& request) {
+    const std::optional<std::string> name = CleanUsername(request.NewUsername.value_or(""));
+    if (!name)
+        return Invalid<Models::ChangeUsernameResponse>();
+    Models::ChangeUsernameResponse response;
+    const bool stored = book.Change(playerId, [&](Account& account) {
+        const std::optional<int> holder = book.Store().FindPlayerByUsername(*name);
+        if (holder && *holder != playerId) {
+            response.Result = Models::ChangeUsernameResult::IsRepetitive;
+            return;
+        }
+        account.Username = *name;
+        response.Result = Models::ChangeUsernameResult::OK;
+    });
+    return stored ? response : Invalid<Models::ChangeUsernameResponse>();
+}
+
+Models::ChangeAvatarResponse AccountService::ChangeAvatar(int playerId, const Models::ChangeAvatarRequest& request) {
+    Models::ChangeAvatarResponse response;
+    const bool active = book.Data().IsAvatarActive(request.AvatarID);
+    const bool stored = book.Change(playerId, [&](Account& account) {
+        if (active)
+            account.AvatarId = request.AvatarID;
+    });
+    if (!stored)
+        return Invalid<Models::ChangeAvatarResponse>();
+    response.Result = active ? Models::ChangeAvatarResult::OK : Models::ChangeAvatarResult::NotActive;
+    return response;
+}
+
+Models::GetLeaderboardsResponse AccountService::GetLeaderboards(int playerId) {
+    const std::optional<int> rank = book.Store().RankOf(playerId);
+    if (!rank)
+        return Invalid<Models::GetLeaderboardsResponse>();
+    Models::PlayersLeaderboard board;
+    std::vector<Models::LeaderboardPlayerInfo> players;
+    int position = 1;
+    for (const LeaderboardRow& row : book.Store().TopByTrophies(LeaderboardSize))
+        players.push_back(Models::LeaderboardPlayerInfo{position++, row.PlayerId, row.Username, row.AvatarId, row.Trophies});
+    board.Players = std::move(players);
+    board.YourRank = std::to_string(*rank);
+    Models::GetLeaderboardsResponse response;
+    response.GlobalLeaderboard = std::move(board);
+    return response;
+}
+
+} // namespace Quillmere::Server

@@ -1,0 +1,189 @@
+#include "server/MatchHost.h"
+
+#include "engine/Log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Quillmere::Server {
+namespace {
+
+template <class Response>
+std::unique_ptr<Response> InvalidReply() {
+    auto reply = std::make_unique<Response>();
+    reply->RequestValidityState = Models::RequestValidityState::Invalid;
+    return reply;
+}
+
+} // namespace
+
+MatchHost::MatchHost(MatchLedger& matchLedger, PlayerChannel& playerChannel, const ServerOptions& serverOptions,
+                     std::mt19937_64& generator)
+    : ledger(matchLedger), channel(playerChannel), options(serverOptions), random(generator) {}
+
+MatchHost::~MatchHost() = default;
+
+Match* MatchHost::RoomOf(int playerId) const {
+    auto found = roomOfPlayer.find(playerId);
+    return found == roomOfPlayer.end() ? nullptr : found->second;
+}
+
+bool MatchHost::IsInRoom(int playerId) const {
+    return RoomOf(playerId) != nullptr;
+}
+
+bool MatchHost::IsSearching(int playerId) const {
+    return std::any_of(searching.begin(), searching.end(),
+                       [playerId](const Search& search) { return search.Seat.PlayerID == playerId; });
+}
+
+Models::FindMatchResponse MatchHost::FindMatch(int playerId, const Models::FindMatchRequest& request,
+                                               MatchClock::time_point now) {
+    Models::FindMatchResponse response;
+    if (Match* room = RoomOf(playerId)) {
+        // A client that lost track of its room is shown it again rather than queued a second time.
+        channel.SendToPlayer(playerId, *room->MakeMatchStartEvent());
+        return response;
+    }
+    std::optional<MatchPlayerConfig> seat = ledger.SeatFor(playerId, request.BoosterID);
+    if (!seat) {
+        response.Result = Models::FindMatchResponseResult::NotEnoughResource;
+        return response;
+    }
+    auto existing = std::find_if(searching.begin(), searching.end(),
+                                 [playerId](const Search& search) { return search.Seat.PlayerID == playerId; });
+    if (existing != searching.end()) {
+        existing->Seat = std::move(*seat);
+        existing->LostConnectionAt.reset();
+    } else {
+        searching.push_back(Search{std::move(*seat), now, std::nullopt});
+    }
+    Pair(now);
+    return response;
+}
+
+void MatchHost::Pair(MatchClock::time_point now) {
+    // Searchers who left and did not come back within the grace time give up their place.
+    for (Search& search : searching) {
+        if (channel.IsConnected(search.Seat.PlayerID))
+            search.LostConnectionAt.reset();
+        else if (!search.LostConnectionAt)
+            search.LostConnectionAt = now;
+    }
+    std::erase_if(searching, [now](const Search& search) {
+        return search.LostConnectionAt && now - *search.LostConnectionAt >= SearchGrace;
+    });
+
+    // First come, first paired, among those who are connected now.
+    std::vector<std::size_t> ready;
+    for (std::size_t i = 0; i < searching.size(); ++i)
+        if (!searching[i].LostConnectionAt)
+            ready.push_back(i);
+    std::vector<bool> taken(searching.size(), false);
+    for (std::size_t k = 0; k + 1 < ready.size(); k += 2) {
+        taken[ready[k]] = taken[ready[k + 1]] = true;
+        Start(searching[ready[k]].Seat, searching[ready[k + 1]].Seat, now);
+    }
+    const auto botAfter = std::chrono::seconds(std::max(0, options.BotAfterSeconds));
+    for (std::size_t i : ready)
+        if (!taken[i] && now - searching[i].Since >= botAfter) {
+            taken[i] = true;
+            Start(searching[i].Seat, ledger.BotSeatFor(searching[i].Seat, random), now);
+        }
+    std::vector<Search> remaining;
+    for (std::size_t i = 0; i < searching.size(); ++i)
+        if (!taken[i])
+            remaining.push_back(std::move(searching[i]));
+    searching = std::move(remaining);
+}
+
+void MatchHost::Start(MatchPlayerConfig first, MatchPlayerConfig second, MatchClock::time_point now) {
+    MatchConfig config;
+    config.Players = {std::move(first), std::move(second)};
+    config.MatchSeconds = options.MatchSeconds;
+    config.Seed = random();
+    config.CreatedAt = now;
+    config.CreatedWallClock = std::chrono::system_clock::now();
+    auto match = std::make_unique<Match>(std::move(config));
+    Log::Debug(fmt::format("Match started: {} against {}", match->Player(Seat::First).PlayerID,
+                           match->Player(Seat::Second).PlayerID));
+    for (Seat seat : {Seat::First, Seat::Second})
+        if (!match->Player(seat).IsBot)
+            roomOfPlayer[match->Player(seat).PlayerID] = match.get();
+    rooms.push_back(std::move(match));
+}
+
+Match* MatchHost::Touch(int playerId, MatchClock::time_point now) {
+    Match* room = RoomOf(playerId);
+    if (room)
+        room->Tick(std::max(now, room->Now()));
+    return room;
+}
+
+std::unique_ptr<Models::PlayerBackResponse> MatchHost::PlayerBack(int playerId, MatchClock::time_point now) {
+    Match* room = Touch(playerId, now);
+    return room ? room->PlayerBack(playerId) : InvalidReply<Models::PlayerBackResponse>();
+}
+
+std::unique_ptr<Models::MovePawnResponse> MatchHost::MovePawn(int playerId, const Models::MovePawnRequest& request,
+                                                              MatchClock::time_point now) {
+    Match* room = Touch(playerId, now);
+    return room ? room->MovePawn(playerId, request.DiceIndex) : InvalidReply<Models::MovePawnResponse>();
+}
+
+std::unique_ptr<Models::MovePawnEndedResponse> MatchHost::MovePawnEnded(int playerId, MatchClock::time_point now) {
+    Match* room = Touch(playerId, now);
+    return room ? room->MovePawnEnded(playerId) : InvalidReply<Models::MovePawnEndedResponse>();
+}
+
+std::unique_ptr<Models::UseNukeResponse> MatchHost::UseNuke(int playerId, MatchClock::time_point now) {
+    Match* room = Touch(playerId, now);
+    return room ? room->UseNuke(playerId) : InvalidReply<Models::UseNukeResponse>();
+}
+
+std::unique_ptr<Models::UseBoosterResponse> MatchHost::UseBooster(int playerId, MatchClock::time_point now) {
+    Match* room = Touch(playerId, now);
+    return room ? room->UseBooster(playerId) : InvalidReply<Models::UseBoosterResponse>();
+}
+
+std::unique_ptr<Models::ResignResponse> MatchHost::Resign(int playerId, MatchClock::time_point now) {
+    Match* room = Touch(playerId, now);
+    return room ? room->Resign(playerId) : InvalidReply<Models::ResignResponse>();
+}
+
+void MatchHost::Tick(MatchClock::time_point now) {
+    Pair(now);
+    for (const auto& room : rooms)
+        room->Tick(std::max(now, room->Now()));
+    Flush();
+}
+
+void MatchHost::Flush() {
+    for (const auto& room : rooms)
+        for (OutboxEntry& entry : room->TakeOutbox())
+            if (!entry.ToBot && entry.Event)
+                channel.SendToPlayer(entry.PlayerID, *entry.Event);
+
+    std::vector<std::unique_ptr<Match>> finished;
+    for (auto& room : rooms)
+        if (room->IsOver())
+            finished.push_back(std::move(room));
+    std::erase(rooms, nullptr);
+    for (const auto& match : finished)
+        Finish(*match);
+}
+
+void MatchHost::Finish(Match& match) {
+    for (Seat seat : {Seat::First, Seat::Second})
+        if (!match.Player(seat).IsBot)
+            roomOfPlayer.erase(match.Player(seat).PlayerID);
+    const MatchResult& result = match.Result();
+    Log::Debug(fmt::format("Match ended ({}): {} {}, {} {}", MatchEndReasonName(result.Reason),
+                           result.Seats[0].PlayerID, SeatOutcomeName(result.Seats[0].Outcome), result.Seats[1].PlayerID,
+                           SeatOutcomeName(result.Seats[1].Outcome)));
+    if (!ledger.Record(result))
+        Log::Error("The outcome of a match could not be stored");
+}
+
+} // namespace Quillmere::Server

@@ -1,0 +1,71 @@
+#pragma once
+// Matchmaking and the running matches: pairs searching players (or seats the computer opponent after a
+// while), forwards match requests to the player's room, sends the rooms' events and stores the outcomes.
+
+#include "server/MatchLedger.h"
+#include "server/PlayerChannel.h"
+#include "server/ServerOptions.h"
+#include "server/match/Match.h"
+
+#include "messages/Records.h"
+
+#include <memory>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+namespace Quillmere::Server {
+
+class MatchHost {
+public:
+    // A searching player without a connection keeps the place this long, so that a reconnect finds it.
+    static constexpr std::chrono::seconds SearchGrace{30};
+
+    MatchHost(MatchLedger& ledger, PlayerChannel& channel, const ServerOptions& options, std::mt19937_64& random);
+    ~MatchHost();
+
+    Models::FindMatchResponse FindMatch(int playerId, const Models::FindMatchRequest& request, MatchClock::time_point now);
+    bool IsInRoom(int playerId) const;
+    bool IsSearching(int playerId) const;
+
+    // The requests of a player in a room; Invalid replies when the player is in none.
+    std::unique_ptr<Models::PlayerBackResponse> PlayerBack(int playerId, MatchClock::time_point now);
+    std::unique_ptr<Models::MovePawnResponse> MovePawn(int playerId, const Models::MovePawnRequest& request,
+                                                       MatchClock::time_point now);
+    std::unique_ptr<Models::MovePawnEndedResponse> MovePawnEnded(int playerId, MatchClock::time_point now);
+    std::unique_ptr<Models::UseNukeResponse> UseNuke(int playerId, MatchClock::time_point now);
+    std::unique_ptr<Models::UseBoosterResponse> UseBooster(int playerId, MatchClock::time_point now);
+    std::unique_ptr<Models::ResignResponse> Resign(int playerId, MatchClock::time_point now);
+
+    // Pairs searchers, seats computer opponents, advances every match.
+    void Tick(MatchClock::time_point now);
+    // Sends what the rooms have queued and closes the finished ones; run after each reply has gone out.
+    void Flush();
+
+    std::size_t RoomCount() const { return rooms.size(); }
+    std::size_t SearchingCount() const { return searching.size(); }
+
+private:
+    struct Search {
+        MatchPlayerConfig Seat;
+        MatchClock::time_point Since;
+        std::optional<MatchClock::time_point> LostConnectionAt;
+    };
+
+    Match* RoomOf(int playerId) const;
+    // Ticks the player's room to now; the room, or null.
+    Match* Touch(int playerId, MatchClock::time_point now);
+    void Pair(MatchClock::time_point now);
+    void Start(MatchPlayerConfig first, MatchPlayerConfig second, MatchClock::time_point now);
+    void Finish(Match& match);
+
+    MatchLedger& ledger;
+    PlayerChannel& channel;
+    const ServerOptions& options;
+    std::mt19937_64& random;
+    std::vector<Search> searching;
+    std::vector<std::unique_ptr<Match>> rooms;
+    std::unordered_map<int, Match*> roomOfPlayer;
+};
+
+} // namespace Quillmere::Server

@@ -1,0 +1,69 @@
+#pragma once
+// Every setting of the reference server, with its default. The command line fills it; tests build it directly.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quillmere::Server {
+
+// How the server answers an application version at authentication.
+enum class VersionOutcome { Auto, Ok, Recommended, Force };
+
+const char* VersionOutcomeName(VersionOutcome outcome);
+
+struct ServerOptions;
+
+// The address the server list names for the game and for pictures.
+std::string AdvertisedHost(const ServerOptions& options);
+// True when the server listens on a loopback address only.
+bool IsLoopbackBind(const ServerOptions& options);
+
+struct ServerOptions {
+    // Game protocol. Port 0 picks a free port (tests); the bound ports are logged and can be written to a file.
+    std::string Bind = "127.0.0.1";
+    std::uint16_t Port = 2023;
+    bool HttpEnabled = true;
+    std::uint16_t HttpPort = 8080;
+    // The address the server list advertises; empty: the bound address (127.0.0.1 for a wildcard bind).
+    std::string PublicHost;
+    std::string PortsFile;
+
+    // Storage. An empty database path means "server.sqlite3" under DataDir; pictures live in DataDir/images.
+    std::string DataDir;
+    std::string DatabasePath;
+    bool DurableCommits = true;
+
+    // Matches.
+    int MatchSeconds = 120;
+    int BotAfterSeconds = 8;
+    std::optional<std::uint64_t> Seed;
+
+    // Authentication: a fixed outcome, or (Auto) a comparison with the two versions (empty: no limit).
+    VersionOutcome Version = VersionOutcome::Auto;
+    std::string MinimumVersion;
+    std::string LatestVersion;
+
+    // Server list and geo-IP answers.
+    bool UnderMaintenance = false;
+    std::string MaintenanceMessageEnglish = "The game servers are under maintenance. Please try again a little later.";
+    std::string MaintenanceMessageFarsi = "سرورهای بازی در حال تعمیر و به‌روزرسانی هستند. لطفاً کمی بعد دوباره تلاش کنید.";
+    int ServerListTimeoutSeconds = 3;
+    std::string Country = "Iran";
+    std::string CountryCode = "IR";
+    bool GeoIpFails = false;
+
+    // What the client's internet check pings; empty: the loopback address when bound to loopback, else the
+    // advertised address.
+    std::vector<std::string> PingTargets;
+    int PingTimeoutMilliseconds = 2000;
+
+    // Meta-game timings.
+    int FreeBoosterMinutes = 240;
+    int AdIntervalMinutes = 30;
+    int AdsPerDay = 5;
+    int WheelIntervalMinutes = 480;
+};
+
+} // namespace Quillmere::Server

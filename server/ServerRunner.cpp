@@ -1,0 +1,110 @@
+#include "server/ServerRunner.h"
+
+#include "engine/Log.h"
+#include "server/Database.h"
+#include "server/GameServer.h"
+#include "server/HttpEndpoints.h"
+#include "server/ImageLibrary.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace Quillmere::Server {
+namespace fs = std::filesystem;
+
+ServerRunner::ServerRunner(ServerOptions serverOptions) : options(std::move(serverOptions)) {}
+
+ServerRunner::~ServerRunner() {
+    Stop();
+}
+
+bool ServerRunner::Start() {
+    std::error_code error;
+    if (options.DataDir.empty())
+        options.DataDir = "quillmere-server-data";
+    fs::create_directories(options.DataDir, error);
+    if (error) {
+        Log::Error("Cannot create the data folder " + options.DataDir + ": " + error.message());
+        return false;
+    }
+    if (options.DatabasePath.empty())
+        options.DatabasePath = (fs::path(options.DataDir) / "server.sqlite3").string();
+
+    database = Database::Open(options.DatabasePath,
+                              options.DurableCommits ? Database::Durability::Full : Database::Durability::Normal);
+    if (!database)
+        return false;
+
+    game = std::make_unique<GameServer>(io, options, *database, clock);
+    if (!game->Start())
+        return false;
+    gamePort = game->Port();
+    Log::Debug(fmt::format("Game server listening on {}:{}", options.Bind, gamePort));
+
+    if (options.HttpEnabled) {
+        ImageLibrary images(fs::path(options.DataDir) / "images");
+        if (!images.Populate())
+            Log::Warning("The pictures could not be written; /images/ serves what is there");
+        http = std::make_unique<HttpEndpoints>(options, gamePort, std::move(images));
+        if (!http->Start())
+            return false;
+        httpPort = http->Port();
+        Log::Debug(fmt::format("HTTP endpoints on {}:{}", options.Bind, httpPort));
+    }
+    return WritePortsFile();
+}
+
+bool ServerRunner::WritePortsFile() const {
+    if (options.PortsFile.empty())
+        return true;
+    // Written under another name first so that a reader never sees half a file.
+    const std::string temporary = options.PortsFile + ".part";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << "game " << gamePort << "\nhttp " << httpPort << "\n";
+        if (!out) {
+            Log::Error("Cannot write the ports file " + options.PortsFile);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, options.PortsFile, error);
+    if (error) {
+        Log::Error("Cannot write the ports file " + options.PortsFile + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+int ServerRunner::Run() {
+    if (!Start())
+        return 1;
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([this](const asio::error_code& error, int) {
+        if (error)
+            return;
+        Log::Debug("Stopping the server");
+        if (http)
+            http->Stop();
+        game->Stop();
+    });
+    io.run();
+    return 0;
+}
+
+void ServerRunner::RunInBackground() {
+    background = std::thread([this] { io.run(); });
+}
+
+void ServerRunner::Stop() {
+    if (http)
+        http->Stop();
+    if (game)
+        asio::post(io, [this] { game->Stop(); });
+    if (background.joinable())
+        background.join();
+}
+
+} // namespace Quillmere::Server

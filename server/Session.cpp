@@ -1,0 +1,171 @@
+#include "server/Session.h"
+
+#include "engine/Log.h"
+#include "messages/UnionCodec.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace Quillmere::Server {
+
+const char* SessionCloseReasonName(SessionCloseReason reason) {
+    switch (reason) {
+    case SessionCloseReason::None: return "None";
+    case SessionCloseReason::PeerClosed: return "PeerClosed";
+    case SessionCloseReason::ReadFailed: return "ReadFailed";
+    case SessionCloseReason::WriteFailed: return "WriteFailed";
+    case SessionCloseReason::MalformedFrame: return "MalformedFrame";
+    case SessionCloseReason::OversizedFrame: return "OversizedFrame";
+    case SessionCloseReason::OutboxFull: return "OutboxFull";
+    case SessionCloseReason::ServerStopping: return "ServerStopping";
+    }
+    return "Unknown";
+}
+
+Session::Session(asio::ip::tcp::socket connectedSocket, SessionHost& sessionHost, std::uint64_t sessionId)
+    : socket(std::move(connectedSocket)), host(sessionHost), id(sessionId) {
+    asio::error_code error;
+    const auto remote = socket.remote_endpoint(error);
+    remoteText = error ? std::string("?") : fmt::format("{}:{}", remote.address().to_string(), remote.port());
+    socket.set_option(asio::ip::tcp::no_delay(true), error);
+}
+
+void Session::Start() {
+    ReadSome();
+}
+
+void Session::ReadSome() {
+    socket.async_read_some(asio::buffer(readBuffer),
+                           [self = shared_from_this()](const asio::error_code& error, std::size_t count) {
+                               if (!self->IsOpen())
+                                   return;
+                               if (error == asio::error::eof) {
+                                   // The client may have half-closed after its last request: its replies still go
+                                   // out before the connection ends.
+                                   self->peerFinished = true;
+                                   if (!self->writing)
+                                       self->Close(SessionCloseReason::PeerClosed);
+                                   return;
+                               }
+                               if (error) {
+                                   self->Close(SessionCloseReason::ReadFailed);
+                                   return;
+                               }
+                               self->OnBytes(std::span<const std::uint8_t>(self->readBuffer.data(), count));
+                               if (self->IsOpen())
+                                   self->ReadSome();
+                           });
+}
+
+bool Session::ScanLengths(std::span<const std::uint8_t> bytes) {
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        if (frameBytesLeft > 0) {
+            const std::int64_t take = std::min<std::int64_t>(frameBytesLeft, static_cast<std::int64_t>(bytes.size() - offset));
+            frameBytesLeft -= take;
+            offset += static_cast<std::size_t>(take);
+            continue;
+        }
+        lengthBytes[lengthBytesSeen++] = bytes[offset++];
+        if (lengthBytesSeen < lengthBytes.size())
+            continue;
+        lengthBytesSeen = 0;
+        const std::int32_t length = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(lengthBytes[0]) | (static_cast<std::uint32_t>(lengthBytes[1]) << 8) |
+            (static_cast<std::uint32_t>(lengthBytes[2]) << 16) | (static_cast<std::uint32_t>(lengthBytes[3]) << 24));
+        // Negative lengths are left to the reassembler, which names them; only sheer size is refused here.
+        if (length > MaxRequestFrameLength)
+            return false;
+        frameBytesLeft = length > 0 ? length : 0;
+    }
+    return true;
+}
+
+void Session::OnBytes(std::span<const std::uint8_t> bytes) {
+    if (!ScanLengths(bytes)) {
+        Log::Warning(fmt::format("Session {} sent a frame larger than {} bytes", remoteText, MaxRequestFrameLength));
+        Close(SessionCloseReason::OversizedFrame);
+        return;
+    }
+    const Models::FrameResult result =
+        reassembler.Feed(bytes, [this](std::int32_t requestId, std::span<const std::uint8_t> body) {
+            if (!IsOpen())
+                return Models::FrameResult::Ok();
+            // Requests are numbered from 1; anything else cannot be answered with a negated id.
+            if (requestId <= 0)
+                return Models::FrameResult::Failed(Models::FrameError::Handler,
+                                                   fmt::format("request id {} is not positive", requestId));
+            Models::DecodeResult decoded = Models::DecodeUnion(body);
+            if (!decoded)
+                return Models::FrameResult::Failed(Models::FrameError::Handler, decoded.ErrorText);
+            host.OnRequest(*this, requestId, std::move(decoded.Value));
+            return Models::FrameResult::Ok();
+        });
+    if (!result) {
+        Log::Warning(fmt::format("Session {} sent a malformed frame: {}", remoteText, result.ErrorText));
+        Close(SessionCloseReason::MalformedFrame);
+    }
+}
+
+void Session::SendReply(std::int32_t requestId, const Models::Message* reply) {
+    std::vector<std::uint8_t> frame;
+    Models::AppendFrame(frame, -requestId, reply);
+    Enqueue(std::move(frame));
+}
+
+void Session::SendEvent(const Models::Message& event) {
+    std::vector<std::uint8_t> frame;
+    Models::AppendFrame(frame, nextEventId, &event);
+    nextEventId = nextEventId == std::numeric_limits<std::int32_t>::max() ? 0 : nextEventId + 1;
+    Enqueue(std::move(frame));
+}
+
+void Session::Enqueue(std::vector<std::uint8_t> frame) {
+    if (!IsOpen())
+        return;
+    if (outboxBytes + frame.size() > MaxOutboxBytes) {
+        Close(SessionCloseReason::OutboxFull);
+        return;
+    }
+    outboxBytes += frame.size();
+    outbox.push_back(std::move(frame));
+    if (!writing)
+        WriteNext();
+}
+
+void Session::WriteNext() {
+    if (outbox.empty() || !IsOpen()) {
+        writing = false;
+        if (peerFinished)
+            Close(SessionCloseReason::PeerClosed);
+        return;
+    }
+    writing = true;
+    asio::async_write(socket, asio::buffer(outbox.front()),
+                      [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+                          if (!self->IsOpen())
+                              return;
+                          if (error) {
+                              self->Close(SessionCloseReason::WriteFailed);
+                              return;
+                          }
+                          self->outboxBytes -= self->outbox.front().size();
+                          self->outbox.pop_front();
+                          self->WriteNext();
+                      });
+}
+
+void Session::Close(SessionCloseReason reason) {
+    if (!IsOpen())
+        return;
+    closeReason = reason;
+    asio::error_code ignored;
+    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+    Log::Debug(fmt::format("Session {} closed: {}", remoteText, SessionCloseReasonName(reason)));
+    host.OnSessionClosed(*this);
+}
+
+} // namespace Quillmere::Server

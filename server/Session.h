@@ -1,0 +1,77 @@
+#pragma once
+// One client connection: reassembles request frames, hands each request to the host, writes replies and events
+// in order. Everything runs on the io_context's one thread.
+
+#include "server/SessionCloseReason.h"
+#include "server/SessionHost.h"
+
+#include "messages/Frame.h"
+#include "messages/Message.h"
+
+#include <asio.hpp>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Quillmere::Server {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    // No request of the catalogue comes near this; a larger frame is refused before it is buffered.
+    static constexpr std::int32_t MaxRequestFrameLength = 64 * 1024;
+    // Replies and events waiting for a client that does not read are capped at this many bytes.
+    static constexpr std::size_t MaxOutboxBytes = 8 * 1024 * 1024;
+
+    Session(asio::ip::tcp::socket socket, SessionHost& host, std::uint64_t id);
+
+    void Start();
+    // The reply frame carries the negated request id.
+    void SendReply(std::int32_t requestId, const Models::Message* reply);
+    // Events carry non-negative ids, counting up per connection.
+    void SendEvent(const Models::Message& event);
+    void Close(SessionCloseReason reason);
+
+    std::uint64_t Id() const { return id; }
+    bool IsOpen() const { return closeReason == SessionCloseReason::None; }
+    SessionCloseReason CloseReason() const { return closeReason; }
+    std::string RemoteText() const { return remoteText; }
+
+    // The player this connection speaks for, once authentication or reconnection has succeeded.
+    std::optional<int> PlayerId;
+    // The device it authenticated as (the Google link moves this device).
+    std::string DeviceId;
+
+private:
+    void ReadSome();
+    void OnBytes(std::span<const std::uint8_t> bytes);
+    bool ScanLengths(std::span<const std::uint8_t> bytes);
+    void Enqueue(std::vector<std::uint8_t> frame);
+    void WriteNext();
+
+    asio::ip::tcp::socket socket;
+    SessionHost& host;
+    std::uint64_t id;
+    std::string remoteText;
+    Models::FrameReassembler reassembler;
+    std::array<std::uint8_t, 4096> readBuffer{};
+
+    // A shadow of the frame boundaries, so that a huge length is refused before the reassembler allocates.
+    std::array<std::uint8_t, 4> lengthBytes{};
+    std::size_t lengthBytesSeen = 0;
+    std::int64_t frameBytesLeft = 0;
+
+    std::deque<std::vector<std::uint8_t>> outbox;
+    std::size_t outboxBytes = 0;
+    bool writing = false;
+    bool peerFinished = false;
+    std::int32_t nextEventId = 0;
+    SessionCloseReason closeReason = SessionCloseReason::None;
+};
+
+} // namespace Quillmere::Server

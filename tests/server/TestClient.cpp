@@ -1,0 +1,185 @@
+#include "tests/server/TestClient.h"
+
+#include "messages/Frame.h"
+#include "messages/UnionCodec.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace Quillmere::Server::Testing {
+
+TestClient::~TestClient() {
+    Disconnect();
+}
+
+bool TestClient::Connect(std::uint16_t port) {
+    Disconnect();
+    socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socketFd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        Disconnect();
+        return false;
+    }
+    int on = 1;
+    ::setsockopt(socketFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    closed = false;
+    nextId = 1;
+    events.clear();
+    return true;
+}
+
+void TestClient::Disconnect() {
+    if (socketFd >= 0)
+        ::close(socketFd);
+    socketFd = -1;
+    closed = true;
+}
+
+bool TestClient::SendBytes(std::span<const std::uint8_t> bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socketFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool TestClient::ReadExactly(std::uint8_t* into, std::size_t count, std::chrono::steady_clock::time_point deadline) {
+    std::size_t got = 0;
+    while (got < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd poller{socketFd, POLLIN, 0};
+        const int ready = ::poll(&poller, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = ::recv(socketFd, into + got, count - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            closed = true;
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<TestClient::Frame> TestClient::ReadFrame(std::chrono::steady_clock::time_point deadline) {
+    if (closed || socketFd < 0)
+        return std::nullopt;
+    std::uint8_t header[8];
+    if (!ReadExactly(header, sizeof header, deadline))
+        return std::nullopt;
+    const auto readInt = [](const std::uint8_t* bytes) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+                                         (static_cast<std::uint32_t>(bytes[2]) << 16) |
+                                         (static_cast<std::uint32_t>(bytes[3]) << 24));
+    };
+    const std::int32_t length = readInt(header);
+    if (length < 4 || length > Models::MaxFrameLength) {
+        Disconnect();
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> body(static_cast<std::size_t>(length - 4));
+    if (!ReadExactly(body.data(), body.size(), deadline))
+        return std::nullopt;
+    Models::DecodeResult decoded = Models::DecodeUnion(body);
+    if (!decoded) {
+        Disconnect();
+        return std::nullopt;
+    }
+    return Frame{readInt(header + 4), std::move(decoded.Value)};
+}
+
+std::unique_ptr<Models::Message> TestClient::CallAny(const Models::Message& request, std::chrono::milliseconds wait,
+                                                     bool* gotReply) {
+    if (gotReply)
+        *gotReply = false;
+    const std::int32_t id = nextId++;
+    std::vector<std::uint8_t> frame;
+    Models::AppendFrame(frame, id, &request);
+    if (!SendBytes(frame))
+        return nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::optional<Frame> received = ReadFrame(deadline)) {
+        if (received->Id == -id) {
+            if (gotReply)
+                *gotReply = true;
+            return std::move(received->Message);
+        }
+        if (received->Id >= 0 && received->Message)
+            events.push_back(std::move(received->Message));
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Models::Message> TestClient::WaitEventOf(const std::type_info& type, std::chrono::milliseconds wait) {
+    const auto take = [&]() -> std::unique_ptr<Models::Message> {
+        for (auto it = events.begin(); it != events.end(); ++it)
+            if (typeid(**it) == type) {
+                std::unique_ptr<Models::Message> event = std::move(*it);
+                events.erase(it);
+                return event;
+            }
+        return nullptr;
+    };
+    if (auto event = take())
+        return event;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::optional<Frame> received = ReadFrame(deadline)) {
+        if (received->Id < 0 || !received->Message)
+            continue;
+        if (typeid(*received->Message) == type)
+            return std::move(received->Message);
+        events.push_back(std::move(received->Message));
+    }
+    return nullptr;
+}
+
+void TestClient::Pump(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::optional<Frame> received = ReadFrame(deadline))
+        if (received->Id >= 0 && received->Message)
+            events.push_back(std::move(received->Message));
+}
+
+bool TestClient::WaitForClose(std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::uint8_t scratch[256];
+    while (!closed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd poller{socketFd, POLLIN, 0};
+        const int ready = ::poll(&poller, 1, static_cast<int>(left.count()));
+        if (ready <= 0)
+            continue;
+        const ssize_t n = ::recv(socketFd, scratch, sizeof scratch, 0);
+        if (n <= 0)
+            closed = true;
+    }
+    return true;
+}
+
+} // namespace Quillmere::Server::Testing

@@ -1,0 +1,77 @@
+#pragma once
+// A small blocking client of the game protocol for tests: frames over a loopback socket, replies matched to
+// requests by id, events kept in arrival order.
+
+#include "messages/Message.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Quillmere::Server::Testing {
+
+class TestClient {
+public:
+    static constexpr std::chrono::milliseconds DefaultWait{5000};
+
+    TestClient() = default;
+    ~TestClient();
+    TestClient(const TestClient&) = delete;
+    TestClient& operator=(const TestClient&) = delete;
+
+    bool Connect(std::uint16_t port);
+    void Disconnect();
+
+    // Sends the request and waits for its reply, keeping events that arrive meanwhile. Empty when the
+    // connection ends or nothing comes in time; a reply of another type also gives empty.
+    template <class Reply>
+    std::unique_ptr<Reply> Call(const Models::Message& request, std::chrono::milliseconds wait = DefaultWait) {
+        std::unique_ptr<Models::Message> reply = CallAny(request, wait);
+        if (!reply || typeid(*reply) != typeid(Reply))
+            return nullptr;
+        return std::unique_ptr<Reply>(static_cast<Reply*>(reply.release()));
+    }
+    // The same for any reply; gotReply tells a nil reply apart from none.
+    std::unique_ptr<Models::Message> CallAny(const Models::Message& request, std::chrono::milliseconds wait,
+                                             bool* gotReply = nullptr);
+
+    // The first queued or arriving event of type T (earlier events of other types stay queued).
+    template <class T>
+    std::unique_ptr<T> WaitEvent(std::chrono::milliseconds wait = DefaultWait) {
+        std::unique_ptr<Models::Message> event = WaitEventOf(typeid(T), wait);
+        return std::unique_ptr<T>(static_cast<T*>(event.release()));
+    }
+    std::deque<std::unique_ptr<Models::Message>>& Events() { return events; }
+
+    // Raw access for malformed input.
+    bool SendBytes(std::span<const std::uint8_t> bytes);
+    // True when the server closes the connection within the wait.
+    bool WaitForClose(std::chrono::milliseconds wait = DefaultWait);
+    // Reads whatever frames arrive within the wait.
+    void Pump(std::chrono::milliseconds wait);
+
+    std::int32_t NextId() const { return nextId; }
+
+private:
+    struct Frame {
+        std::int32_t Id = 0;
+        std::unique_ptr<Models::Message> Message;
+    };
+    // One frame, or empty on time-out, close or a frame that does not decode (which also closes).
+    std::optional<Frame> ReadFrame(std::chrono::steady_clock::time_point deadline);
+    bool ReadExactly(std::uint8_t* into, std::size_t count, std::chrono::steady_clock::time_point deadline);
+    std::unique_ptr<Models::Message> WaitEventOf(const std::type_info& type, std::chrono::milliseconds wait);
+
+    int socketFd = -1;
+    bool closed = false;
+    std::int32_t nextId = 1;
+    std::deque<std::unique_ptr<Models::Message>> events;
+};
+
+} // namespace Quillmere::Server::Testing
