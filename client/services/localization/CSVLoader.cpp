@@ -14,9 +14,11 @@ std::string_view TrimLine(std::string_view line) {
         line.remove_prefix(1);
     while (!line.empty() && IsWhiteSpace(line.back()))
         line.remove_suffix(1);
-    while (!line.empty() && line.front() == '"')
+    // One quote at each end opens and closes the row. Taking more would eat the quotes of an empty first
+    // or last field ("k","a","" would read its last text as `",`).
+    if (!line.empty() && line.front() == '"')
         line.remove_prefix(1);
-    while (!line.empty() && line.back() == '"')
+    if (!line.empty() && line.back() == '"')
         line.remove_suffix(1);
     return line;
 }

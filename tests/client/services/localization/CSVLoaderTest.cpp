@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Format, CSVTableTest, ::testing::Values(
     TableCase{"ShortLineOnlyFirstLanguage", header + "\"k\",\"only english\"\n", "k", "only english", std::nullopt},
     TableCase{"KeyOnlyLine", header + "\"k\"\n", "k", std::nullopt, std::nullopt},
     TableCase{"EmptyFieldsCount", header + "\"k\",\"\",\"فارسی\"\n", "k", "", "فارسی"},
+    TableCase{"EmptyLastField", header + "\"k\",\"a\",\"\"\n", "k", "a", ""},
     TableCase{"CarriageReturnsRemoved", "\"key\",\"english\",\"farsi\"\r\n\"k\",\"a\",\"b\"\r\n", "k", "a", "b"},
     TableCase{"SurroundingWhiteSpaceTrimmed", header + "   \"k\",\"a\",\"b\"  \t\n", "k", "a", "b"},
     TableCase{"ColumnsInAnyOrder", "\"key\",\"farsi\",\"english\"\n\"k\",\"ف\",\"e\"\n", "k", "e", "ف"},
