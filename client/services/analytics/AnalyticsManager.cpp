@@ -1,0 +1,93 @@
+#include "client/services/analytics/AnalyticsManager.h"
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "platform/analytics/AnalyticsService.h"
+
+namespace Quillmere::Services {
+
+namespace {
+
+AnalyticsManager* instance = nullptr;
+
+} // namespace
+
+const char* AnalyticsManager::GAItemTypesName(GAItemTypes itemType) {
+    switch (itemType) {
+    case GAItemTypes::Extra: return "Extra";
+    case GAItemTypes::BoosterMenu: return "BoosterMenu";
+    case GAItemTypes::Match: return "Match";
+    }
+    return "Unknown";
+}
+
+const char* AnalyticsManager::ItemsName(Items itemId) {
+    switch (itemId) {
+    case Items::WheelOfFortune: return "WheelOfFortune";
+    case Items::ProgressionRoad: return "ProgressionRoad";
+    case Items::Booster: return "Booster";
+    case Items::BoosterPack: return "BoosterPack";
+    case Items::WinMatch: return "WinMatch";
+    case Items::LoseMatch: return "LoseMatch";
+    }
+    return "Unknown";
+}
+
+AnalyticsManager::AnalyticsManager(Platform::AnalyticsService* service, Models::Market market)
+    : service(service), market(market) {}
+
+AnalyticsManager* AnalyticsManager::Instance() { return instance; }
+
+void AnalyticsManager::Awake() {
+    if (!instance)
+        instance = this;
+    if (!service) {
+        Log::Warning("AnalyticsManager has no analytics service; no event will be reported");
+        return;
+    }
+    service->Initialize();
+    service->SetCustomDimension01(Models::MarketName(market));
+}
+
+void AnalyticsManager::Start() {
+    // Moved at the first frame rather than in Awake, which may run while the screen's tree is being walked.
+    Engine::World* world = GetWorld();
+    if (instance == this && world && !GetNode()->IsDescendantOf(world->PersistentRoot()))
+        world->MakePersistent(GetNode());
+}
+
+void AnalyticsManager::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void AnalyticsManager::DesignEvent(const std::string& s) {
+    if (service)
+        service->AddDesignEvent(s);
+}
+
+void AnalyticsManager::CoinSink(GAItemTypes itemType, Items itemId, std::int32_t amount) {
+    SendResource(Platform::ResourceFlowType::Sink, CoinCurrency, itemType, itemId, amount);
+}
+
+void AnalyticsManager::CoinSource(GAItemTypes itemType, Items itemId, std::int32_t amount) {
+    SendResource(Platform::ResourceFlowType::Source, CoinCurrency, itemType, itemId, amount);
+}
+
+void AnalyticsManager::BoosterSink(GAItemTypes itemType, Items itemId, std::int32_t amount) {
+    SendResource(Platform::ResourceFlowType::Sink, BoosterCurrency, itemType, itemId, amount);
+}
+
+void AnalyticsManager::BoosterSource(GAItemTypes itemType, Items itemId, std::int32_t amount) {
+    SendResource(Platform::ResourceFlowType::Source, BoosterCurrency, itemType, itemId, amount);
+}
+
+void AnalyticsManager::SendResource(Platform::ResourceFlowType flow, const char* currency, GAItemTypes itemType,
+    Items itemId, std::int32_t amount) {
+    if (amount <= 0 || !service)
+        return;
+    service->AddResourceEvent(flow, currency, amount, GAItemTypesName(itemType), ItemsName(itemId));
+}
+
+} // namespace Quillmere::Services

@@ -1,0 +1,14 @@
+#pragma once
+// The frame drawn around a booster card of one rarity.
+
+#include "engine/Sprite.h"
+#include "messages/MenuMessages.h"
+
+namespace Quillmere::Services {
+
+struct BoosterFrameSprite {
+    Models::Rarity BoosterRarity = Models::Rarity::Common;
+    Engine::SpriteRef Sprite;
+};
+
+} // namespace Quillmere::Services
