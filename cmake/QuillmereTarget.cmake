@@ -4,8 +4,11 @@ function(quillmere_defaults target)
   target_include_directories(${target} PUBLIC ${QUILLMERE_SOURCE_DIR})
   target_compile_features(${target} PUBLIC cxx_std_20)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
       -Wno-missing-field-initializers)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wshadow=local)
+    endif()
     if(QUILLMERE_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -25,8 +25,9 @@ struct DateTime {
 // conversion. Extra pieces after the sixth are ignored. Empty when the text does not hold six integers.
 std::optional<DateTime> ParseServerDateTime(std::string_view text);
 
-// Converts a server date-time text to the device's local clock. The server-time manager installs it once the
-// clock offset is known; while it is empty, ServerToLocalDateTime only parses.
+// Converts a server date-time text to the device's local clock. The server-time manager installs it on the main
+// thread once the clock offset is known, and the accessors that call it run there too; while it is empty,
+// ServerToLocalDateTime only parses.
 using ServerDateTimeConverter = std::function<DateTime(std::string_view serverDateTimeString)>;
 extern ServerDateTimeConverter ServerDateTimeHook;
 

@@ -16,6 +16,9 @@ enum class DecodeError {
 
 const char* DecodeErrorName(DecodeError error);
 
+// Record decoding limits nesting to this many containers; the deepest record of the catalogue needs 9.
+inline constexpr int DefaultMaxDepth = 32;
+
 // The text of a union array whose length is not 2; the peer logs it as received.
 inline constexpr const char* InvalidUnionText =
     "Invalid Union data was detected. Type:global::Quillmere.Models.Message";

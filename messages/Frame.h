@@ -39,7 +39,7 @@ public:
 
     // True while a partial frame (length or body) has been collected.
     bool HasPartialFrame() const { return headerReceived || bytesReceived > 0; }
-    bool Failed() const { return !failure.operator bool(); }
+    bool Failed() const { return failure.Error != FrameError::None; }
 
 private:
     struct FrameHandlerRef {

@@ -13,7 +13,7 @@ namespace Quillmere::Models {
 
 class MsgPackReader {
 public:
-    explicit MsgPackReader(std::span<const std::uint8_t> bytes, int maxDepth = 32)
+    explicit MsgPackReader(std::span<const std::uint8_t> bytes, int maxDepth = DefaultMaxDepth)
         : begin(bytes.data()), cursor(bytes.data()), end(bytes.data() + bytes.size()), depthLeft(maxDepth)
     {
     }

@@ -348,7 +348,7 @@ struct RecordDecodeResult {
 };
 
 template <WireRecord T>
-RecordDecodeResult<T> DecodeRecord(std::span<const std::uint8_t> bytes, int maxDepth = 32)
+RecordDecodeResult<T> DecodeRecord(std::span<const std::uint8_t> bytes, int maxDepth = DefaultMaxDepth)
 {
     MsgPackReader reader(bytes, maxDepth);
     RecordDecodeResult<T> result;

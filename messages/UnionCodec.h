@@ -14,13 +14,10 @@
 
 namespace Quillmere::Models {
 
-// Record decoding limits nesting to this many containers; the deepest record of the catalogue needs 9.
-inline constexpr int DefaultMaxDepth = 32;
-
 struct DecodeResult {
     std::unique_ptr<Message> Value;  // empty for nil or an unknown union key
     DecodeError Error = DecodeError::None;
-    std::string ErrorText;           // e.g. InvalidUnionText, or "Truncated input at offset 12 ..."
+    std::string ErrorText;           // e.g. InvalidUnionText, or "MessagePack data ends inside a value at offset 12"
     explicit operator bool() const { return Error == DecodeError::None; }
 };
 
@@ -28,7 +25,7 @@ struct DecodeResult {
 void EncodeUnion(const Message* message, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> EncodeUnion(const Message* message);
 
-// Decodes bytes that hold exactly one union value.
+// Decodes bytes that hold exactly one union value; bytes left after it are a TrailingBytes error.
 DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes);
 DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes, int maxDepth);
 
