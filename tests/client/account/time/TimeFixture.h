@@ -1,0 +1,64 @@
+#pragma once
+// A headless world whose local wall clock is virtual and starts at a known moment, with the log captured.
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/testing/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Quillmere::Engine {
+
+// Readable failure messages for date-times.
+inline void PrintTo(const DateTime& value, std::ostream* out) {
+    *out << value.ToString() << "." << value.Millisecond;
+}
+
+} // namespace Quillmere::Engine
+
+namespace Quillmere::Account::Testing {
+
+inline Engine::DateTime At(int year, int month, int day, int hour, int minute, int second, int millisecond = 0) {
+    Engine::DateTime value;
+    value.Year = year;
+    value.Month = month;
+    value.Day = day;
+    value.Hour = hour;
+    value.Minute = minute;
+    value.Second = second;
+    value.Millisecond = millisecond;
+    return value;
+}
+
+inline const Engine::DateTime Start = At(2030, 1, 1, 12, 0, 5);
+
+class TimeTest : public ::testing::Test {
+protected:
+    TimeTest() {
+        world.GetClock().UseVirtualNow(Start);
+        Log::SetConsole(false);
+        sink = Log::AddSink([this](Log::Level level, std::string_view text) {
+            if (level == Log::Level::Warning)
+                warnings.emplace_back(text);
+        });
+    }
+    ~TimeTest() override {
+        Log::RemoveSink(sink);
+        Log::SetConsole(true);
+    }
+
+    Engine::DateTime Now() { return world.GetClock().Now(); }
+
+    Engine::Testing::HeadlessWorld world{0.25f};
+    std::vector<std::string> warnings;
+
+private:
+    int sink = 0;
+};
+
+} // namespace Quillmere::Account::Testing
