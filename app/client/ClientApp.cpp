@@ -1,8 +1,10 @@
 #include "app/client/ClientApp.h"
 
+#include "app/client/ClientSetup.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Screens.h"
 #include "engine/World.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlatformServices.h"
@@ -44,6 +46,14 @@ int ClientApp::Run() {
     Platform::PlatformServices platform(platformSettings, dispatcher);
     Platform::Services::Use(platform, dispatcher);
 
+    SetUpClient(options, world);
+    int exitSubscription = 0;
+    if (options.ExitOnScreen)
+        exitSubscription = Engine::Screens::OnScreenLoaded().Subscribe([this](const std::string& name) {
+            if (name == *options.ExitOnScreen)
+                Engine::Application::Quit(static_cast<int>(ExitCode::Done));
+        });
+
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
     world.RunRealTime(0, [&] {
@@ -59,6 +69,8 @@ int ClientApp::Run() {
         return true;
     });
 
+    if (exitSubscription)
+        Engine::Screens::OnScreenLoaded().Unsubscribe(exitSubscription);
     Platform::Services::Reset();
     Engine::Preferences::CloseShared();
     if (timedOut) {

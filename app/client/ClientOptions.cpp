@@ -56,7 +56,7 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     app.set_version_flag("--version", QUILLMERE_VERSION_STRING);
 
     std::string market = "CafeBazaar";
-    std::string fallback, server, dataDir, geoIp, pingTargets, deviceId, logFile, screenshot;
+    std::string fallback, server, dataDir, geoIp, pingTargets, deviceId, logFile, screenshot, exitOnScreen;
     double exitAfter = 0, screenshotAt = 0;
 
     app.add_flag("--headless", options.Headless, "No window and no audio device");
@@ -82,6 +82,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     auto* screenshotOption = app.add_option("--screenshot", screenshot, "Save the window as PNG");
     auto* screenshotAtOption =
         app.add_option("--screenshot-at", screenshotAt, "When to save the screenshot")->check(CLI::NonNegativeNumber);
+    auto* exitOnScreenOption = app.add_option("--exit-on-screen", exitOnScreen, "Exit 0 once this screen has loaded")
+                                   ->check(CLI::IsMember({"Loading", "MainMenu", "Game"}));
     screenshotOption->needs(screenshotAtOption);
     screenshotAtOption->needs(screenshotOption);
 
@@ -126,6 +128,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         options.ExitAfterSeconds = exitAfter;
     if (*logOption)
         options.LogFile = logFile;
+    if (*exitOnScreenOption)
+        options.ExitOnScreen = exitOnScreen;
     if (*screenshotOption) {
         options.ScreenshotFile = screenshot;
         options.ScreenshotAtSeconds = screenshotAt;

@@ -33,6 +33,8 @@ struct ClientOptions {
     std::optional<std::string> LogFile;
     std::optional<std::string> ScreenshotFile;
     std::optional<double> ScreenshotAtSeconds;
+    // Exit 0 once this screen has loaded (scripts and end-to-end tests).
+    std::optional<std::string> ExitOnScreen;
 };
 
 // The outcome of parsing: options, or an exit (help printed: code 0; bad usage: code 2 with one line).

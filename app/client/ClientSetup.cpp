@@ -1,0 +1,53 @@
+#include "app/client/ClientSetup.h"
+
+#include "client/account/auth/AccountSettings.h"
+#include "client/account/auth/LoadingScreenLayout.h"
+#include "client/account/connection/ClientSettings.h"
+#include "client/account/connection/InternetConnectionManager.h"
+#include "client/account/startup/MainMenuLayout.h"
+#include "client/account/time/ServerTimeManager.h"
+#include "client/services/localization/LocalizationManager.h"
+#include "engine/Screens.h"
+#include "engine/World.h"
+
+namespace Quillmere::App {
+
+Account::ClientSettings MakeClientSettings(const ClientOptions& options) {
+    Account::ClientSettings settings;
+    settings.Market = options.Market;
+    if (!options.ServerLists.empty())
+        settings.HostServerLinks = options.ServerLists;
+    if (options.FallbackServer) {
+        settings.FallbackServerIP = options.FallbackServer->Host;
+        settings.FallbackServerPort = options.FallbackServer->Port;
+    }
+    if (options.Local)
+        settings.ConnectToLocalServer = true;
+    if (options.Server) {
+        settings.ConnectToLocalServer = true;
+        settings.LocalServerIP = options.Server->Host;
+        settings.LocalServerPort = options.Server->Port;
+    }
+    settings.AutoConnect = !options.ManualConnect;
+    if (options.GeoIpUrl)
+        settings.GeoIpUrl = *options.GeoIpUrl;
+    if (options.PingTargets)
+        settings.PingTargets = *options.PingTargets;
+    return settings;
+}
+
+void SetUpClient(const ClientOptions& options, Engine::World& world) {
+    Account::ClientSettings::Use(MakeClientSettings(options));
+    Account::AccountSettings::Use(Account::AccountSettings{});
+    Account::ServerTimeManager::InstallDateTimeHook();
+
+    // The process-wide singletons; the server manager comes with the loading screen's layout.
+    world.PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
+    Account::InternetConnectionManager::Build(world);
+
+    Account::LoadingScreenLayout::Register();
+    Account::MainMenuLayout::Register();
+    Engine::Screens::Load(Account::LoadingScreenLayout::ScreenName);
+}
+
+} // namespace Quillmere::App

@@ -1,0 +1,229 @@
+#include "client/account/auth/AuthenticationManager.h"
+
+#include "client/account/auth/LoadingScreen.h"
+#include "client/account/auth/RequestSender.h"
+#include "client/account/connection/InternetConnectionManager.h"
+#include "client/account/connection/LoadingFlow.h"
+#include "client/account/connection/LocationChecker.h"
+#include "client/account/connection/ServerManager.h"
+#include "client/account/time/ServerTimeManager.h"
+#include "client/services/localization/LocalizationManager.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Preferences.h"
+#include "engine/Screens.h"
+#include "engine/World.h"
+#include "platform/Services.h"
+
+#include <string>
+#include <utility>
+
+namespace Quillmere::Account {
+
+Models::Market AuthenticationManager::Market = Models::Market::CafeBazaar;
+AuthenticationManager::AdNetworksInitHook AuthenticationManager::AdNetworksInitialize;
+
+namespace {
+
+AuthenticationManager*& StoredInstance() {
+    static AuthenticationManager* instance = nullptr;
+    return instance;
+}
+
+bool OnLoadingScreen() {
+    return Engine::Screens::ActiveName() == AuthenticationManager::LoadingScreenName;
+}
+
+void UpdateLoadingStatus(const std::string& title, float percent) {
+    if (LoadingScreen::instance)
+        LoadingScreen::instance->UpdateStatus(title, percent);
+}
+
+// The first language, chosen only when the player has never chosen one.
+void SetFirstLanguage(Services::LocalizedLanguage language) {
+    if (Engine::Preferences::Shared().HasKey(Services::LocalizationManager::LanguagePreferenceKey))
+        return;
+    if (Services::LocalizationManager* localization = Services::LocalizationManager::Instance())
+        localization->SetLanguage(language);
+    else
+        Log::Warning("No localisation service to set the first language");
+}
+
+std::string VersionMessage(const Models::AuthenticateResponse& res, bool isForce) {
+    if (!res.VersionCheckMessages)
+        return {};
+    const Models::VersionCheckMessages& messages = *res.VersionCheckMessages;
+    const bool farsi = Services::LocalizationManager::CurrentLanguage() == Services::LocalizedLanguage::Farsi;
+    const std::optional<std::string>& text = isForce ? (farsi ? messages.ForceUpdateMessageFa : messages.ForceUpdateMessageEn)
+                                                     : (farsi ? messages.RecommendedUpdateMessageFa
+                                                              : messages.RecommendedUpdateMessageEn);
+    return text.value_or(std::string());
+}
+
+} // namespace
+
+AuthenticationManager* AuthenticationManager::Instance() {
+    if (StoredInstance())
+        return StoredInstance();
+    Engine::World* world = Engine::World::Current();
+    return world ? world->ScreenRoot().GetComponentInChildren<AuthenticationManager>(true) : nullptr;
+}
+
+void AuthenticationManager::Awake() {
+    if (!StoredInstance())
+        StoredInstance() = this;
+    Market = market;
+    LoadingFlow::SetBuildMarket(market);
+}
+
+void AuthenticationManager::OnDestroy() {
+    if (StoredInstance() == this)
+        StoredInstance() = nullptr;
+}
+
+void AuthenticationManager::SetMarket(Models::Market value) {
+    market = value;
+    Market = value;
+    LoadingFlow::SetBuildMarket(value);
+}
+
+void AuthenticationManager::StartAuthenticationProcess() {
+    LocationChecker* checker = LocationChecker::Instance();
+    const Engine::Handle<Engine::Component> self = GetHandle();
+    auto continueWith = [self](Services::LocalizedLanguage firstLanguage) {
+        auto* manager = static_cast<AuthenticationManager*>(self.Get());
+        if (!manager)
+            return;
+        SetFirstLanguage(firstLanguage);
+        manager->StartGooglePlayPolicyProcess();
+    };
+    auto located = [continueWith] {
+        continueWith(LocationChecker::IsPlayerInIran() ? Services::LocalizedLanguage::Farsi
+                                                       : Services::LocalizedLanguage::English);
+    };
+    auto failed = [continueWith] { continueWith(Services::LocalizedLanguage::Farsi); };
+    if (!checker) {
+        failed();
+        return;
+    }
+    checker->GetPlayerLocation(std::move(located), std::move(failed));
+}
+
+void AuthenticationManager::StartGooglePlayPolicyProcess() {
+    if (Market != Models::Market::GooglePlayStore ||
+        Engine::Preferences::Shared().HasKey(AcceptedGooglePlayPolicyKey)) {
+        Authenticate();
+        return;
+    }
+    if (LoadingScreen::instance)
+        LoadingScreen::instance->ShowPolicyPopUp();
+    else
+        Log::Error("No loading screen to ask for the privacy policy");
+}
+
+void AuthenticationManager::Authenticate() {
+    Log::Debug(std::string(">>>> AuthenticateRequest ") + Models::MarketName(Market));
+    if (OnLoadingScreen())
+        UpdateLoadingStatus("authenticating...", 60);
+    const Engine::DateTime sendTime = Engine::Clock::LocalNow();
+
+    Models::AuthenticateRequest request;
+    if (const Platform::DeviceInfo* device = Platform::Services::Current().Device) {
+        request.DeviceID = device->UniqueIdentifier();
+        request.AppVersion = device->ApplicationVersion();
+        request.DeviceName = device->DeviceName();
+        request.DeviceModel = device->DeviceModel();
+        request.DeviceOS = device->OperatingSystem();
+    }
+    request.Market = market;
+    request.Country = LocationChecker::Country;
+
+    const Engine::Handle<Engine::Component> self = GetHandle();
+    RequestSender::Send<Models::AuthenticateResponse>(request,
+        [self, sendTime](std::shared_ptr<Models::AuthenticateResponse> res) {
+            // A reply to an attempt whose screen is gone has nobody left to continue it.
+            if (auto* manager = static_cast<AuthenticationManager*>(self.Get()))
+                manager->OnAuthenticateResponse(res, sendTime);
+        });
+}
+
+void AuthenticationManager::OnAuthenticateResponse(const std::shared_ptr<Models::AuthenticateResponse>& res,
+                                                   Engine::DateTime sendTime) {
+    switch (res->Result) {
+    case Models::AuthenticateResponseResult::OK:
+        AfterSuccessfullAuthentication(*res, Engine::Clock::LocalNow() - sendTime);
+        break;
+    case Models::AuthenticateResponseResult::NewerVersionAvailable:
+        OfferUpdate(res, sendTime, false);
+        break;
+    case Models::AuthenticateResponseResult::ForceUpdate:
+        OfferUpdate(res, sendTime, true);
+        break;
+    case Models::AuthenticateResponseResult::LoggedInByDifferentDeviceID:
+        break;
+    }
+}
+
+void AuthenticationManager::OfferUpdate(const std::shared_ptr<Models::AuthenticateResponse>& res,
+                                        Engine::DateTime sendTime, bool isForce) {
+    if (!LoadingScreen::instance) {
+        Log::Error("No loading screen to offer the update");
+        return;
+    }
+    const Engine::Handle<Engine::Component> self = GetHandle();
+    LoadingScreen::instance->ShowUpdatePopup(VersionMessage(*res, isForce), isForce, [self, res, sendTime] {
+        // The round trip is measured when the player closes the popup, as the reply is only used then.
+        if (auto* manager = static_cast<AuthenticationManager*>(self.Get()))
+            manager->AfterSuccessfullAuthentication(*res, Engine::Clock::LocalNow() - sendTime);
+    });
+}
+
+void AuthenticationManager::AfterSuccessfullAuthentication(const Models::AuthenticateResponse& res,
+                                                          Engine::Duration requestRequiredTime) {
+    const std::int32_t playerId = res.PlayerData ? res.PlayerData->PlayerID : 0;
+    Log::Debug("<< SuccessfullAuthentication PlayerID:" + std::to_string(playerId));
+
+    const Models::GeneralConfigs configs = res.GeneralConfigs.value_or(Models::GeneralConfigs{});
+    ServerManager::allAvatars = configs.Avatars.value_or(std::vector<Models::Avatar>{});
+
+    if (res.PlayerData)
+        SetPlayerData(*res.PlayerData);
+    else
+        Log::Warning("The authentication reply has no player data; the stored profile stays as it was");
+
+    if (res.ServerCurrentDateTimeString)
+        ServerTimeManager::Initialize(*res.ServerCurrentDateTimeString, requestRequiredTime);
+    else
+        Log::Warning("The authentication reply has no server time; the clock offset stays as it was");
+
+    const std::vector<Models::AdNetwork> adNetworks = configs.AdNetworksInOrder.value_or(std::vector<Models::AdNetwork>{});
+    if (AdNetworksInitialize)
+        AdNetworksInitialize(adNetworks);
+    else
+        Log::Debug("Advert mediation is not part of this build; network order of " + std::to_string(adNetworks.size()));
+
+    if (InternetConnectionManager* internet = InternetConnectionManager::Instance()) {
+        if (configs.CheckInternetConnection)
+            internet->Initialize(*configs.CheckInternetConnection);
+        else
+            Log::Warning("The authentication reply has no internet-check settings; the built-in ones stay");
+    }
+
+    if (OnLoadingScreen()) {
+        UpdateLoadingStatus("authenticated", 100);
+        if (LoadingScreen::instance)
+            LoadingScreen::instance->GotoMenu();
+    }
+}
+
+void AuthenticationManager::SetPlayerData(const Models::PlayerDataAfterAuthenticate& playerData) {
+    Engine::Preferences& preferences = Engine::Preferences::Shared();
+    preferences.SetInt("PlayerID", playerData.PlayerID);
+    preferences.SetInt("PlayerAvatar", playerData.AvatarID);
+    preferences.SetString("Username", playerData.Username.value_or(std::string()));
+    preferences.SetInt("Coin", playerData.Coin);
+    preferences.SetInt("Trophy", playerData.Trophy);
+    preferences.SetString("Email", playerData.Email.value_or(std::string()));
+}
+
+} // namespace Quillmere::Account

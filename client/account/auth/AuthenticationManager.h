@@ -1,0 +1,55 @@
+#pragma once
+// The authentication steps of the loading screen: settle the first language from the player's location,
+// ask a Google Play player once to accept the privacy policy, authenticate the device, store the basic
+// profile and start what depends on it (server clock, advert mediation, internet check), then enter the
+// main menu.
+
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "messages/ConnectionMessages.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Quillmere::Account {
+
+class AuthenticationManager : public Engine::Component {
+public:
+    static constexpr const char* LoadingScreenName = "Loading";
+    static constexpr const char* AcceptedGooglePlayPolicyKey = "AcceptedGooglePlayPolicy";
+
+    using AdNetworksInitHook = std::function<void(const std::vector<Models::AdNetwork>& adNetworksInOrder)>;
+
+    // The build's store, read process-wide; copied from `market` when a manager is created.
+    static Models::Market Market;
+    // The manager of the current screen, looked up on first use.
+    static AuthenticationManager* Instance();
+    // Starts advert mediation with the server's network order (set by the advert service; unset, the
+    // order is only logged).
+    static AdNetworksInitHook AdNetworksInitialize;
+
+    explicit AuthenticationManager(Models::Market market = Models::Market::CafeBazaar) : market(market) {}
+
+    Models::Market GetMarket() const { return market; }
+    void SetMarket(Models::Market value);
+
+    // Called by the connection lifecycle when the connection is up on the loading screen.
+    void StartAuthenticationProcess();
+    void StartGooglePlayPolicyProcess();
+    // Sends the authentication request; also run by the policy popup's accept button.
+    void Authenticate();
+    void AfterSuccessfullAuthentication(const Models::AuthenticateResponse& res, Engine::Duration requestRequiredTime);
+    static void SetPlayerData(const Models::PlayerDataAfterAuthenticate& playerData);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnAuthenticateResponse(const std::shared_ptr<Models::AuthenticateResponse>& res, Engine::DateTime sendTime);
+    void OfferUpdate(const std::shared_ptr<Models::AuthenticateResponse>& res, Engine::DateTime sendTime, bool isForce);
+
+    Models::Market market;
+};
+
+} // namespace Quillmere::Account

@@ -1,0 +1,179 @@
+#include "client/account/auth/LoadingScreen.h"
+
+#include "client/account/auth/AccountSettings.h"
+#include "client/account/auth/AuthenticationManager.h"
+#include "engine/Animator.h"
+#include "engine/Application.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Preferences.h"
+#include "engine/Screens.h"
+#include "engine/TextLabel.h"
+#include "platform/Services.h"
+
+#include <charconv>
+#include <utility>
+
+namespace Quillmere::Account {
+
+LoadingScreen* LoadingScreen::instance = nullptr;
+
+namespace {
+
+void SetShown(Engine::Node* node, bool shown) {
+    if (node)
+        node->SetActive(shown);
+}
+
+void PlayClose(Engine::Animator* animator, Engine::Node* popup) {
+    if (animator && animator->IsActiveAndEnabled() && animator->HasState(LoadingScreen::CloseState)) {
+        animator->Play(LoadingScreen::CloseState);
+        return;
+    }
+    // Without a closing animation nothing would ever hide the popup.
+    SetShown(popup, false);
+}
+
+void ReportOpenFailure(const Platform::Expected<void, Platform::OpenError>& opened, const std::string& address) {
+    if (!opened)
+        Log::Warning("Could not open the store page " + address + ": " + Platform::OpenErrorName(opened.Error()));
+}
+
+} // namespace
+
+std::string LoadingScreen::PercentText(float progressPercent) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, progressPercent);
+    if (error != std::errc())
+        return "%";
+    return std::string(buffer, end) + "%";
+}
+
+void LoadingScreen::Awake() {
+    Engine::Application::SetTargetFrameRate(60);
+    Engine::Application::SetSleepTimeout(Engine::Application::NeverSleep);
+    instance = this;
+    LoadingFlow::Install(this);
+    if (versionTxt) {
+        const Platform::DeviceInfo* device = Platform::Services::Current().Device;
+        versionTxt->SetText(device ? device->ApplicationVersion() : std::string());
+    }
+}
+
+void LoadingScreen::OnDestroy() {
+    fillTween.Kill();
+    LoadingFlow::Uninstall(this);
+    if (instance == this)
+        instance = nullptr;
+}
+
+void LoadingScreen::UpdateStatus(const std::string& title, float progressPercent) {
+    const std::string percent = PercentText(progressPercent);
+    Log::Trace("status " + title + " " + percent.substr(0, percent.size() - 1));
+    if (progressTxt)
+        progressTxt->SetText(title);
+    if (loadingFillImg) {
+        // A bar still moving towards the previous step would fight the new one.
+        fillTween.Kill();
+        fillTween = Engine::Tween::Fill(*loadingFillImg, progressPercent / 100.0f, FillSeconds);
+    }
+    if (percentTxt)
+        percentTxt->SetText(percent);
+}
+
+void LoadingScreen::ShowMaintenanceMessage(const std::string& message) {
+    Log::Trace("maintenance " + message);
+    if (underMaintenanceText)
+        underMaintenanceText->SetText(message);
+    SetShown(underMaintenancePopup, true);
+}
+
+void LoadingScreen::StartAuthenticationProcess() {
+    if (AuthenticationManager* manager = AuthenticationManager::Instance())
+        manager->StartAuthenticationProcess();
+    else
+        Log::Error("The loading screen has no authentication manager");
+}
+
+void LoadingScreen::ShowPolicyPopUp() {
+    policyAccepted = false;
+    SetShown(policyPopup, true);
+}
+
+void LoadingScreen::OnOpenPolicyLinkBtn() {
+    const std::string& address = AccountSettings::Current().PrivacyPolicyAddress;
+    if (Platform::UrlOpener* opener = Platform::Services::Current().Opener) {
+        const auto opened = opener->OpenUrl(address);
+        if (!opened)
+            Log::Warning("Could not open the privacy policy " + address + ": " + Platform::OpenErrorName(opened.Error()));
+    }
+}
+
+void LoadingScreen::OnAcceptPolicyBtn() {
+    if (policyAccepted)
+        return;
+    policyAccepted = true;
+    Engine::Preferences::Shared().SetInt(AuthenticationManager::AcceptedGooglePlayPolicyKey, 1);
+    PlayClose(policyPopupAnimator, policyPopup);
+    if (AuthenticationManager* manager = AuthenticationManager::Instance())
+        manager->Authenticate();
+}
+
+void LoadingScreen::ShowUpdatePopup(const std::string& message, bool isForce, Action closeAction) {
+    SetShown(updateLaterBtn, !isForce);
+    if (updateText)
+        updateText->SetText(message);
+    updateCloseAction = std::move(closeAction);
+    SetShown(updatePopup, true);
+}
+
+void LoadingScreen::OnOpenUpdateBtn() {
+    Platform::UrlOpener* opener = Platform::Services::Current().Opener;
+    if (!opener)
+        return;
+    const AccountSettings& settings = AccountSettings::Current();
+    switch (AuthenticationManager::Market) {
+    case Models::Market::CafeBazaar: {
+        Platform::ActivityIntent intent{Platform::ViewAction, "bazaar://details?id=" + settings.ApplicationPackageId,
+                                        settings.CafeBazaarPackageId};
+        ReportOpenFailure(opener->StartActivity(intent), intent.Data);
+        break;
+    }
+    case Models::Market::GooglePlayStore: {
+        const std::string address =
+            "https://" + settings.GooglePlayStoreHost + "/store/apps/details?id=" + settings.ApplicationPackageId;
+        ReportOpenFailure(opener->OpenUrl(address), address);
+        break;
+    }
+    case Models::Market::Myket: {
+        const std::string address = "myket://details?id=" + settings.ApplicationPackageId;
+        ReportOpenFailure(opener->OpenUrl(address), address);
+        break;
+    }
+    }
+}
+
+void LoadingScreen::OnCloseUpdateBtn() {
+    PlayClose(updatePopupAnimator, updatePopup);
+    // Taken out before it runs: a second press while the popup closes must not enter the menu twice.
+    Action action = std::exchange(updateCloseAction, nullptr);
+    if (action)
+        action();
+}
+
+void LoadingScreen::QuitApp() {
+    Engine::Application::Quit();
+}
+
+void LoadingScreen::GotoMenu() {
+    StopRoutine(gotoMenuRoutine);
+    gotoMenuRoutine = StartRoutine(GotoMenuRoutine());
+}
+
+Engine::Routine LoadingScreen::GotoMenuRoutine() {
+    co_await Engine::WaitMilliseconds(MenuDelayMilliseconds);
+    Engine::Screens::Load(MenuScreenName);
+}
+
+} // namespace Quillmere::Account

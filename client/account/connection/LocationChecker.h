@@ -1,0 +1,41 @@
+#pragma once
+// Decides once per authentication which country the player is in. Builds for the Iranian stores assume
+// Iran; the Google Play build asks the geo-IP service and also accepts the device's time zone as evidence.
+// A component of the loading screen.
+
+#include "engine/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace Quillmere::Account {
+
+class LocationChecker : public Engine::Component {
+public:
+    using Action = std::function<void()>;
+
+    static constexpr const char* Iran = "Iran";
+
+    // The country of the last decision; "Iran" while no lookup has said otherwise.
+    static inline std::string Country = Iran;
+    static bool IsPlayerInIran() { return Country == Iran; }
+
+    // The checker of the current screen; one is made on the screen when none is there yet.
+    static LocationChecker* Instance();
+
+    // Decides the country, then runs exactly one of the two actions (the second when the lookup failed).
+    void GetPlayerLocation(Action afterCheckAction, Action checkFailedAction);
+    static bool IsDeviceTimeZoneInIran();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void StartGeoLookup();
+    void Finish(bool succeeded);
+
+    Action afterCheckAction;
+    Action checkFailedAction;
+};
+
+} // namespace Quillmere::Account

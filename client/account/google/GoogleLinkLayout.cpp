@@ -1,0 +1,93 @@
+#include "client/account/google/GoogleLinkLayout.h"
+
+#include "client/account/auth/AccountSettings.h"
+#include "client/account/google/GLoginPopup.h"
+#include "client/account/google/GoogleManager.h"
+#include "client/account/google/GoogleUIManager.h"
+#include "client/services/localization/Localize.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/TextLabel.h"
+
+#include <string_view>
+#include <utility>
+
+namespace Quillmere::Account {
+namespace {
+
+using Engine::Node;
+using Engine::RectTransform;
+
+Node* Panel(Node* parent, const char* name, RectTransform rect, Engine::Color color) {
+    Node* node = parent->CreateChild(name);
+    node->Rect() = rect;
+    node->AddComponent<Engine::Image>()->SetColor(color);
+    return node;
+}
+
+void KeyText(Node* parent, const char* name, RectTransform rect, float size, std::string_view key) {
+    Node* node = parent->CreateChild(name);
+    node->Rect() = rect;
+    auto* label = node->AddComponent<Engine::TextLabel>();
+    label->SetFontSize(size);
+    label->SetAlignment(Engine::TextAlignment::Center);
+    label->SetRaycastTarget(false);
+    node->AddComponent<Services::Localize>()->LocalizedString.key = std::string(key);
+}
+
+Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string_view key, std::function<void()> onClick) {
+    Node* node = Panel(parent, name, rect, {0.18f, 0.55f, 0.34f, 1});
+    auto* button = node->AddComponent<Engine::Button>();
+    if (onClick)
+        button->OnClick().Subscribe(std::move(onClick));
+    KeyText(node, "Label", RectTransform::Stretch(), 38, key);
+    return node;
+}
+
+} // namespace
+
+GoogleManager* GoogleLinkLayout::Build(Node& parent) {
+    Node* holder = parent.CreateChild("GoogleLink");
+    holder->Rect() = RectTransform::Stretch();
+
+    // The popup: its component stays on a shown node so that it registers; only its window hides.
+    Node* popupNode = holder->CreateChild("GLoginPopup");
+    popupNode->Rect() = RectTransform::Stretch();
+    auto* popup = popupNode->AddComponent<GLoginPopup>();
+    Node* window = Panel(popupNode, "Window", RectTransform::Stretch(), {0, 0, 0, 0.6f});
+    popup->SetRoot(window);
+    Node* panel = Panel(window, "Panel", RectTransform::Centered({860, 600}), {0.12f, 0.14f, 0.22f, 1});
+    KeyText(panel, "Title", RectTransform::Centered({780, 90}, {0, 220}), 52, "google_login_title");
+    KeyText(panel, "Body", RectTransform::Centered({780, 220}, {0, 40}), 40, "google_login_text");
+    TextButton(panel, "LoginButton", RectTransform::Centered({520, 110}, {0, -200}), "google_login_button",
+               [popup] { popup->OnLoginBtn(); });
+    auto* animator = window->AddComponent<Engine::Animator>();
+    Engine::AnimationClip close;
+    close.Name = "Close";
+    close.Length = CloseSeconds;
+    close.Events.push_back({CloseSeconds, "DisablePopup", [popup] { popup->DisablePopup(); }});
+    animator->AddState(std::move(close));
+    window->SetActive(false);
+
+    Node* signIn = TextButton(holder, "SignInButton", RectTransform::Centered({420, 110}, {0, -700}), "google_login_button",
+                              [window] { window->SetActive(true); });
+    Node* signedIn = TextButton(holder, "AlreadySignedInButton", RectTransform::Centered({420, 110}, {0, -700}),
+                                "google_signed_in_button", nullptr);
+
+    // The managers' fields must be in place before they are created.
+    Node* managers = holder->CreateChild("GoogleManager");
+    managers->SetActive(false);
+    auto* ui = managers->AddComponent<GoogleUIManager>();
+    ui->signInButton = signIn;
+    ui->alreadySignedInButton = signedIn;
+    signedIn->GetComponent<Engine::Button>()->OnClick().Subscribe([ui] { ui->OnAlreadySignedInButtonClick(); });
+    auto* manager = managers->AddComponent<GoogleManager>();
+    manager->webClientId = AccountSettings::Current().GoogleWebClientId;
+    manager->googleUIManager = ui;
+    managers->SetActive(true);
+    return manager;
+}
+
+} // namespace Quillmere::Account

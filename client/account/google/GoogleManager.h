@@ -1,0 +1,53 @@
+#pragma once
+// Links a Google account to the player: signs in with Google only to learn the account's address, signs
+// out again at once, and tells the server the address. The server records it for this player, or moves
+// this device to the player that already owns it, after which the client starts again from the loading
+// screen.
+
+#include "engine/Component.h"
+#include "platform/signin/GoogleSignIn.h"
+
+#include <optional>
+#include <string>
+
+namespace Quillmere::Account {
+
+class GoogleUIManager;
+
+class GoogleManager : public Engine::Component {
+public:
+    static constexpr float StepDelaySeconds = 0.1f;
+    static constexpr const char* EmailKey = "Email";
+    static constexpr const char* SignInErrorDialogKey = "dialog_popup_google_sign_in_error";
+    static constexpr const char* LoadingScreenName = "Loading";
+
+    // The first manager created while none lives.
+    static GoogleManager* Instance();
+    // The sign-in configuration, built once on first use.
+    static inline std::optional<Platform::GoogleSignInConfiguration> configuration;
+    // The address of the last successful sign-in.
+    static inline std::string email;
+
+    // "Email" is stored and not empty.
+    static bool HasGoogleDataOnServer();
+
+    void OnSignInWithGoogleButtonClick();
+    void SavePlayerDataOnServer();
+    void ShowError();
+    void UpdateStoredEmail(bool hasData);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Set by the screen layout before the component is created.
+    std::string webClientId;
+    GoogleUIManager* googleUIManager = nullptr;
+
+private:
+    void SignInWithGoogle();
+    void OnAuthenticationFinished(const Platform::GoogleSignInResult& result);
+
+    bool signingIn = false;
+};
+
+} // namespace Quillmere::Account

@@ -1,0 +1,46 @@
+#include "client/account/google/GoogleUIManager.h"
+
+#include "client/services/popups/DialogPopupManager.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Preferences.h"
+
+namespace Quillmere::Account {
+namespace {
+
+void SetShown(Engine::Node* node, bool shown) {
+    if (node)
+        node->SetActive(shown);
+}
+
+} // namespace
+
+void GoogleUIManager::InitUI(bool hasDataOnServer) {
+    SetShown(signInButton, false);
+    SetShown(alreadySignedInButton, false);
+    if (hasDataOnServer)
+        SetSignedInUI();
+    else
+        SetSignedOutUI();
+}
+
+void GoogleUIManager::SetSignedInUI() {
+    SetShown(signInButton, false);
+    SetShown(alreadySignedInButton, true);
+}
+
+void GoogleUIManager::SetSignedOutUI() {
+    SetShown(signInButton, true);
+    SetShown(alreadySignedInButton, false);
+}
+
+void GoogleUIManager::OnAlreadySignedInButtonClick() {
+    Services::DialogPopupManager* dialog = Services::DialogPopupManager::Instance();
+    if (!dialog) {
+        Log::Warning("No dialog on this screen to name the linked Google account");
+        return;
+    }
+    dialog->ShowMessageWithCloseButton(SignedInDialogKey, nullptr, {Engine::Preferences::Shared().GetString("Email")});
+}
+
+} // namespace Quillmere::Account

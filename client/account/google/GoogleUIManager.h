@@ -1,0 +1,27 @@
+#pragma once
+// Switches the main menu between the Google sign-in button and the already-signed-in button.
+
+#include "engine/Component.h"
+
+namespace Quillmere::Engine {
+class Node;
+}
+
+namespace Quillmere::Account {
+
+class GoogleUIManager : public Engine::Component {
+public:
+    static constexpr const char* SignedInDialogKey = "dialog_popup_google_signed_in";
+
+    void InitUI(bool hasDataOnServer);
+    void SetSignedInUI();
+    void SetSignedOutUI();
+    // Names the linked address in a dialog.
+    void OnAlreadySignedInButtonClick();
+
+    // Set by the screen layout.
+    Engine::Node* signInButton = nullptr;
+    Engine::Node* alreadySignedInButton = nullptr;
+};
+
+} // namespace Quillmere::Account

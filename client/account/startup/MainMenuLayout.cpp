@@ -1,0 +1,48 @@
+#include "client/account/startup/MainMenuLayout.h"
+
+#include "client/account/google/GoogleLinkLayout.h"
+#include "client/account/startup/MainMenuStartupRequestsManager.h"
+#include "client/services/popups/DialogPopupManager.h"
+#include "engine/DrawLayer.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Screens.h"
+
+#include <utility>
+
+namespace Quillmere::Account {
+namespace {
+
+MainMenuLayout::PageSetup& InstalledSetup() {
+    static MainMenuLayout::PageSetup setup;
+    return setup;
+}
+
+} // namespace
+
+void MainMenuLayout::SetPageSetup(PageSetup setup) {
+    InstalledSetup() = std::move(setup);
+}
+
+MainMenuStartupRequestsManager* MainMenuLayout::Build(Engine::Node& screenRoot) {
+    Engine::Node* canvas = screenRoot.CreateChild(CanvasName);
+    canvas->Rect() = Engine::RectTransform::Stretch();
+    canvas->AddComponent<Engine::DrawLayer>(0);
+    Engine::Node* background = canvas->CreateChild("Background");
+    background->Rect() = Engine::RectTransform::Stretch();
+    background->AddComponent<Engine::Image>()->SetColor({0.09f, 0.1f, 0.16f, 1});
+
+    GoogleLinkLayout::Build(*canvas);
+    Services::DialogPopupManager::Build(&screenRoot);
+    auto* startup = screenRoot.CreateChild("MainMenuStartupRequestsManager")->AddComponent<MainMenuStartupRequestsManager>();
+
+    if (InstalledSetup())
+        InstalledSetup()(screenRoot);
+    return startup;
+}
+
+void MainMenuLayout::Register() {
+    Engine::Screens::Register(ScreenName, [](Engine::Node& screenRoot) { Build(screenRoot); });
+}
+
+} // namespace Quillmere::Account

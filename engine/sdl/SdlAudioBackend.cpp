@@ -1,0 +1,142 @@
+#include "engine/sdl/SdlAudioBackend.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quillmere::Engine::Sdl {
+namespace {
+
+constexpr int Channels = 32;
+
+bool IsSafeName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+int Volume(float gain) {
+    if (std::isnan(gain))
+        return 0;
+    return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+} // namespace
+
+SdlAudioBackend::SdlAudioBackend(std::filesystem::path soundDirectory) : directory(std::move(soundDirectory)) {}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (!open)
+        return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks)
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioBackend::Open() {
+    if (triedOpen)
+        return open;
+    triedOpen = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("audio: no audio output (") + SDL_GetError() + "); sounds are silent");
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    const int allocated = Mix_AllocateChannels(Channels);
+    channelVoices.assign(static_cast<std::size_t>(std::max(allocated, 0)), 0);
+    open = true;
+    return true;
+}
+
+Mix_Chunk* SdlAudioBackend::Load(const std::string& clip) {
+    if (auto found = chunks.find(clip); found != chunks.end())
+        return found->second;
+    Mix_Chunk* chunk = nullptr;
+    if (IsSafeName(clip)) {
+        for (const char* extension : {".ogg", ".wav", ".mp3"}) {
+            std::error_code error;
+            const auto file = directory / (clip + extension);
+            if (!std::filesystem::is_regular_file(file, error))
+                continue;
+            chunk = Mix_LoadWAV(file.c_str());
+            if (chunk)
+                break;
+            Log::Warning("audio: cannot read " + file.string() + ": " + Mix_GetError());
+        }
+    }
+    chunks[clip] = chunk;
+    if (!chunk && missing.insert(clip).second)
+        Log::Warning("audio: no sound file for clip \"" + clip + "\" under " + directory.string() + "; it plays silently");
+    return chunk;
+}
+
+void SdlAudioBackend::Play(const AudioVoiceStart& start) {
+    if (!open || !start.Clip.IsValid())
+        return;
+    Mix_Chunk* chunk = Load(start.Clip.Name);
+    if (!chunk)
+        return;
+    const int channel = Mix_PlayChannel(-1, chunk, start.Loop ? -1 : 0);
+    if (channel < 0 || static_cast<std::size_t>(channel) >= channelVoices.size())
+        return; // every channel busy: this voice is not heard
+    if (AudioVoiceId previous = channelVoices[static_cast<std::size_t>(channel)]) {
+        // SDL_mixer hands out only free channels: the voice that had this one has played to its end.
+        voiceChannels.erase(previous);
+        ended.insert(previous);
+    }
+    channelVoices[static_cast<std::size_t>(channel)] = start.Voice;
+    voiceChannels[start.Voice] = channel;
+    Mix_Volume(channel, Volume(start.Gain));
+}
+
+int SdlAudioBackend::ChannelOf(AudioVoiceId voice) const {
+    auto found = voiceChannels.find(voice);
+    if (found == voiceChannels.end())
+        return -1;
+    return channelVoices[static_cast<std::size_t>(found->second)] == voice ? found->second : -1;
+}
+
+void SdlAudioBackend::Stop(AudioVoiceId voice) {
+    const int channel = ChannelOf(voice);
+    voiceChannels.erase(voice);
+    ended.erase(voice);
+    if (channel < 0)
+        return;
+    channelVoices[static_cast<std::size_t>(channel)] = 0;
+    Mix_HaltChannel(channel);
+}
+
+void SdlAudioBackend::SetGain(AudioVoiceId voice, float gain) {
+    const int channel = ChannelOf(voice);
+    if (channel >= 0)
+        Mix_Volume(channel, Volume(gain));
+}
+
+bool SdlAudioBackend::IsSounding(AudioVoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+bool SdlAudioBackend::IsFinished(AudioVoiceId voice) const {
+    // A voice that never got a channel (no device, no file) ends by the clip's length in the model, as it
+    // would in a headless run; one that played ends when its channel falls quiet.
+    if (ended.contains(voice))
+        return true;
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) == 0;
+}
+
+} // namespace Quillmere::Engine::Sdl

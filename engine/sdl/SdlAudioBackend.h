@@ -1,0 +1,53 @@
+#pragma once
+// Sound output over SDL_mixer: each voice of the audio model plays a clip loaded by name from the sound
+// folder (OGG, WAV or MP3) on a mixer channel. A clip without a file is reported once and plays nothing;
+// without an audio device every voice is silent, after one warning.
+
+#include "engine/AudioBackend.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace Quillmere::Engine::Sdl {
+
+class SdlAudioBackend : public AudioBackend {
+public:
+    explicit SdlAudioBackend(std::filesystem::path soundDirectory);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    // Opens the audio device. False (after one warning) when there is none; the backend then stays silent.
+    bool Open();
+    bool IsOpen() const { return open; }
+
+    void Play(const AudioVoiceStart& start) override;
+    void Stop(AudioVoiceId voice) override;
+    void SetGain(AudioVoiceId voice, float gain) override;
+    bool IsFinished(AudioVoiceId voice) const override;
+
+    // Whether the voice sounds on a channel now.
+    bool IsSounding(AudioVoiceId voice) const;
+    const std::set<std::string>& MissingClips() const { return missing; }
+
+private:
+    Mix_Chunk* Load(const std::string& clip);
+    int ChannelOf(AudioVoiceId voice) const;
+
+    std::filesystem::path directory;
+    bool open = false;
+    bool triedOpen = false;
+    std::map<std::string, Mix_Chunk*> chunks;
+    std::set<std::string> missing;
+    // The voice each channel was last given; a channel that finished may have been handed to another.
+    std::vector<AudioVoiceId> channelVoices;
+    std::map<AudioVoiceId, int> voiceChannels;
+    std::set<AudioVoiceId> ended;
+};
+
+} // namespace Quillmere::Engine::Sdl

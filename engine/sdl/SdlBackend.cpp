@@ -1,0 +1,215 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include "engine/Application.h"
+#include "engine/AudioHeadlessBackend.h"
+#include "engine/AudioSystem.h"
+#include "engine/FrameSystem.h"
+#include "engine/InputSystem.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/LeakCheck.h"
+#include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SpriteCache.h"
+#include "engine/sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+
+namespace Quillmere::Engine::Sdl {
+
+const char* SdlBackendErrorName(SdlBackendError error) {
+    switch (error) {
+    case SdlBackendError::AlreadyRunning: return "AlreadyRunning";
+    case SdlBackendError::VideoUnavailable: return "VideoUnavailable";
+    case SdlBackendError::WindowFailed: return "WindowFailed";
+    case SdlBackendError::RendererFailed: return "RendererFailed";
+    }
+    return "VideoUnavailable";
+}
+
+class SdlBackend::EventPass : public FrameSystem {
+public:
+    explicit EventPass(SdlBackend& owner) : owner(owner) {}
+    void Update(float) override { owner.BeginFrame(); }
+
+private:
+    SdlBackend& owner;
+};
+
+class SdlBackend::RenderPass : public FrameSystem {
+public:
+    explicit RenderPass(SdlBackend& owner) : owner(owner) {}
+    void Update(float) override { owner.Render(); }
+
+private:
+    SdlBackend& owner;
+};
+
+SdlBackend::SdlBackend(World& ownerWorld) : world(ownerWorld) {}
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+SdlInitResult SdlBackend::Init(const SdlBackendSettings& settings) {
+    if (window)
+        return {SdlBackendError::AlreadyRunning, "the window is already open"};
+    // The Android back key reaches the program as SDL_SCANCODE_AC_BACK instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    LeakCheck::KeepSystemLibrariesLoaded();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return {SdlBackendError::VideoUnavailable, SDL_GetError()};
+    videoStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.Hidden)
+        windowFlags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        std::max(settings.WindowWidth, 1), std::max(settings.WindowHeight, 1), windowFlags);
+    if (!window) {
+        SdlInitResult failed{SdlBackendError::WindowFailed, SDL_GetError()};
+        Shutdown();
+        return failed;
+    }
+    // Without a driver named here, SDL_RENDER_DRIVER in the environment (or SDL's own choice) decides.
+    if (settings.RenderDriver.empty())
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    else
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, settings.RenderDriver.c_str());
+    Uint32 rendererFlags = settings.RenderDriver == "software" ? static_cast<Uint32>(SDL_RENDERER_SOFTWARE) : 0u;
+    if (settings.VSync)
+        rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (!renderer && settings.RenderDriver.empty()) {
+        Log::Warning(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        SdlInitResult failed{SdlBackendError::RendererFailed, SDL_GetError()};
+        Shutdown();
+        return failed;
+    }
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    Log::Debug("window: " + std::to_string(settings.WindowWidth) + "x" + std::to_string(settings.WindowHeight) +
+               ", renderer " + (info.name ? info.name : "unknown"));
+
+    fonts = std::make_unique<FontLibrary>(settings.FontDirectory);
+    if (!fonts->Available())
+        Log::Error("fonts: Noto Sans and Noto Sans Arabic are missing under " + settings.FontDirectory.string() +
+                   " (Debian package fonts-noto-core); labels stay empty");
+    sprites = std::make_unique<SpriteCache>(renderer, settings.AssetsDirectory / "sprites");
+    text = std::make_unique<TextRenderer>(renderer, *fonts);
+    scene = std::make_unique<SdlRenderer>(renderer, *sprites, *text);
+    scene->SetClearColor(settings.ClearColor);
+    input = std::make_unique<SdlInput>(window, renderer);
+    eventPass = std::make_unique<EventPass>(*this);
+    renderPass = std::make_unique<RenderPass>(*this);
+    world.AddSystem(eventPass.get(), FrameOrder::Backend);
+    world.AddSystem(renderPass.get(), FrameOrder::Render);
+    if (settings.Audio)
+        StartAudio(settings);
+    return {};
+}
+
+void SdlBackend::StartAudio(const SdlBackendSettings& settings) {
+    auto output = std::make_unique<SdlAudioBackend>(settings.AssetsDirectory / "sounds");
+    if (!output->Open())
+        return; // the audio model keeps its silent backend
+    audio = output.get();
+    AudioSystem::Shared().SetBackend(std::move(output));
+}
+
+void SdlBackend::StopAudio() {
+    if (!audio)
+        return;
+    AudioSystem& system = AudioSystem::Shared();
+    if (&system.Backend() == audio)
+        system.SetBackend(std::make_unique<AudioHeadlessBackend>());
+    audio = nullptr;
+}
+
+void SdlBackend::Shutdown() {
+    if (eventPass)
+        world.RemoveSystem(eventPass.get());
+    if (renderPass)
+        world.RemoveSystem(renderPass.get());
+    eventPass.reset();
+    renderPass.reset();
+    StopAudio();
+    input.reset();
+    // Textures go before the renderer that made them.
+    scene.reset();
+    text.reset();
+    sprites.reset();
+    fonts.reset();
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoStarted) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoStarted = false;
+    }
+}
+
+void SdlBackend::BeginFrame() {
+    if (!window)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        ProcessEvent(event);
+    input->SyncTextInput(world.GetInput().Focused());
+}
+
+void SdlBackend::ProcessEvent(const SDL_Event& event) {
+    if (input)
+        input->ProcessEvent(event);
+}
+
+void SdlBackend::PumpWhileStopped() {
+    if (window && Application::IsPaused() && !Application::RunInBackground())
+        BeginFrame();
+}
+
+void SdlBackend::Render() {
+    if (!window)
+        return;
+    scene->Render(world);
+    // The back buffer is only defined until it is presented, so the screenshot is read before that.
+    if (!screenshotFile.empty() && world.GetClock().UnscaledTime() >= screenshotAt)
+        TakeScreenshot();
+    SDL_RenderPresent(renderer);
+    sprites->EndFrame();
+    text->EndFrame();
+    fonts->EndFrame();
+}
+
+void SdlBackend::RequestScreenshot(std::filesystem::path file) { ScheduleScreenshot(std::move(file), 0); }
+
+void SdlBackend::ScheduleScreenshot(std::filesystem::path file, double atSeconds) {
+    screenshotFile = std::move(file);
+    screenshotAt = atSeconds;
+}
+
+void SdlBackend::TakeScreenshot() {
+    const std::filesystem::path file = std::move(screenshotFile);
+    screenshotFile.clear();
+    lastScreenshotError = Screenshot::Save(renderer, file);
+    if (lastScreenshotError) {
+        Log::Error("screenshot: cannot save " + file.string() + ": " + ScreenshotErrorName(*lastScreenshotError));
+        return;
+    }
+    ++screenshotsTaken;
+    Log::Debug("screenshot: saved " + file.string());
+}
+
+} // namespace Quillmere::Engine::Sdl

@@ -1,0 +1,124 @@
+#pragma once
+// The window front end of a world: an SDL window and renderer, with the seam
+//   Init(settings), Shutdown(), BeginFrame(), ProcessEvent(event), Render().
+// Init plugs two frame systems into the world: at FrameOrder::Backend BeginFrame reads the window's events
+// (before the input pass), at FrameOrder::Render the scene is drawn and presented (after the end-of-frame
+// flush). The world's ScreenSize is the logical screen: it is scaled to fit the window, centred.
+// The backend must be shut down (or destroyed) before its world.
+
+#include "engine/Math.h"
+#include "engine/sdl/Screenshot.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace Quillmere::Engine {
+class World;
+}
+
+namespace Quillmere::Engine::Sdl {
+
+class FontLibrary;
+class SdlAudioBackend;
+class SdlInput;
+class SdlRenderer;
+class SpriteCache;
+class TextRenderer;
+
+struct SdlBackendSettings {
+    std::string Title = "Quillmere";
+    // Window size in points; the world's screen is scaled into it.
+    int WindowWidth = 540;
+    int WindowHeight = 960;
+    bool Hidden = false;
+    // Sprites are read from AssetsDirectory/sprites, sounds from AssetsDirectory/sounds.
+    std::filesystem::path AssetsDirectory = "assets";
+    std::filesystem::path FontDirectory = "/usr/share/fonts/truetype/noto";
+    // Sound through SDL_mixer; without it (or without a device) the audio model stays silent.
+    bool Audio = true;
+    bool VSync = false;
+    // An SDL render driver by name ("software" draws the same pixels everywhere); empty picks the best.
+    std::string RenderDriver;
+    Color ClearColor{0.09f, 0.10f, 0.14f, 1};
+};
+
+enum class SdlBackendError { AlreadyRunning, VideoUnavailable, WindowFailed, RendererFailed };
+const char* SdlBackendErrorName(SdlBackendError error);
+
+struct SdlInitResult {
+    std::optional<SdlBackendError> Error;
+    std::string Detail;
+    explicit operator bool() const { return !Error; }
+};
+
+class SdlBackend {
+public:
+    explicit SdlBackend(World& world);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    SdlInitResult Init(const SdlBackendSettings& settings);
+    void Shutdown();
+    bool IsRunning() const { return window != nullptr; }
+
+    // Reads every pending window event.
+    void BeginFrame();
+    void ProcessEvent(const SDL_Event& event);
+    // Draws the world, takes a requested screenshot, presents.
+    void Render();
+    // A world that does not step (paused and not running in the background) runs none of its systems;
+    // the frame loop calls this meanwhile so that the window still hears of being restored or closed.
+    void PumpWhileStopped();
+
+    // Saved from the next frame drawn; or from the first frame drawn once the world's unscaled time has
+    // reached `atSeconds`.
+    void RequestScreenshot(std::filesystem::path file);
+    void ScheduleScreenshot(std::filesystem::path file, double atSeconds);
+    bool ScreenshotPending() const { return !screenshotFile.empty(); }
+    // Whether the last screenshot was saved, and why not.
+    std::optional<ScreenshotError> LastScreenshotError() const { return lastScreenshotError; }
+    int ScreenshotsTaken() const { return screenshotsTaken; }
+
+    SDL_Window* Window() const { return window; }
+    SDL_Renderer* Renderer() const { return renderer; }
+    SdlRenderer& Scene() { return *scene; }
+    SpriteCache& Sprites() { return *sprites; }
+    TextRenderer& Text() { return *text; }
+    SdlInput& Input() { return *input; }
+    // The audio output in use, or null when the model stays silent.
+    SdlAudioBackend* Audio() const { return audio; }
+
+private:
+    class EventPass;
+    class RenderPass;
+
+    void StartAudio(const SdlBackendSettings& settings);
+    void StopAudio();
+    void TakeScreenshot();
+
+    World& world;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool videoStarted = false;
+    std::unique_ptr<FontLibrary> fonts;
+    std::unique_ptr<SpriteCache> sprites;
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<SdlRenderer> scene;
+    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<EventPass> eventPass;
+    std::unique_ptr<RenderPass> renderPass;
+    SdlAudioBackend* audio = nullptr;
+    std::filesystem::path screenshotFile;
+    double screenshotAt = 0;
+    std::optional<ScreenshotError> lastScreenshotError;
+    int screenshotsTaken = 0;
+};
+
+} // namespace Quillmere::Engine::Sdl

@@ -1,0 +1,290 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/DrawLayer.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/ScrollView.h"
+#include "engine/TextLabel.h"
+#include "engine/World.h"
+#include "engine/sdl/ElementGeometry.h"
+#include "engine/sdl/FillGeometry.h"
+#include "engine/sdl/SpriteCache.h"
+#include "engine/sdl/TextRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace Quillmere::Engine::Sdl {
+namespace {
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The length one unit along a local axis takes on the output.
+float AxisLength(const Affine2D& map, Vec2 axis) {
+    const Vec2 v = map.ApplyLinear(axis);
+    return std::hypot(v.x, v.y);
+}
+
+// The viewport a scroll view clips with, when it is this node.
+bool IsScrollViewport(const Node& node) {
+    auto clipsWith = [&](const Node* owner) {
+        if (!owner)
+            return false;
+        const auto* scroll = owner->GetComponent<ScrollView>();
+        return scroll && scroll->IsActiveAndEnabled() && scroll->Viewport() == &node;
+    };
+    return clipsWith(&node) || clipsWith(node.Parent());
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SpriteCache& spriteCache, TextRenderer& textRenderer)
+    : renderer(sdlRenderer), sprites(spriteCache), text(textRenderer) {}
+
+bool SdlRenderer::HasOutline(std::string_view material) {
+    const std::string name = Lower(material);
+    return !name.empty() && name.find("nooutline") == std::string::npos && name.find("none") == std::string::npos;
+}
+
+Color SdlRenderer::OutlineColor(std::string_view material) {
+    return Lower(material).find("white") != std::string::npos ? Color::White() : Color::Black();
+}
+
+void SdlRenderer::Render(const World& world) {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    mapping = ScreenMapping(world.ScreenSize(), {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+    drawn = 0;
+    clips.clear();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Color clear = ToSdl(clearColor);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+    const Vec2 origin = mapping.Offset();
+    const SDL_FRect screen{origin.x, origin.y, mapping.ScreenSize().x * mapping.Scale(),
+        mapping.ScreenSize().y * mapping.Scale()};
+    SDL_RenderFillRectF(renderer, &screen);
+
+    std::vector<DrawLayer*> layers = world.DrawLayers();
+    std::stable_sort(layers.begin(), layers.end(),
+        [](const DrawLayer* a, const DrawLayer* b) { return a->SortingOrder() < b->SortingOrder(); });
+    const Affine2D screenToOutput = mapping.ScreenToOutput();
+    for (const DrawLayer* layer : layers) {
+        if (!layer->IsActiveAndEnabled())
+            continue;
+        DrawTree(*layer->GetNode(), screenToOutput * ElementGeometry::LayerToScreen(*layer), true);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlRenderer::DrawTree(const Node& node, const Affine2D& parentToOutput, bool isLayerRoot) {
+    if (!node.IsLive())
+        return;
+    ElementFrame frame;
+    if (isLayerRoot) {
+        frame.ToScreen = parentToOutput;
+        ElementGeometry::Rectangle(node, frame.Min, frame.Size);
+    } else {
+        // A layer inside a layer is drawn in its own turn, by its sorting order.
+        if (node.HasRect() && node.GetComponent<DrawLayer>())
+            return;
+        frame = ElementGeometry::Child(parentToOutput, node);
+    }
+    if (node.HasRect()) {
+        for (const auto& component : node.Components()) {
+            if (!component->IsActiveAndEnabled())
+                continue;
+            if (const auto* image = dynamic_cast<const Image*>(component.get()))
+                DrawImage(*image, frame);
+            else if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
+                DrawLabel(*label, frame);
+        }
+    }
+    bool clipped = false;
+    if (node.HasRect() && IsScrollViewport(node)) {
+        if (!PushClip(frame))
+            return; // nothing inside an empty viewport shows
+        clipped = true;
+    }
+    for (const auto& child : node.Children())
+        DrawTree(*child, frame.ToScreen, false);
+    if (clipped)
+        PopClip();
+}
+
+void SdlRenderer::DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions,
+    Color color) {
+    if (fractions.empty())
+        return;
+    const SDL_Color tint = ToSdl(color);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(fractions.size());
+    for (Vec2 f : fractions) {
+        const Vec2 p = frame.Point(f);
+        vertices.push_back({{p.x, p.y}, tint, {f.x, 1 - f.y}});
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    ++drawn;
+}
+
+void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
+    const Color color = image.GetColor();
+    if (color.a <= 0 || rectFrame.Size.x == 0 || rectFrame.Size.y == 0)
+        return;
+    std::vector<Vec2> fractions = FillGeometry::Triangles(image);
+    if (fractions.empty())
+        return;
+    const std::string& name = image.SpriteName();
+    if (name.empty()) {
+        // An image without a sprite is a plain rectangle of its colour.
+        DrawTriangles(nullptr, rectFrame, fractions, color);
+        return;
+    }
+    ElementFrame frame = rectFrame;
+    if (image.PreserveAspect()) {
+        auto [naturalWidth, naturalHeight] = sprites.NaturalSize(name);
+        if (naturalWidth > 0 && naturalHeight > 0) {
+            const float aspect = static_cast<float>(naturalWidth) / static_cast<float>(naturalHeight);
+            Vec2 size = frame.Size;
+            if (std::fabs(size.x) / std::fabs(size.y) > aspect)
+                size.x = std::copysign(std::fabs(size.y) * aspect, size.x);
+            else
+                size.y = std::copysign(std::fabs(size.x) / aspect, size.y);
+            frame.Min = {frame.Min.x + (frame.Size.x - size.x) * 0.5f, frame.Min.y + (frame.Size.y - size.y) * 0.5f};
+            frame.Size = size;
+        }
+    }
+    const int width = static_cast<int>(std::ceil(AxisLength(frame.ToScreen, {frame.Size.x, 0})));
+    const int height = static_cast<int>(std::ceil(AxisLength(frame.ToScreen, {0, frame.Size.y})));
+    const SpriteTexture texture = sprites.Get(name, width, height);
+    if (!texture.Texture) {
+        DrawPlaceholder(frame, color);
+        return;
+    }
+    DrawTriangles(texture.Texture, frame, fractions, color);
+}
+
+void SdlRenderer::DrawPlaceholder(const ElementFrame& frame, Color tint) {
+    // Loud on purpose: a missing picture must be seen, not mistaken for an empty spot.
+    DrawTriangles(nullptr, frame, FillGeometry::Quad(), {1.0f, 0.0f, 1.0f, 0.45f * tint.a});
+    const Vec2 corners[] = {frame.Point({0, 0}), frame.Point({1, 0}), frame.Point({1, 1}), frame.Point({0, 1})};
+    const SDL_FPoint outline[] = {{corners[0].x, corners[0].y}, {corners[1].x, corners[1].y},
+        {corners[2].x, corners[2].y}, {corners[3].x, corners[3].y}, {corners[0].x, corners[0].y},
+        {corners[2].x, corners[2].y}};
+    SDL_SetRenderDrawColor(renderer, 255, 0, 255, Channel(tint.a));
+    SDL_RenderDrawLinesF(renderer, outline, 6);
+    SDL_RenderDrawLineF(renderer, corners[1].x, corners[1].y, corners[3].x, corners[3].y);
+}
+
+void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
+    const Color color = label.GetColor();
+    if (label.Text().empty() || color.a <= 0)
+        return;
+    const float unit = frame.ToScreen.UnitLength();
+    if (unit <= 0)
+        return;
+    TextStyle style;
+    style.Font = label.Font();
+    style.PixelSize = std::clamp(static_cast<int>(std::lround(label.FontSize() * unit)), 1, 512);
+    // Pixels of the rasterised text per layout pixel of the label.
+    const float raster = static_cast<float>(style.PixelSize) / label.FontSize();
+    style.WordSpacing = label.WordSpacing();
+    style.RightToLeft = label.IsRightToLeft();
+    style.Align = HorizontalPart(label.Alignment());
+    style.WrapWidth = frame.Size.x > 0 ? static_cast<int>(std::ceil(frame.Size.x * raster)) : 0;
+    const bool outlined = HasOutline(label.OutlineMaterial());
+    style.Outline = outlined ? std::max(1, static_cast<int>(std::lround(style.PixelSize * 0.06f))) : 0;
+    const TextBlock* block = text.Render(label.Text(), style);
+    if (!block)
+        return;
+
+    // The text's box in the label's frame (y up), placed by the alignment.
+    const float width = static_cast<float>(block->ContentWidth()) / raster;
+    const float height = static_cast<float>(block->ContentHeight()) / raster;
+    const float pad = static_cast<float>(block->Padding) / raster;
+    const float left = frame.Min.x, right = frame.Min.x + frame.Size.x;
+    const float bottom = frame.Min.y, top = frame.Min.y + frame.Size.y, middle = (bottom + top) * 0.5f;
+    float x = left;
+    switch (style.Align) {
+    case HorizontalAlignment::Left: x = left; break;
+    case HorizontalAlignment::Center: x = (left + right - width) * 0.5f; break;
+    case HorizontalAlignment::Right: x = right - width; break;
+    }
+    const float baseline = static_cast<float>(block->FirstBaseline) / raster;
+    float textTop = top;
+    switch (VerticalPart(label.Alignment())) {
+    case VerticalAlignment::Top: textTop = top; break;
+    case VerticalAlignment::Middle: textTop = middle + height * 0.5f; break;
+    case VerticalAlignment::Bottom: textTop = bottom + height; break;
+    // The first line's baseline, the middle of its line box, or its cap line sits on the middle.
+    case VerticalAlignment::Baseline: textTop = middle + baseline; break;
+    case VerticalAlignment::Midline: textTop = middle + static_cast<float>(block->FirstLineHeight) / raster * 0.5f; break;
+    case VerticalAlignment::Capline: textTop = middle + baseline - static_cast<float>(block->CapHeight) / raster; break;
+    }
+    ElementFrame box;
+    box.ToScreen = frame.ToScreen;
+    box.Min = {x - pad, textTop - height - pad};
+    box.Size = {width + 2 * pad, height + 2 * pad};
+    const auto quad = FillGeometry::Quad();
+    if (block->Outline) {
+        Color outline = OutlineColor(label.OutlineMaterial());
+        outline.a = color.a;
+        DrawTriangles(block->Outline, box, quad, outline);
+    }
+    DrawTriangles(block->Fill, box, quad, color);
+}
+
+bool SdlRenderer::PushClip(const ElementFrame& frame) {
+    const Vec2 corners[] = {frame.Point({0, 0}), frame.Point({1, 0}), frame.Point({1, 1}), frame.Point({0, 1})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (Vec2 c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    Clip clip{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+    clip.W = std::max(0, static_cast<int>(std::ceil(maxX)) - clip.X);
+    clip.H = std::max(0, static_cast<int>(std::ceil(maxY)) - clip.Y);
+    if (!clips.empty()) {
+        // Nested viewports clip to what both show.
+        const Clip& outer = clips.back();
+        const int x0 = std::max(clip.X, outer.X), y0 = std::max(clip.Y, outer.Y);
+        const int x1 = std::min(clip.X + clip.W, outer.X + outer.W), y1 = std::min(clip.Y + clip.H, outer.Y + outer.H);
+        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    // SDL takes an empty clip rectangle for no clipping at all, so an empty viewport is not pushed.
+    if (clip.W == 0 || clip.H == 0)
+        return false;
+    clips.push_back(clip);
+    const SDL_Rect rect{clip.X, clip.Y, clip.W, clip.H};
+    SDL_RenderSetClipRect(renderer, &rect);
+    return true;
+}
+
+void SdlRenderer::PopClip() {
+    clips.pop_back();
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const Clip& clip = clips.back();
+    const SDL_Rect rect{clip.X, clip.Y, clip.W, clip.H};
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+} // namespace Quillmere::Engine::Sdl

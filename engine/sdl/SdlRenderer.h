@@ -1,0 +1,75 @@
+#pragma once
+// Draws the interface of a world: draw layers by sorting order, each layer's tree depth first (a node
+// before its children, its graphics in the order they were added), skipping inactive nodes and disabled
+// graphics. Images are tinted sprites, filled in part when they are fill images; labels are shaped text
+// aligned in their rectangle, with an outline behind them when their material asks for one. A scroll
+// view's viewport clips what lies inside it.
+//
+// Outline materials: an empty name, or one containing "NoOutline" or "None", draws no outline; any other
+// draws one, white when the name contains "White", black otherwise.
+
+#include "engine/Math.h"
+#include "engine/sdl/Affine2D.h"
+#include "engine/sdl/ScreenMapping.h"
+
+#include <string_view>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Quillmere::Engine {
+class DrawLayer;
+class Image;
+class Node;
+class TextLabel;
+class World;
+} // namespace Quillmere::Engine
+
+namespace Quillmere::Engine::Sdl {
+
+class SpriteCache;
+class TextRenderer;
+struct ElementFrame;
+
+class SdlRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& text);
+
+    // The colour of the screen behind every layer; the bars beside a screen of another shape are black.
+    void SetClearColor(Color color) { clearColor = color; }
+    // Draws one frame into the renderer's target without presenting it.
+    void Render(const World& world);
+    // The mapping of the last frame drawn (window pixels to screen pixels and back).
+    const ScreenMapping& Mapping() const { return mapping; }
+    // Graphics drawn in the last frame.
+    int DrawnCount() const { return drawn; }
+
+    // Whether a label's outline material asks for an outline, and its colour.
+    static bool HasOutline(std::string_view material);
+    static Color OutlineColor(std::string_view material);
+
+private:
+    struct Clip {
+        int X, Y, W, H;
+    };
+
+    void DrawTree(const Node& node, const Affine2D& parentToOutput, bool isLayerRoot);
+    void DrawImage(const Image& image, const ElementFrame& frame);
+    void DrawLabel(const TextLabel& label, const ElementFrame& frame);
+    void DrawPlaceholder(const ElementFrame& frame, Color tint);
+    void DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions, Color color);
+    // False when the viewport shows nothing; then nothing is pushed.
+    bool PushClip(const ElementFrame& frame);
+    void PopClip();
+
+    SDL_Renderer* renderer;
+    SpriteCache& sprites;
+    TextRenderer& text;
+    Color clearColor{0.09f, 0.10f, 0.14f, 1};
+    ScreenMapping mapping;
+    std::vector<Clip> clips;
+    int drawn = 0;
+};
+
+} // namespace Quillmere::Engine::Sdl

@@ -1,0 +1,195 @@
+#include "engine/sdl/SpriteCache.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace Quillmere::Engine::Sdl {
+namespace {
+
+constexpr int MaxSide = 4096;
+constexpr std::size_t KeptTextures = 256;
+constexpr std::uint64_t IdleFrames = 900;
+
+// Sprite names come from layouts and catalogues; a name never reaches outside the sprite folder.
+bool IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::vector<char> ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return in ? std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::vector<char>();
+}
+
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (!surface)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+} // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* sdlRenderer, std::filesystem::path spriteDirectory)
+    : renderer(sdlRenderer), directory(std::move(spriteDirectory)) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [key, cached] : textures)
+        SDL_DestroyTexture(cached.Texture.Texture);
+}
+
+int SpriteCache::SizeStep(int pixels) {
+    // Steps of one eighth from 16 pixels up: drawn at most 12.5 % below its raster, never above it.
+    if (pixels <= 16)
+        return std::max(pixels, 1);
+    double step = 16;
+    while (step < pixels && step < MaxSide)
+        step *= 1.125;
+    return std::min(static_cast<int>(std::ceil(step)), MaxSide);
+}
+
+SpriteCache::Source& SpriteCache::Find(const std::string& name) {
+    auto found = sources.find(name);
+    if (found != sources.end() && found->second.Type != Kind::Unknown)
+        return found->second;
+    Source& source = sources[name];
+    if (pixelSource) {
+        PixelView view = pixelSource(name);
+        if (view.Rgba && view.Width > 0 && view.Height > 0) {
+            source.Type = Kind::Pixels;
+            source.NaturalWidth = view.Width;
+            source.NaturalHeight = view.Height;
+            return source;
+        }
+    }
+    std::error_code error;
+    if (IsSafeName(name)) {
+        const auto svg = directory / (name + ".svg");
+        const auto png = directory / (name + ".png");
+        if (std::filesystem::is_regular_file(svg, error)) {
+            source.Bytes = ReadAll(svg);
+            source.File = svg;
+            source.Type = source.Bytes.empty() ? Kind::Missing : Kind::Vector;
+        } else if (std::filesystem::is_regular_file(png, error)) {
+            source.File = png;
+            source.Type = Kind::Raster;
+        } else {
+            source.Type = Kind::Missing;
+        }
+    } else {
+        source.Type = Kind::Missing;
+    }
+    if (source.Type == Kind::Vector) {
+        // The document's own size, for elements that keep the sprite's proportions.
+        SDL_RWops* rw = SDL_RWFromConstMem(source.Bytes.data(), static_cast<int>(source.Bytes.size()));
+        if (SDL_Surface* natural = IMG_LoadSVG_RW(rw)) {
+            source.NaturalWidth = natural->w;
+            source.NaturalHeight = natural->h;
+            SDL_FreeSurface(natural);
+        } else {
+            source.Type = Kind::Missing;
+        }
+        SDL_RWclose(rw);
+    }
+    if (source.Type == Kind::Missing && missing.insert(name).second)
+        Log::Warning("sprites: no sprite \"" + name + "\" under " + directory.string() + "; drawing a placeholder");
+    return source;
+}
+
+std::pair<int, int> SpriteCache::NaturalSize(const std::string& name) {
+    const Source& source = Find(name);
+    return {source.NaturalWidth, source.NaturalHeight};
+}
+
+SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int heightPixels) {
+    Source& source = Find(name);
+    if (source.Type == Kind::Missing)
+        return {};
+    // Only a vector sprite depends on the drawn size.
+    int width = 0, height = 0;
+    if (source.Type == Kind::Vector) {
+        width = SizeStep(std::clamp(widthPixels, 1, MaxSide));
+        height = SizeStep(std::clamp(heightPixels, 1, MaxSide));
+    }
+    Key key{name, width, height};
+    if (auto found = textures.find(key); found != textures.end()) {
+        found->second.LastUsed = frame;
+        return found->second.Texture;
+    }
+    SpriteTexture made = Make(name, source, width, height);
+    if (!made.Texture) {
+        source.Type = Kind::Missing;
+        if (missing.insert(name).second)
+            Log::Warning("sprites: cannot draw sprite \"" + name + "\": " + SDL_GetError() + "; drawing a placeholder");
+        return {};
+    }
+    textures[key] = {made, frame};
+    return made;
+}
+
+SpriteTexture SpriteCache::Make(const std::string& name, Source& source, int width, int height) {
+    SDL_Surface* surface = nullptr;
+    PixelView view;
+    switch (source.Type) {
+    case Kind::Vector: {
+        SDL_RWops* rw = SDL_RWFromConstMem(source.Bytes.data(), static_cast<int>(source.Bytes.size()));
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+        break;
+    }
+    case Kind::Raster: surface = IMG_Load(source.File.c_str()); break;
+    case Kind::Pixels:
+        view = pixelSource ? pixelSource(name) : PixelView{};
+        if (view.Rgba && view.Width > 0 && view.Height > 0)
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(view.Rgba), view.Width, view.Height,
+                32, view.Width * 4, SDL_PIXELFORMAT_RGBA32);
+        break;
+    default: break;
+    }
+    SpriteTexture result;
+    if (surface) {
+        result = {Upload(renderer, surface), surface->w, surface->h};
+        SDL_FreeSurface(surface);
+    }
+    return result;
+}
+
+void SpriteCache::EndFrame() {
+    ++frame;
+    if (textures.size() <= KeptTextures / 2)
+        return;
+    for (auto it = textures.begin(); it != textures.end();) {
+        const std::uint64_t idle = frame - it->second.LastUsed;
+        if (idle > IdleFrames || (textures.size() > KeptTextures && idle > 1)) {
+            SDL_DestroyTexture(it->second.Texture.Texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace Quillmere::Engine::Sdl

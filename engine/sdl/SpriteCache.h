@@ -1,0 +1,86 @@
+#pragma once
+// Textures of sprites by name: SVG files of the sprite folder, rasterised at the size they are drawn
+// (in steps, so a growing element is not rasterised every frame); PNG files; and pictures handed over
+// by a pixel source (downloaded images). A name that has none is reported once and drawn as a placeholder.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Quillmere::Engine::Sdl {
+
+// Pixels another part of the program owns: RGBA, rows top first, kept alive by Owner while used.
+struct PixelView {
+    int Width = 0;
+    int Height = 0;
+    const std::uint8_t* Rgba = nullptr;
+    std::shared_ptr<const void> Owner;
+};
+using PixelSource = std::function<PixelView(std::string_view spriteName)>;
+
+struct SpriteTexture {
+    SDL_Texture* Texture = nullptr;
+    int Width = 0;
+    int Height = 0;
+};
+
+class SpriteCache {
+public:
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDirectory);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The texture for drawing the sprite about this many pixels wide and high; an empty texture when the
+    // sprite is missing (warned once per name).
+    SpriteTexture Get(const std::string& name, int widthPixels, int heightPixels);
+    // The sprite's own size (an SVG's document size); zero when unknown.
+    std::pair<int, int> NaturalSize(const std::string& name);
+    // Asked first for every name it has not answered yet.
+    void SetPixelSource(PixelSource source) { pixelSource = std::move(source); }
+    // Frees textures not used for a while.
+    void EndFrame();
+
+    const std::set<std::string>& MissingNames() const { return missing; }
+    std::size_t TextureCount() const { return textures.size(); }
+    // The rasterising size for a wanted size: the next step up, so nearby sizes share a texture.
+    static int SizeStep(int pixels);
+
+private:
+    enum class Kind { Unknown, Vector, Raster, Pixels, Missing };
+    struct Source {
+        Kind Type = Kind::Unknown;
+        std::vector<char> Bytes; // SVG document
+        std::filesystem::path File;
+        int NaturalWidth = 0;
+        int NaturalHeight = 0;
+    };
+    struct Cached {
+        SpriteTexture Texture;
+        std::uint64_t LastUsed;
+    };
+    using Key = std::tuple<std::string, int, int>;
+
+    Source& Find(const std::string& name);
+    SpriteTexture Make(const std::string& name, Source& source, int width, int height);
+
+    SDL_Renderer* renderer;
+    std::filesystem::path directory;
+    PixelSource pixelSource;
+    std::map<std::string, Source, std::less<>> sources;
+    std::map<Key, Cached> textures;
+    std::set<std::string> missing;
+    std::uint64_t frame = 0;
+};
+
+} // namespace Quillmere::Engine::Sdl

@@ -1,0 +1,250 @@
+#pragma once
+// The world the connection tests run in: a virtual clock, the platform fakes (HTTP, ping, device facts)
+// drained once per frame, a recording loading flow, the screen's dialog, a small localisation table, and a
+// capture of the log. Network waits step frames of a tiny delta so that virtual time barely moves while the
+// loopback sockets do their work.
+
+#include "client/account/connection/ClientSettings.h"
+#include "client/account/connection/InternetConnectionManager.h"
+#include "client/account/connection/LoadingFlow.h"
+#include "client/account/connection/LocationChecker.h"
+#include "client/account/connection/ServerManager.h"
+#include "client/services/localization/LocalizationManager.h"
+#include "client/services/popups/DialogPopupManager.h"
+#include "client/transport/ServerProxy.h"
+#include "client/transport/request/ServerConnection.h"
+#include "engine/Application.h"
+#include "engine/FrameSystem.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/testing/HeadlessWorld.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/Services.h"
+#include "platform/device/FakeDeviceInfo.h"
+#include "platform/http/FakeHttpClient.h"
+#include "platform/net/FakePinger.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Quillmere::Account::Testing {
+
+inline constexpr const char* TestTable =
+    "\"key\",\"english\",\"farsi\"\n"
+    "\"maintenance_message\",\"Servers are resting\",\"FA servers are resting\"\n"
+    "\"dialog_popup_connection_error\",\"Could not reconnect\",\"FA could not reconnect\"\n"
+    "\"dialog_popup_server_error\",\"Server error\",\"FA server error\"\n";
+
+struct Status {
+    std::string Title;
+    float Percent = 0;
+    friend bool operator==(const Status&, const Status&) = default;
+};
+
+class RecordingLoadingFlow final : public LoadingFlow {
+public:
+    void UpdateStatus(const std::string& title, float progressPercent) override {
+        Statuses.push_back({title, progressPercent});
+    }
+    void ShowMaintenanceMessage(const std::string& message) override { Maintenance.push_back(message); }
+    void StartAuthenticationProcess() override { ++AuthenticationStarts; }
+
+    std::vector<Status> Statuses;
+    std::vector<std::string> Maintenance;
+    int AuthenticationStarts = 0;
+};
+
+// Runs the platform's main-thread work at the start of every frame, as the executable does.
+class DispatcherPump final : public Engine::FrameSystem {
+public:
+    explicit DispatcherPump(Platform::MainThreadDispatcher& dispatcher) : dispatcher(dispatcher) {}
+    void Update(float) override { dispatcher.Drain(); }
+
+private:
+    Platform::MainThreadDispatcher& dispatcher;
+};
+
+// Every log line, from any thread.
+class LogLines {
+public:
+    LogLines() {
+        Log::SetConsole(false);
+        sink = Log::AddSink([this](Log::Level, std::string_view text) {
+            std::lock_guard lock(mutex);
+            lines.emplace_back(text);
+        });
+    }
+    ~LogLines() {
+        Log::RemoveSink(sink);
+        Log::SetConsole(true);
+    }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    std::vector<std::string> All() const {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+    int Count(const std::string& text) const {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+    }
+    int CountStartingWith(const std::string& prefix) const {
+        std::lock_guard lock(mutex);
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+    }
+    // The given lines appear in this order (others may stand between them).
+    bool InOrder(const std::vector<std::string>& expected) const {
+        std::lock_guard lock(mutex);
+        auto at = lines.begin();
+        for (const std::string& text : expected) {
+            at = std::find(at, lines.end(), text);
+            if (at == lines.end())
+                return false;
+            ++at;
+        }
+        return true;
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+    int sink = 0;
+};
+
+class ConnectionFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameDelta = 0.1f;
+    static constexpr float NetworkFrameDelta = 0.0001f;
+
+    static ClientSettings TestSettings() {
+        ClientSettings settings;
+        settings.HostServerLinks = {"http://one.test.invalid/wordpress/AppServer/Quillmere/index.php",
+            "http://two.test.invalid/AppServer/Quillmere/index.php",
+            "http://three.test.invalid/AppServer/Quillmere/index.php"};
+        settings.PingTargets = {"127.0.0.1"};
+        settings.PingTimeoutMilliseconds = 1000;
+        return settings;
+    }
+
+    void SetUp() override {
+        Platform::Services::Reset();
+        Platform::Services& services = Platform::Services::Current();
+        services.Dispatcher = &dispatcher;
+        services.Http = &http;
+        services.Ping = &pinger;
+        services.Device = &device;
+        device.Identifier = "device-42";
+        device.Version = "1.2.3";
+
+        Engine::Preferences::Shared().DeleteAll();
+        ClientSettings::Use(TestSettings());
+        LoadingFlow::ResetBuildMarket();
+        LoadingFlow::Install(&flow);
+        Networking::ServerProxy::ActiveScreenName = [this] { return screen; };
+        Olvenar::ClientSDK::ServerConnection::ClearUnfinishedRequests();
+        InternetConnectionManager::HasInternetConnection = true;
+        LocationChecker::Country = LocationChecker::Iran;
+        ServerManager::SendPlayerBackAfterReconnect = nullptr;
+        ServerManager::SendPlayerBackInMatchMaking = nullptr;
+
+        Services::LocalizationManager::UseTableTextForTests(TestTable);
+        world->AdoptSystem(std::make_unique<DispatcherPump>(dispatcher), Engine::FrameOrder::Early);
+        localization = world->PersistentRoot().CreateChild("Localization")->AddComponent<Services::LocalizationManager>();
+        localization->SetLanguage(Services::LocalizedLanguage::English);
+        dialog = Services::DialogPopupManager::Build(&world.Root());
+    }
+
+    void TearDown() override {
+        // The log tells what the flow did; shown only when a test failed.
+        if (HasFailure())
+            for (const std::string& line : log.All())
+                std::printf("  log: %s\n", line.c_str());
+        LoadingFlow::Uninstall(&flow);
+        Olvenar::ClientSDK::ServerConnection::ClearUnfinishedRequests();
+        Networking::ServerProxy::ActiveScreenName = [] { return std::string(); };
+        ServerManager::SendPlayerBackAfterReconnect = nullptr;
+        ServerManager::SendPlayerBackInMatchMaking = nullptr;
+        Services::LocalizationManager::ResetForTests();
+    }
+
+    // Changes the settings the next manager is built with.
+    void Configure(const std::function<void(ClientSettings&)>& change) {
+        ClientSettings settings = ClientSettings::Current();
+        change(settings);
+        ClientSettings::Use(std::move(settings));
+    }
+
+    ServerManager* BuildManager() {
+        ServerManager* manager = ServerManager::Build(world.GetWorld());
+        world.StepFrame(); // Start: probe slots and start-up
+        return manager;
+    }
+
+    // Steps frames of virtual time (no real waiting).
+    void StepSeconds(double seconds) {
+        world.SetFrameDelta(FrameDelta);
+        world.StepSeconds(seconds);
+    }
+
+    // Steps tiny frames while real time passes, until the condition holds or the real limit is reached.
+    bool StepUntil(const std::function<bool()>& condition,
+        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        world.SetFrameDelta(NetworkFrameDelta);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        bool held = condition();
+        while (!held && std::chrono::steady_clock::now() < deadline) {
+            world.StepFrame();
+            held = condition();
+            if (!held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        world.SetFrameDelta(FrameDelta);
+        return held;
+    }
+
+    // Waits in real time without stepping a frame.
+    static bool WaitReal(const std::function<bool()>& condition,
+        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Answers the pending server-list request of endpoint `index`.
+    bool AnswerEndpoint(std::size_t index, const Platform::HttpResponse& response) {
+        const std::vector<std::string>& urls = http.RequestedUrls();
+        for (auto url = urls.rbegin(); url != urls.rend(); ++url)
+            if (url->rfind(ClientSettings::Current().HostServerLinks[index], 0) == 0 && http.Complete(*url, response))
+                return true;
+        return false;
+    }
+
+    std::string screen = "Loading";
+    LogLines log;
+    Platform::MainThreadDispatcher dispatcher;
+    Platform::FakeHttpClient http{dispatcher};
+    Platform::FakePinger pinger;
+    Platform::FakeDeviceInfo device;
+    RecordingLoadingFlow flow;
+    // Declared after what its components use, so that it goes first.
+    Engine::Testing::HeadlessWorld world{FrameDelta};
+    Services::LocalizationManager* localization = nullptr;
+    Services::DialogPopupManager* dialog = nullptr;
+};
+
+} // namespace Quillmere::Account::Testing

@@ -1,0 +1,118 @@
+#include "engine/sdl/SdlAudioBackend.h"
+
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace Quillmere::Engine::Sdl {
+namespace {
+
+void WriteLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A second of a quiet tone as 16-bit mono WAV.
+void WriteTone(const std::filesystem::path& file) {
+    const std::uint32_t rate = 22050, samples = rate;
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4);
+    WriteLittleEndian(out, 36 + samples * 2, 4);
+    out.write("WAVEfmt ", 8);
+    WriteLittleEndian(out, 16, 4);
+    WriteLittleEndian(out, 1, 2);
+    WriteLittleEndian(out, 1, 2);
+    WriteLittleEndian(out, rate, 4);
+    WriteLittleEndian(out, rate * 2, 4);
+    WriteLittleEndian(out, 2, 2);
+    WriteLittleEndian(out, 16, 2);
+    out.write("data", 4);
+    WriteLittleEndian(out, samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        WriteLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(800 * std::sin(i * 0.06))), 2);
+}
+
+class SdlAudioBackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        directory = std::filesystem::temp_directory_path() / ("quillmere-sounds-" + std::to_string(getpid()));
+        std::filesystem::create_directories(directory);
+        WriteTone(directory / "tone.wav");
+        Log::SetConsole(false);
+        sink = Log::AddSink([this](Log::Level level, std::string_view) { warnings += level == Log::Level::Warning; });
+    }
+    void TearDown() override {
+        Log::RemoveSink(sink);
+        Log::SetConsole(true);
+        std::error_code error;
+        std::filesystem::remove_all(directory, error);
+        unsetenv("SDL_AUDIODRIVER");
+    }
+
+    AudioVoiceStart Start(AudioVoiceId voice, const AudioClip& clip, bool loop = false) {
+        return {voice, clip, "Source", "", false, loop, 1.0f, 0};
+    }
+
+    std::filesystem::path directory;
+    int sink = 0;
+    int warnings = 0;
+};
+
+TEST_F(SdlAudioBackendTest, ClipsPlayByNameAndStop) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioBackend backend(directory);
+    ASSERT_TRUE(backend.Open());
+    const AudioClip tone{"tone", 1.0f};
+    backend.Play(Start(1, tone, true));
+    backend.Play(Start(2, tone));
+    EXPECT_TRUE(backend.IsSounding(1));
+    EXPECT_TRUE(backend.IsSounding(2));
+    EXPECT_FALSE(backend.IsFinished(1));
+    backend.SetGain(1, 0.25f);
+    backend.SetGain(1, NAN);
+    backend.Stop(1);
+    EXPECT_FALSE(backend.IsSounding(1));
+    EXPECT_TRUE(backend.IsSounding(2));
+    EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(SdlAudioBackendTest, MissingClipIsReportedOnceAndPlaysNothing) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioBackend backend(directory);
+    ASSERT_TRUE(backend.Open());
+    const AudioClip missing{"no_such_clip", 0.5f};
+    const AudioClip outside{"../tone", 0.5f};
+    backend.Play(Start(1, missing));
+    backend.Play(Start(2, missing));
+    backend.Play(Start(3, outside));
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(backend.MissingClips().size(), 2u);
+    EXPECT_FALSE(backend.IsSounding(1));
+    // The model ends it by the clip's length, as a headless run would.
+    EXPECT_FALSE(backend.IsFinished(1));
+}
+
+TEST_F(SdlAudioBackendTest, WithoutADeviceEverythingIsSilentAfterOneWarning) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    SdlAudioBackend backend(directory);
+    EXPECT_FALSE(backend.Open());
+    EXPECT_FALSE(backend.Open());
+    const AudioClip tone{"tone", 1.0f};
+    backend.Play(Start(1, tone));
+    backend.SetGain(1, 0.5f);
+    backend.Stop(1);
+    EXPECT_FALSE(backend.IsOpen());
+    EXPECT_FALSE(backend.IsSounding(1));
+    EXPECT_EQ(warnings, 1);
+}
+
+} // namespace
+} // namespace Quillmere::Engine::Sdl
