@@ -2,6 +2,15 @@
 
 namespace Quillmere::Models {
 
+const char* RequestValidityStateName(RequestValidityState value)
+{
+    switch (value) {
+    case RequestValidityState::Valid: return "Valid";
+    case RequestValidityState::Invalid: return "Invalid";
+    }
+    return "Unknown";
+}
+
 const char* TileTokenName(TileToken value)
 {
     switch (value) {

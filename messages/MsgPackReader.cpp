@@ -2,6 +2,21 @@
 
 namespace Quillmere::Models {
 
+const char* DecodeErrorName(DecodeError error)
+{
+    switch (error) {
+    case DecodeError::None: return "None";
+    case DecodeError::Truncated: return "Truncated";
+    case DecodeError::WrongType: return "WrongType";
+    case DecodeError::IntegerOutOfRange: return "IntegerOutOfRange";
+    case DecodeError::InvalidFormat: return "InvalidFormat";
+    case DecodeError::InvalidUnion: return "InvalidUnion";
+    case DecodeError::NestingTooDeep: return "NestingTooDeep";
+    case DecodeError::TrailingBytes: return "TrailingBytes";
+    }
+    return "Unknown";
+}
+
 bool MsgPackReader::ReadInt32Wide(std::int32_t& value)
 {
     if (!Need(1)) {

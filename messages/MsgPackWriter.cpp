@@ -52,13 +52,4 @@ void MsgPackWriter::WriteInt32Fixed(std::int32_t value)
     cursor = at + 5;
 }
 
-void MsgPackWriter::WriteRaw(const std::uint8_t* bytes, std::size_t size)
-{
-    std::uint8_t* at = Reserve(size);
-    if (size != 0) {
-        std::memcpy(at, bytes, size);
-    }
-    cursor = at + size;
-}
-
 } // namespace Quillmere::Models

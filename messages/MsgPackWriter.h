@@ -28,7 +28,6 @@ public:
     void WriteString(std::string_view text);
     void WriteArrayHeader(std::uint32_t count) { PutContainerHeader(Reserve(5), count, 0x90, 0xdc); }
     void WriteMapHeader(std::uint32_t count) { PutContainerHeader(Reserve(5), count, 0x80, 0xde); }
-    void WriteRaw(const std::uint8_t* bytes, std::size_t size);
 
     // Unchecked writes for callers that reserved room for a run of small values at once.
     void Ensure(std::size_t size) { Reserve(size); }

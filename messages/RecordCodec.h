@@ -32,13 +32,17 @@ struct IsVector<std::vector<T>> : std::true_type {};
 template <class T>
 using FieldsOf = decltype(T::Fields());
 
+// Members written as one MessagePack scalar of bounded size: booleans, 32-bit integers and enums.
+template <class T>
+concept WireScalar = std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_enum_v<T>;
+
 // The most bytes a value of type T takes when it needs no separate room check (integers, enums, booleans).
 template <class T>
 constexpr std::size_t FixedRoom()
 {
     if constexpr (std::is_same_v<T, bool>) {
         return 1;
-    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_enum_v<T>) {
+    } else if constexpr (WireScalar<T>) {
         return 5;
     } else {
         return 0;
@@ -199,8 +203,7 @@ template <class F, class Record>
     if (size != F::Key.size() || !KeyMatches<F>(key)) {
         return false;
     }
-    using Value = typename F::ValueType;
-    if constexpr (std::is_same_v<Value, bool> || std::is_same_v<Value, std::int32_t> || std::is_enum_v<Value>) {
+    if constexpr (WireScalar<typename F::ValueType>) {
         ok = ReadScalar(reader, F::Get(record));
     } else {
         ok = ReadValue(reader, F::Get(record));
@@ -257,17 +260,8 @@ bool ReadRecordBody(MsgPackReader& reader, T& record)
 template <class T>
 bool ReadValue(MsgPackReader& reader, T& value)
 {
-    if constexpr (std::is_same_v<T, bool>) {
-        return reader.ReadBool(value);
-    } else if constexpr (std::is_enum_v<T>) {
-        std::int32_t number = 0;
-        if (!reader.ReadInt32(number)) {
-            return false;
-        }
-        value = static_cast<T>(number);
-        return true;
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        return reader.ReadInt32(value);
+    if constexpr (WireScalar<T>) {
+        return ReadScalar(reader, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         // A nil element of a list of texts reads as an empty text.
         if (reader.TryReadNil()) {

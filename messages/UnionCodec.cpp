@@ -175,30 +175,6 @@ DecodeResult Failure(const MsgPackReader& reader)
 
 } // namespace
 
-const char* DecodeErrorName(DecodeError error)
-{
-    switch (error) {
-    case DecodeError::None: return "None";
-    case DecodeError::Truncated: return "Truncated";
-    case DecodeError::WrongType: return "WrongType";
-    case DecodeError::IntegerOutOfRange: return "IntegerOutOfRange";
-    case DecodeError::InvalidFormat: return "InvalidFormat";
-    case DecodeError::InvalidUnion: return "InvalidUnion";
-    case DecodeError::NestingTooDeep: return "NestingTooDeep";
-    case DecodeError::TrailingBytes: return "TrailingBytes";
-    }
-    return "Unknown";
-}
-
-const char* RequestValidityStateName(RequestValidityState value)
-{
-    switch (value) {
-    case RequestValidityState::Valid: return "Valid";
-    case RequestValidityState::Invalid: return "Invalid";
-    }
-    return "Unknown";
-}
-
 void EncodeUnion(const Message* message, std::vector<std::uint8_t>& out)
 {
     MsgPackWriter writer(out);

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "server/Database.h"
+#include "server/InvalidReply.h"
 #include "server/ServerDateTime.h"
 #include "server/Transaction.h"
 #include "server/VersionCheck.h"
@@ -12,15 +13,6 @@
 
 namespace Quillmere::Server {
 namespace {
-
-using Models::RequestValidityState;
-
-template <class Response>
-Response Invalid() {
-    Response response;
-    response.RequestValidityState = RequestValidityState::Invalid;
-    return response;
-}
 
 bool IsSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -148,7 +140,7 @@ Models::GeneralConfigs AccountService::BuildGeneralConfigs() const {
 AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateRequest& request) {
     AuthenticationOutcome outcome;
     if (!request.DeviceID || request.DeviceID->empty() || request.DeviceID->size() > MaxDeviceIdBytes) {
-        outcome.Response = Invalid<Models::AuthenticateResponse>();
+        outcome.Response = InvalidReply<Models::AuthenticateResponse>();
         return outcome;
     }
     const std::string& deviceId = *request.DeviceID;
@@ -173,7 +165,7 @@ AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateReq
     }
     if (!account) {
         Log::Error("Authentication could not be stored for device " + deviceId);
-        outcome.Response = Invalid<Models::AuthenticateResponse>();
+        outcome.Response = InvalidReply<Models::AuthenticateResponse>();
         return outcome;
     }
 
@@ -202,12 +194,12 @@ GoogleLinkOutcome AccountService::LoginWithGoogle(int playerId, const std::strin
     GoogleLinkOutcome outcome;
     const std::optional<std::string> email = CleanEmail(request.Email.value_or(""));
     if (!email || deviceId.empty()) {
-        outcome.Response = Invalid<Models::LoginWithGoogleResponse>();
+        outcome.Response = InvalidReply<Models::LoginWithGoogleResponse>();
         return outcome;
     }
     Transaction transaction = book.Db().Begin();
     if (!transaction.IsOpen()) {
-        outcome.Response = Invalid<Models::LoginWithGoogleResponse>();
+        outcome.Response = InvalidReply<Models::LoginWithGoogleResponse>();
         return outcome;
     }
     const std::optional<int> owner = book.Store().FindPlayerByEmail(*email);
@@ -228,7 +220,7 @@ GoogleLinkOutcome AccountService::LoginWithGoogle(int playerId, const std::strin
     }
     if (!stored || !transaction.Commit()) {
         outcome = GoogleLinkOutcome{};
-        outcome.Response = Invalid<Models::LoginWithGoogleResponse>();
+        outcome.Response = InvalidReply<Models::LoginWithGoogleResponse>();
     }
     return outcome;
 }
@@ -236,7 +228,7 @@ GoogleLinkOutcome AccountService::LoginWithGoogle(int playerId, const std::strin
 Models::GetProfileResponse AccountService::GetProfile(int playerId) {
     std::optional<Account> account = book.Read(playerId);
     if (!account)
-        return Invalid<Models::GetProfileResponse>();
+        return InvalidReply<Models::GetProfileResponse>();
     Models::GetProfileResponse response;
     response.GamesCount = account->Games;
     response.WinCount = account->Wins;
@@ -252,7 +244,7 @@ Models::ChangeUsernameResponse AccountService::ChangeUsername(int playerId,
                                                               const Models::ChangeUsernameRequest& request) {
     const std::optional<std::string> name = CleanUsername(request.NewUsername.value_or(""));
     if (!name)
-        return Invalid<Models::ChangeUsernameResponse>();
+        return InvalidReply<Models::ChangeUsernameResponse>();
     Models::ChangeUsernameResponse response;
     const bool stored = book.Change(playerId, [&](Account& account) {
         const std::optional<int> holder = book.Store().FindPlayerByUsername(*name);
@@ -263,7 +255,7 @@ Models::ChangeUsernameResponse AccountService::ChangeUsername(int playerId,
         account.Username = *name;
         response.Result = Models::ChangeUsernameResult::OK;
     });
-    return stored ? response : Invalid<Models::ChangeUsernameResponse>();
+    return stored ? response : InvalidReply<Models::ChangeUsernameResponse>();
 }
 
 Models::ChangeAvatarResponse AccountService::ChangeAvatar(int playerId, const Models::ChangeAvatarRequest& request) {
@@ -274,7 +266,7 @@ Models::ChangeAvatarResponse AccountService::ChangeAvatar(int playerId, const Mo
             account.AvatarId = request.AvatarID;
     });
     if (!stored)
-        return Invalid<Models::ChangeAvatarResponse>();
+        return InvalidReply<Models::ChangeAvatarResponse>();
     response.Result = active ? Models::ChangeAvatarResult::OK : Models::ChangeAvatarResult::NotActive;
     return response;
 }
@@ -282,7 +274,7 @@ Models::ChangeAvatarResponse AccountService::ChangeAvatar(int playerId, const Mo
 Models::GetLeaderboardsResponse AccountService::GetLeaderboards(int playerId) {
     const std::optional<int> rank = book.Store().RankOf(playerId);
     if (!rank)
-        return Invalid<Models::GetLeaderboardsResponse>();
+        return InvalidReply<Models::GetLeaderboardsResponse>();
     Models::PlayersLeaderboard board;
     std::vector<Models::LeaderboardPlayerInfo> players;
     int position = 1;

@@ -25,16 +25,17 @@ struct BoosterRow {
 };
 
 // One booster per type, all three rarities; two boosters need no trophies (the starting pair), the rest
-// unlock along the road; booster 8 is switched off.
+// unlock along the road; booster 8 is switched off. Booster N has the type whose value is N - 1, the order the
+// client's pictures, texts and in-match templates follow (booster 1 is the dice lock).
 constexpr BoosterRow BoosterRows[] = {
     {1, true, BoosterType::LockBooster, Rarity::Common, 0, 100, 5, 400, true, true, 2, 4},
-    {2, true, BoosterType::AttackBooster, Rarity::Common, 0, 100, 0, 0, true, false, 5, 4},
-    {3, true, BoosterType::ShieldBooster, Rarity::Common, 50, 150, 5, 600, false, true, 3, 4},
-    {4, true, BoosterType::NukeForceBooster, Rarity::Gold, 150, 300, 3, 800, false, true, 6, 5},
-    {5, true, BoosterType::MineBooster, Rarity::Gold, 300, 350, 0, 0, true, false, 1, 5},
+    {2, true, BoosterType::NukeForceBooster, Rarity::Common, 0, 100, 0, 0, true, false, 5, 4},
+    {3, true, BoosterType::AttackBooster, Rarity::Common, 50, 150, 5, 600, false, true, 3, 4},
+    {4, true, BoosterType::EpicBooster, Rarity::Gold, 150, 300, 3, 800, false, true, 6, 5},
+    {5, true, BoosterType::ShieldBooster, Rarity::Gold, 300, 350, 0, 0, true, false, 1, 5},
     {6, true, BoosterType::NukePlusBooster, Rarity::Gold, 500, 400, 3, 1000, false, true, 4, 5},
     {7, true, BoosterType::BombPlusBooster, Rarity::Legendary, 800, 700, 0, 0, false, false, 6, 6},
-    {8, false, BoosterType::EpicBooster, Rarity::Legendary, 1200, 1000, 3, 2500, false, true, 6, 6},
+    {8, false, BoosterType::MineBooster, Rarity::Legendary, 1200, 1000, 3, 2500, false, true, 6, 6},
 };
 
 Models::MenuBooster MakeBooster(const BoosterRow& row) {

@@ -1,6 +1,7 @@
 #include "server/MatchHost.h"
 
 #include "engine/Log.h"
+#include "server/InvalidReply.h"
 
 #include <fmt/format.h>
 
@@ -10,10 +11,8 @@ namespace Quillmere::Server {
 namespace {
 
 template <class Response>
-std::unique_ptr<Response> InvalidReply() {
-    auto reply = std::make_unique<Response>();
-    reply->RequestValidityState = Models::RequestValidityState::Invalid;
-    return reply;
+std::unique_ptr<Response> Refused() {
+    return std::make_unique<Response>(InvalidReply<Response>());
 }
 
 } // namespace
@@ -41,9 +40,10 @@ bool MatchHost::IsSearching(int playerId) const {
 Models::FindMatchResponse MatchHost::FindMatch(int playerId, const Models::FindMatchRequest& request,
                                                MatchClock::time_point now) {
     Models::FindMatchResponse response;
-    if (Match* room = RoomOf(playerId)) {
-        // A client that lost track of its room is shown it again rather than queued a second time.
-        channel.SendToPlayer(playerId, *room->MakeMatchStartEvent());
+    if (Match* room = Touch(playerId, now)) {
+        // A client that lost track of its room is shown it again (after this reply) rather than queued a
+        // second time.
+        room->QueueMatchStartAgain(playerId);
         return response;
     }
     std::optional<MatchPlayerConfig> seat = ledger.SeatFor(playerId, request.BoosterID);
@@ -123,33 +123,33 @@ Match* MatchHost::Touch(int playerId, MatchClock::time_point now) {
 
 std::unique_ptr<Models::PlayerBackResponse> MatchHost::PlayerBack(int playerId, MatchClock::time_point now) {
     Match* room = Touch(playerId, now);
-    return room ? room->PlayerBack(playerId) : InvalidReply<Models::PlayerBackResponse>();
+    return room ? room->PlayerBack(playerId) : Refused<Models::PlayerBackResponse>();
 }
 
 std::unique_ptr<Models::MovePawnResponse> MatchHost::MovePawn(int playerId, const Models::MovePawnRequest& request,
                                                               MatchClock::time_point now) {
     Match* room = Touch(playerId, now);
-    return room ? room->MovePawn(playerId, request.DiceIndex) : InvalidReply<Models::MovePawnResponse>();
+    return room ? room->MovePawn(playerId, request.DiceIndex) : Refused<Models::MovePawnResponse>();
 }
 
 std::unique_ptr<Models::MovePawnEndedResponse> MatchHost::MovePawnEnded(int playerId, MatchClock::time_point now) {
     Match* room = Touch(playerId, now);
-    return room ? room->MovePawnEnded(playerId) : InvalidReply<Models::MovePawnEndedResponse>();
+    return room ? room->MovePawnEnded(playerId) : Refused<Models::MovePawnEndedResponse>();
 }
 
 std::unique_ptr<Models::UseNukeResponse> MatchHost::UseNuke(int playerId, MatchClock::time_point now) {
     Match* room = Touch(playerId, now);
-    return room ? room->UseNuke(playerId) : InvalidReply<Models::UseNukeResponse>();
+    return room ? room->UseNuke(playerId) : Refused<Models::UseNukeResponse>();
 }
 
 std::unique_ptr<Models::UseBoosterResponse> MatchHost::UseBooster(int playerId, MatchClock::time_point now) {
     Match* room = Touch(playerId, now);
-    return room ? room->UseBooster(playerId) : InvalidReply<Models::UseBoosterResponse>();
+    return room ? room->UseBooster(playerId) : Refused<Models::UseBoosterResponse>();
 }
 
 std::unique_ptr<Models::ResignResponse> MatchHost::Resign(int playerId, MatchClock::time_point now) {
     Match* room = Touch(playerId, now);
-    return room ? room->Resign(playerId) : InvalidReply<Models::ResignResponse>();
+    return room ? room->Resign(playerId) : Refused<Models::ResignResponse>();
 }
 
 void MatchHost::Tick(MatchClock::time_point now) {
@@ -160,18 +160,16 @@ void MatchHost::Tick(MatchClock::time_point now) {
 }
 
 void MatchHost::Flush() {
+    // A finished match's outcome is stored before its end events go out, so that a result a player was shown
+    // is never lost.
+    for (const auto& room : rooms)
+        if (room->IsOver())
+            Finish(*room);
     for (const auto& room : rooms)
         for (OutboxEntry& entry : room->TakeOutbox())
             if (!entry.ToBot && entry.Event)
                 channel.SendToPlayer(entry.PlayerID, *entry.Event);
-
-    std::vector<std::unique_ptr<Match>> finished;
-    for (auto& room : rooms)
-        if (room->IsOver())
-            finished.push_back(std::move(room));
-    std::erase(rooms, nullptr);
-    for (const auto& match : finished)
-        Finish(*match);
+    std::erase_if(rooms, [](const std::unique_ptr<Match>& room) { return room->IsOver(); });
 }
 
 void MatchHost::Finish(Match& match) {

@@ -1,20 +1,12 @@
 #include "server/MetaGame.h"
 
+#include "server/InvalidReply.h"
 #include "server/ServerDateTime.h"
 
 #include <map>
 
 namespace Quillmere::Server {
 namespace {
-
-using Models::RequestValidityState;
-
-template <class Response>
-Response Invalid() {
-    Response response;
-    response.RequestValidityState = RequestValidityState::Invalid;
-    return response;
-}
 
 // An active booster of the catalogue, or null (unknown and switched-off boosters cannot be dealt in).
 const Models::MenuBooster* OfferedBooster(const Catalogue& catalogue, int boosterId) {
@@ -77,7 +69,7 @@ Models::PlayerData MetaGame::BuildPlayerData(const Account& account) const {
 Models::GetPlayerDataResponse MetaGame::GetPlayerData(int playerId) {
     std::optional<Account> account = book.Read(playerId);
     if (!account)
-        return Invalid<Models::GetPlayerDataResponse>();
+        return InvalidReply<Models::GetPlayerDataResponse>();
     Models::GetPlayerDataResponse response;
     response.PlayerData = BuildPlayerData(*account);
     return response;
@@ -87,7 +79,7 @@ Models::BuyOneBoosterResponse MetaGame::BuyOneBooster(int playerId, const Models
     using Result = Models::BuyOneBoosterResponseResult;
     const Models::MenuBooster* booster = OfferedBooster(book.Data(), request.BoosterID);
     if (!booster || !booster->BuyProperties)
-        return Invalid<Models::BuyOneBoosterResponse>();
+        return InvalidReply<Models::BuyOneBoosterResponse>();
     Models::BuyOneBoosterResponse response;
     const bool stored = book.Change(playerId, [&](Account& account) {
         const HeldBooster* held = account.FindBooster(booster->Id);
@@ -104,7 +96,7 @@ Models::BuyOneBoosterResponse MetaGame::BuyOneBooster(int playerId, const Models
             response.Result = Result::OK;
         }
     });
-    return stored ? response : Invalid<Models::BuyOneBoosterResponse>();
+    return stored ? response : InvalidReply<Models::BuyOneBoosterResponse>();
 }
 
 Models::BuyBoosterBatchResponse MetaGame::BuyBoosterBatch(int playerId, const Models::BuyBoosterBatchRequest& request) {
@@ -112,7 +104,7 @@ Models::BuyBoosterBatchResponse MetaGame::BuyBoosterBatch(int playerId, const Mo
     const Models::MenuBooster* booster = OfferedBooster(book.Data(), request.BoosterID);
     if (!booster || !booster->BuyProperties || !booster->BuyProperties->CanBuyInBatch ||
         booster->BuyProperties->BoosterCountInBatch <= 0)
-        return Invalid<Models::BuyBoosterBatchResponse>();
+        return InvalidReply<Models::BuyBoosterBatchResponse>();
     Models::BuyBoosterBatchResponse response;
     const bool stored = book.Change(playerId, [&](Account& account) {
         const int price = booster->BuyProperties->BatchRequiredCoin;
@@ -126,14 +118,14 @@ Models::BuyBoosterBatchResponse MetaGame::BuyBoosterBatch(int playerId, const Mo
             response.Result = Result::OK;
         }
     });
-    return stored ? response : Invalid<Models::BuyBoosterBatchResponse>();
+    return stored ? response : InvalidReply<Models::BuyBoosterBatchResponse>();
 }
 
 Models::GetFreeBoosterResponse MetaGame::GetFreeBooster(int playerId, const Models::GetFreeBoosterRequest& request) {
     using Result = Models::GetFreeBoosterResponseResult;
     const Models::MenuBooster* booster = OfferedBooster(book.Data(), request.BoosterID);
     if (!booster)
-        return Invalid<Models::GetFreeBoosterResponse>();
+        return InvalidReply<Models::GetFreeBoosterResponse>();
     Models::GetFreeBoosterResponse response;
     const UnixSeconds now = book.Now();
     const bool stored = book.Change(playerId, [&](Account& account) {
@@ -147,7 +139,7 @@ Models::GetFreeBoosterResponse MetaGame::GetFreeBooster(int playerId, const Mode
             response.Result = Result::OK;
         }
     });
-    return stored ? response : Invalid<Models::GetFreeBoosterResponse>();
+    return stored ? response : InvalidReply<Models::GetFreeBoosterResponse>();
 }
 
 Models::GetBoosterFromAdResponse MetaGame::GetBoosterFromAd(int playerId,
@@ -155,7 +147,7 @@ Models::GetBoosterFromAdResponse MetaGame::GetBoosterFromAd(int playerId,
     using Result = Models::GetBoosterFromAdResponseResult;
     const Models::MenuBooster* booster = OfferedBooster(book.Data(), request.BoosterID);
     if (!booster || !booster->GetFromAdProperties || !booster->GetFromAdProperties->CanGetFromAd)
-        return Invalid<Models::GetBoosterFromAdResponse>();
+        return InvalidReply<Models::GetBoosterFromAdResponse>();
     Models::GetBoosterFromAdResponse response;
     bool locked = false;
     const UnixSeconds now = book.Now();
@@ -176,7 +168,7 @@ Models::GetBoosterFromAdResponse MetaGame::GetBoosterFromAd(int playerId,
             response.Result = Result::OK;
         }
     });
-    return stored && !locked ? response : Invalid<Models::GetBoosterFromAdResponse>();
+    return stored && !locked ? response : InvalidReply<Models::GetBoosterFromAdResponse>();
 }
 
 Models::ResetBoosterFromAdResponse MetaGame::ResetBoosterFromAd(int playerId) {
@@ -191,13 +183,13 @@ Models::ResetBoosterFromAdResponse MetaGame::ResetBoosterFromAd(int playerId) {
         response.RemainedAdCountForToday = account.AdsRemaining;
         response.AdCountResetDateTimeString = ServerDateTime::Format(account.AdsResetAt);
     });
-    return stored ? response : Invalid<Models::ResetBoosterFromAdResponse>();
+    return stored ? response : InvalidReply<Models::ResetBoosterFromAdResponse>();
 }
 
 Models::SpinWheelOfFortuneResponse MetaGame::SpinWheelOfFortune(int playerId) {
     const Catalogue& catalogue = book.Data();
     if (catalogue.Wheel.empty())
-        return Invalid<Models::SpinWheelOfFortuneResponse>();
+        return InvalidReply<Models::SpinWheelOfFortuneResponse>();
     Models::SpinWheelOfFortuneResponse response;
     bool early = false;
     const UnixSeconds now = book.Now();
@@ -236,14 +228,14 @@ Models::SpinWheelOfFortuneResponse MetaGame::SpinWheelOfFortune(int playerId) {
         response.BoostersInfo = std::move(infos);
         response.NextSpinDateTimeString = ServerDateTime::Format(account.NextSpinAt);
     });
-    return stored && !early ? response : Invalid<Models::SpinWheelOfFortuneResponse>();
+    return stored && !early ? response : InvalidReply<Models::SpinWheelOfFortuneResponse>();
 }
 
 Models::ClaimProgressionRewardResponse MetaGame::ClaimProgressionReward(
     int playerId, const Models::ClaimProgressionRewardRequest& request) {
     const Catalogue& catalogue = book.Data();
     if (request.RewardIndex < 0 || static_cast<std::size_t>(request.RewardIndex) >= catalogue.Road.size())
-        return Invalid<Models::ClaimProgressionRewardResponse>();
+        return InvalidReply<Models::ClaimProgressionRewardResponse>();
     const Milestone& milestone = catalogue.Road[static_cast<std::size_t>(request.RewardIndex)];
     bool granted = false;
     const bool stored = book.Change(playerId, [&](Account& account) {
@@ -256,7 +248,7 @@ Models::ClaimProgressionRewardResponse MetaGame::ClaimProgressionReward(
         granted = true;
     });
     return stored && granted ? Models::ClaimProgressionRewardResponse{}
-                             : Invalid<Models::ClaimProgressionRewardResponse>();
+                             : InvalidReply<Models::ClaimProgressionRewardResponse>();
 }
 
 } // namespace Quillmere::Server

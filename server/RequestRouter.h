@@ -2,6 +2,7 @@
 // Finds the handler of a request by its exact record type, and answers for it when the connection may not
 // make that request yet.
 
+#include "server/InvalidReply.h"
 #include "server/Session.h"
 
 #include "messages/Message.h"
@@ -31,9 +32,7 @@ public:
                 return std::make_unique<Response>(std::move(reply));
         };
         entry.Refuse = [] {
-            auto reply = std::make_unique<Response>();
-            reply->RequestValidityState = Models::RequestValidityState::Invalid;
-            return std::unique_ptr<Models::Message>(std::move(reply));
+            return std::unique_ptr<Models::Message>(std::make_unique<Response>(InvalidReply<Response>()));
         };
         entries[std::type_index(typeid(Request))] = std::move(entry);
     }

@@ -52,6 +52,11 @@ bool ServerRunner::Start() {
             return false;
         httpPort = http->Port();
         Log::Debug(fmt::format("HTTP endpoints on {}:{}", options.Bind, httpPort));
+        // The client cuts a server-list entry at its first colon, so an IPv6 address cannot be advertised.
+        if (AdvertisedHost(options).find(':') != std::string::npos)
+            Log::Warning("The server list cannot name " + AdvertisedHost(options) +
+                         " (clients split host and port at the first colon); give --public-host a name or an IPv4 "
+                         "address");
     }
     return WritePortsFile();
 }

@@ -6,6 +6,7 @@
 #include "messages/Records.h"
 
 #include <exception>
+#include <thread>
 #include <typeinfo>
 #include <utility>
 
@@ -69,30 +70,41 @@ void ServerProxy::QueueNotification(Notification<>& notification) {
 
 void ServerProxy::Enqueue(std::function<void()> callback) {
     std::lock_guard lock(queueMutex);
-    mainThreadCallbacks.push_back(std::move(callback));
+    // The lock is not held while callbacks run, so network threads may append during a drain; their work is
+    // set aside for the next drain, as if they had waited for the lock, while work that the drain's own
+    // callbacks queue still runs in this one.
+    if (draining && std::this_thread::get_id() != drainingThread)
+        queuedDuringDrain.push_back(std::move(callback));
+    else
+        mainThreadCallbacks.push_back(std::move(callback));
 }
 
 std::size_t ServerProxy::QueuedCallbacks() const {
     std::lock_guard lock(queueMutex);
-    return mainThreadCallbacks.size();
+    return mainThreadCallbacks.size() + queuedDuringDrain.size();
 }
 
 void ServerProxy::Update() {
     // A callback that pumps the proxy again leaves the remaining work to the drain already running.
     if (draining)
         return;
-    draining = true;
+    {
+        std::lock_guard lock(queueMutex);
+        draining = true;
+        drainingThread = std::this_thread::get_id();
+    }
     const std::weak_ptr<int> alive = lifetime;
     std::size_t index = 0;
     for (;;) {
         std::function<void()> callback;
         {
-            // The lock is held only to take the next entry, so network threads never wait behind game code
-            // and a callback may queue more work, which runs in this same drain.
+            // The lock is held only to take the next entry, so network threads never wait behind game code.
             std::lock_guard lock(queueMutex);
             if (index >= mainThreadCallbacks.size()) {
                 mainThreadCallbacks.clear();
-                break;
+                mainThreadCallbacks.swap(queuedDuringDrain);
+                draining = false;
+                return;
             }
             callback = std::exchange(mainThreadCallbacks[index], nullptr);
             ++index;
@@ -102,7 +114,6 @@ void ServerProxy::Update() {
         if (alive.expired())
             return; // a callback destroyed this proxy; touch nothing of it
     }
-    draining = false;
 }
 
 void ServerProxy::RequestMessage(std::shared_ptr<const Models::Message> args, RawReplyCallback reply) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Quillmere::Networking {
@@ -46,7 +47,9 @@ public:
     ServerProxy& operator=(const ServerProxy&) = delete;
 
     void Connect();
-    // Runs the queued callbacks in order, including those queued while it runs. Call once per frame.
+    // Runs the queued callbacks in order, including those that they queue themselves. Work that network
+    // threads queue meanwhile waits for the next call, so a steady stream of replies cannot hold the frame.
+    // Call once per frame.
     void Update();
     // Callbacks waiting for the next Update.
     std::size_t QueuedCallbacks() const;
@@ -79,7 +82,9 @@ private:
     std::uint16_t port;
     mutable std::recursive_mutex queueMutex;
     std::vector<std::function<void()>> mainThreadCallbacks;
-    bool draining = false;                                   // main thread only
+    std::vector<std::function<void()>> queuedDuringDrain;    // from other threads, for the next drain
+    bool draining = false;                                   // written by the draining thread under the lock
+    std::thread::id drainingThread;
     std::shared_ptr<int> lifetime = std::make_shared<int>(0); // expires when the proxy is destroyed
 };
 

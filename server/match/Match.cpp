@@ -131,8 +131,10 @@ std::unique_ptr<Models::MovePawnResponse> Match::MovePawn(std::int32_t playerId,
 
 std::unique_ptr<Models::MovePawnResponse> Match::MovePawn(Seat seat, std::int32_t diceIndex)
 {
+    const auto& grace = lockGraceUntil[SeatIndex(seat)];
+    const bool lockHolds = !grace || now >= *grace;
     if (Check() == ActionRefusal::None)
-        lastRefusal = rules.StartMove(seat, diceIndex);
+        lastRefusal = rules.StartMove(seat, diceIndex, lockHolds);
     if (lastRefusal != ActionRefusal::None)
         return MakeReply<Models::MovePawnResponse>(lastRefusal);
 
@@ -176,6 +178,8 @@ std::unique_ptr<Models::UseBoosterResponse> Match::UseBooster(Seat seat)
     if (Check() == ActionRefusal::None)
         lastRefusal = rules.ActivateBooster(seat, changes);
     if (lastRefusal == ActionRefusal::None) {
+        if (State(seat).Booster == BoosterEffect::Lock)
+            lockGraceUntil[SeatIndex(OtherSeat(seat))] = now + Seconds(config.Tuning.LockGraceSeconds);
         Models::BoosterActivatedEvent event;
         event.PlayerID = Player(seat).PlayerID;
         event.PlayersRoundInfo = std::vector<Models::PlayerRoundInfo>{
@@ -197,8 +201,11 @@ std::unique_ptr<Models::ResignResponse> Match::Resign(Seat seat)
 }
 
 // Both seats see the same room: the client finds its own entry by its player id.
-std::unique_ptr<Models::PlayerBackResponse> Match::PlayerBack(Seat)
+std::unique_ptr<Models::PlayerBackResponse> Match::PlayerBack(Seat seat)
 {
+    if (Check() == ActionRefusal::None)
+        FinishOwnWalk(seat);
+    // The landing may have ended the match; the end event is queued and the room is gone.
     if (Check() != ActionRefusal::None)
         return MakeReply<Models::PlayerBackResponse>(lastRefusal);
     auto reply = MakeReply<Models::PlayerBackResponse>(ActionRefusal::None);
@@ -208,6 +215,18 @@ std::unique_ptr<Models::PlayerBackResponse> Match::PlayerBack(Seat)
     };
     reply->MatchEndDateTimeString = MatchEndDateTimeString();
     return reply;
+}
+
+bool Match::QueueMatchStartAgain(std::int32_t playerId)
+{
+    const auto seat = SeatOf(playerId);
+    if (!seat)
+        return false;
+    if (Check() == ActionRefusal::None)
+        FinishOwnWalk(*seat);
+    if (!IsOver())
+        Emit(*seat, MakeMatchStartEvent());
+    return true;
 }
 
 std::vector<OutboxEntry> Match::TakeOutbox()
@@ -285,6 +304,12 @@ void Match::FinishMoveOf(Seat seat)
     EndIfFallen();
 }
 
+void Match::FinishOwnWalk(Seat seat)
+{
+    if (State(seat).Pending)
+        FinishMoveOf(seat);
+}
+
 void Match::EndIfFallen()
 {
     if (const auto fallen = rules.Fallen(); fallen && !IsOver())
@@ -318,6 +343,7 @@ void Match::End(MatchEndReason reason, std::optional<Seat> winner)
         }
     }
     moveDeadlines = {};
+    lockGraceUntil = {};
     Log::Debug(std::string("Match ended: ") + MatchEndReasonName(reason) + ", " +
                SeatOutcomeName(result.Seats[0].Outcome) + " for " + std::to_string(result.Seats[0].PlayerID) +
                ", health " + std::to_string(result.Seats[0].FinalHealth) + ":" +

@@ -67,7 +67,13 @@ public:
     std::unique_ptr<Models::UseBoosterResponse> UseBooster(std::int32_t playerId);
     std::unique_ptr<Models::ResignResponse> Resign(std::int32_t playerId);
     // The room as it stands (current state of both seats, the end date-time); Invalid once the match is over.
+    // The asker's own walk, if one is pending, is finished first: its client stops showing the walk when it
+    // rebuilds the board and never reports its end.
     std::unique_ptr<Models::PlayerBackResponse> PlayerBack(std::int32_t playerId);
+    // Queues the start event again for a player whose client lost track of the room (its own pending walk is
+    // finished first, as for PlayerBack; a landing that ends the match sends the end instead). False for a
+    // player who is not in this match.
+    bool QueueMatchStartAgain(std::int32_t playerId);
 
     // The same requests by seat, for computer players (whose ids are all 0) and tests.
     std::unique_ptr<Models::MovePawnResponse> MovePawn(Seat seat, std::int32_t diceIndex);
@@ -111,6 +117,7 @@ private:
     void EmitToBoth(const Models::Message& event);
     void EmitStatusChanges(const std::vector<StatusChange>& changes);
     void FinishMoveOf(Seat seat);
+    void FinishOwnWalk(Seat seat);
     void EndIfFallen();
     void End(MatchEndReason reason, std::optional<Seat> winner);
 
@@ -121,6 +128,8 @@ private:
     MatchClock::time_point endTime;
     std::chrono::system_clock::time_point startWallClock;
     std::array<std::optional<MatchClock::time_point>, 2> moveDeadlines{};
+    // Until when a seat's freshly locked first die may still be picked (see MatchTuning::LockGraceSeconds).
+    std::array<std::optional<MatchClock::time_point>, 2> lockGraceUntil{};
     std::vector<OutboxEntry> outbox;
     std::vector<std::unique_ptr<BotPlayer>> bots;
     ActionRefusal lastRefusal = ActionRefusal::None;

@@ -36,14 +36,14 @@ MatchRules::MatchRules(const MatchTuning& tuningIn, const std::array<MatchPlayer
     }
 }
 
-ActionRefusal MatchRules::StartMove(Seat seat, std::int32_t diceIndex)
+ActionRefusal MatchRules::StartMove(Seat seat, std::int32_t diceIndex, bool lockHolds)
 {
     SideState& side = Side(seat);
     if (diceIndex != 0 && diceIndex != 1)
         return ActionRefusal::BadDiceIndex;
     if (side.Pending)
         return ActionRefusal::MoveInProgress;
-    if (diceIndex == 0 && side.FirstDieLocked)
+    if (diceIndex == 0 && side.FirstDieLocked && lockHolds)
         return ActionRefusal::FirstDieLocked;
 
     const std::int32_t steps = side.Dice[static_cast<std::size_t>(diceIndex)];

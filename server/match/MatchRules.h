@@ -21,8 +21,9 @@ public:
     const SideState& State(Seat seat) const { return sides[SeatIndex(seat)]; }
     const MatchTuning& Tuning() const { return tuning; }
 
-    // Moves the seat's pawn by the die at diceIndex; the landing waits for FinishMove.
-    ActionRefusal StartMove(Seat seat, std::int32_t diceIndex);
+    // Moves the seat's pawn by the die at diceIndex; the landing waits for FinishMove. With lockHolds false a
+    // locked first die may still be moved with (the caller decides when the lock is not yet in force).
+    ActionRefusal StartMove(Seat seat, std::int32_t diceIndex, bool lockHolds = true);
     // Resolves the pending landing (token, mine, lap re-deal) and rolls the next dice. Returns false, changing
     // nothing, when the seat has no move pending. No dice are rolled once a tower has fallen.
     bool FinishMove(Seat seat, std::vector<StatusChange>& changes);

@@ -43,6 +43,10 @@ struct MatchTuning {
     std::int32_t MineDamage = 10;
     // Booster tokens and mines go on the tiles 1..BoosterReach ahead of the pawn.
     std::int32_t BoosterReach = 12;
+    // The locked player's client takes the first die away only after the lock's card animation (one second
+    // after the event arrives); a pick of that die made before then is still accepted, or that client would
+    // walk a pawn the server never moved.
+    double LockGraceSeconds = 1.5;
 
     // Outcome. A loss never takes a player's trophies below 0.
     std::int32_t WinTrophies = 30;

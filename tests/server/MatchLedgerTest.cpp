@@ -31,7 +31,7 @@ TEST_F(MatchLedgerTest, SeatNeedsAnActiveBoosterInStock) {
     ASSERT_TRUE(seat);
     EXPECT_EQ(seat->PlayerID, winner);
     EXPECT_EQ(seat->BoosterID, 2);
-    EXPECT_EQ(seat->Booster, BoosterEffect::Attack);
+    EXPECT_EQ(seat->Booster, BoosterEffect::NukeForce);
     EXPECT_EQ(seat->BoosterDiceNumber, catalogue.FindBooster(2)->GameplayProperties->DiceNumber);
     EXPECT_FALSE(seat->IsBot);
 

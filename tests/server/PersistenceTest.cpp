@@ -1,85 +1,39 @@
-// Nothing committed is lost when the server process is killed outright, and a restart serves the same accounts.
+// Nothing committed is lost when the quillmere-server process is killed outright, and a restart on the same
+// database serves the same accounts.
 
+#include "tests/server/ServerProcess.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
 
-#include "engine/Log.h"
 #include "messages/Records.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
-#include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace Quillmere::Server::Testing {
 namespace {
 
 namespace M = Models;
-using namespace std::chrono_literals;
-
-// The server in a child process of its own (the same code as quillmere-server's main), so that it can be
-// killed with SIGKILL in the middle of its work.
-class ServerProcess {
-public:
-    explicit ServerProcess(ServerOptions options) {
-        options.PortsFile = (std::filesystem::path(options.DataDir) / "ports").string();
-        std::filesystem::remove(options.PortsFile);
-        child = ::fork();
-        if (child == 0) {
-            Log::SetConsole(false);
-            const int code = ServerRunner(options).Run();
-            std::_Exit(code);
-        }
-        // Wait (bounded) for the child to report its port.
-        for (int attempt = 0; attempt < 200 && port == 0; ++attempt) {
-            std::ifstream file(options.PortsFile);
-            std::string word;
-            if (file >> word >> port && word == "game")
-                break;
-            port = 0;
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-
-    ~ServerProcess() { Kill(SIGKILL); }
-
-    std::uint16_t Port() const { return port; }
-
-    // Sends the signal and waits for the child; the exit status, or -1 when it died by a signal.
-    int Kill(int signal) {
-        if (child <= 0)
-            return -1;
-        ::kill(child, signal);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        child = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t child = -1;
-    std::uint16_t port = 0;
-};
 
 class PersistenceTest : public ::testing::Test {
 protected:
-    ServerOptions Options() {
-        ServerOptions options = LoopbackOptions(folder.Path());
-        options.DurableCommits = true;
-        options.DatabasePath = (folder.Path() / "kept.sqlite3").string();
-        return options;
+    std::unique_ptr<ServerProcess> Launch() {
+        auto process = std::make_unique<ServerProcess>(folder.Path(), folder.Path() / "kept.sqlite3");
+        EXPECT_NE(process->Port(), 0) << process->Output();
+        return process;
     }
 
-    std::unique_ptr<TestClient> Authenticated(std::uint16_t port, const std::string& deviceId) {
+    std::unique_ptr<TestClient> Authenticated(const ServerProcess& server, const std::string& deviceId,
+                                              std::unique_ptr<M::AuthenticateResponse>* reply = nullptr) {
         auto client = std::make_unique<TestClient>();
-        EXPECT_TRUE(client->Connect(port));
+        EXPECT_TRUE(client->Connect(server.Port()));
         M::AuthenticateRequest request;
         request.DeviceID = deviceId;
-        EXPECT_TRUE(client->Call<M::AuthenticateResponse>(request));
+        auto answer = client->Call<M::AuthenticateResponse>(request);
+        EXPECT_TRUE(answer);
+        if (reply)
+            *reply = std::move(answer);
         return client;
     }
 
@@ -89,9 +43,9 @@ protected:
 TEST_F(PersistenceTest, AcknowledgedChangesSurviveSigkill) {
     std::string spinTime;
     {
-        ServerProcess server(Options());
-        ASSERT_NE(server.Port(), 0);
-        auto client = Authenticated(server.Port(), "durable-device");
+        auto server = Launch();
+        ASSERT_NE(server->Port(), 0);
+        auto client = Authenticated(*server, "durable-device");
         M::BuyBoosterBatchRequest batch;
         batch.BoosterID = 1;
         ASSERT_EQ(client->Call<M::BuyBoosterBatchResponse>(batch)->Result, M::BuyBoosterBatchResponseResult::OK);
@@ -102,17 +56,14 @@ TEST_F(PersistenceTest, AcknowledgedChangesSurviveSigkill) {
         rename.NewUsername = "Tahmineh";
         ASSERT_EQ(client->Call<M::ChangeUsernameResponse>(rename)->Result, M::ChangeUsernameResult::OK);
         // Killed right after the last acknowledged change, with no chance to shut down.
-        EXPECT_EQ(server.Kill(SIGKILL), -1);
+        EXPECT_EQ(server->Stop(SIGKILL), -1);
     }
 
-    ServerProcess restarted(Options());
-    ASSERT_NE(restarted.Port(), 0);
-    auto client = std::make_unique<TestClient>();
-    ASSERT_TRUE(client->Connect(restarted.Port()));
-    M::AuthenticateRequest request;
-    request.DeviceID = "durable-device";
-    auto again = client->Call<M::AuthenticateResponse>(request);
-    ASSERT_TRUE(again);
+    auto restarted = Launch();
+    ASSERT_NE(restarted->Port(), 0);
+    std::unique_ptr<M::AuthenticateResponse> again;
+    auto client = Authenticated(*restarted, "durable-device", &again);
+    ASSERT_TRUE(again && again->PlayerData);
     EXPECT_EQ(again->PlayerData->Username, "Tahmineh");
     auto data = client->Call<M::GetPlayerDataResponse>(M::GetPlayerDataRequest{});
     ASSERT_TRUE(data);
@@ -128,23 +79,20 @@ TEST_F(PersistenceTest, AcknowledgedChangesSurviveSigkill) {
 
 TEST_F(PersistenceTest, StopSignalEndsCleanlyAndTheDataStays) {
     {
-        ServerProcess server(Options());
-        ASSERT_NE(server.Port(), 0);
-        auto client = Authenticated(server.Port(), "clean-device");
+        auto server = Launch();
+        ASSERT_NE(server->Port(), 0);
+        auto client = Authenticated(*server, "clean-device");
         M::ChangeAvatarRequest avatar;
         avatar.AvatarID = 5;
         ASSERT_EQ(client->Call<M::ChangeAvatarResponse>(avatar)->Result, M::ChangeAvatarResult::OK);
         client->Disconnect();
-        EXPECT_EQ(server.Kill(SIGTERM), 0);
+        EXPECT_EQ(server->Stop(SIGTERM), 0) << server->Output();
     }
-    ServerProcess restarted(Options());
-    ASSERT_NE(restarted.Port(), 0);
-    auto client = std::make_unique<TestClient>();
-    ASSERT_TRUE(client->Connect(restarted.Port()));
-    M::AuthenticateRequest request;
-    request.DeviceID = "clean-device";
-    auto again = client->Call<M::AuthenticateResponse>(request);
-    ASSERT_TRUE(again);
+    auto restarted = Launch();
+    ASSERT_NE(restarted->Port(), 0);
+    std::unique_ptr<M::AuthenticateResponse> again;
+    auto client = Authenticated(*restarted, "clean-device", &again);
+    ASSERT_TRUE(again && again->PlayerData);
     EXPECT_EQ(again->PlayerData->AvatarID, 5);
 }
 

@@ -95,6 +95,39 @@ TEST_F(ProtocolTest, BeforeAuthenticationOnlyPingIsAnswered) {
     EXPECT_EQ(data->RequestValidityState, RequestValidityState::Valid);
 }
 
+// Requests written back to back in one go, across the authentication gate and with records the server does not
+// know, each get one reply, in order, with the negated request id.
+TEST_F(ProtocolTest, PipelinedRequestsAreEachAnsweredOnceInOrder) {
+    StartServer();
+    TestClient client;
+    ASSERT_TRUE(client.Connect(server->GamePort()));
+
+    M::AuthenticateRequest authenticate;
+    authenticate.DeviceID = "pipelined-device";
+    M::BuyOneBoosterRequest buy;
+    buy.BoosterID = 2;
+    M::FindMatchRequest find;
+    find.BoosterID = 3;
+    M::ChangeAvatarRequest avatar;
+    avatar.AvatarID = 11;
+    const M::PingRequest ping;
+    const M::GetPlayerDataRequest data;
+    const M::PingResponse notARequest;
+    const std::vector<const M::Message*> requests = {&ping,  &data, &buy,   &notARequest, nullptr, &authenticate,
+                                                     &data,  &buy,  &find,  &avatar,      &ping,   nullptr,
+                                                     &notARequest, &data, &ping};
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        M::AppendFrame(bytes, static_cast<std::int32_t>(i + 1), requests[i]);
+    ASSERT_TRUE(client.SendBytes(bytes));
+
+    std::vector<std::int32_t> expected;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        expected.push_back(-static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(client.ReadReplyIds(requests.size(), 5000ms), expected);
+    EXPECT_TRUE(client.ReadReplyIds(1, 300ms).empty()) << "no request is answered twice";
+}
+
 TEST_F(ProtocolTest, ForcedUpdateKeepsTheGateClosed) {
     StartServer([](ServerOptions& options) { options.Version = VersionOutcome::Force; });
     TestClient client;

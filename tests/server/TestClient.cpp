@@ -164,6 +164,21 @@ void TestClient::Pump(std::chrono::milliseconds wait) {
             events.push_back(std::move(received->Message));
 }
 
+std::vector<std::int32_t> TestClient::ReadReplyIds(std::size_t count, std::chrono::milliseconds wait) {
+    std::vector<std::int32_t> ids;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (ids.size() < count) {
+        std::optional<Frame> received = ReadFrame(deadline);
+        if (!received)
+            break;
+        if (received->Id < 0)
+            ids.push_back(received->Id);
+        else if (received->Message)
+            events.push_back(std::move(received->Message));
+    }
+    return ids;
+}
+
 bool TestClient::WaitForClose(std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::uint8_t scratch[256];

@@ -55,6 +55,9 @@ public:
     bool WaitForClose(std::chrono::milliseconds wait = DefaultWait);
     // Reads whatever frames arrive within the wait.
     void Pump(std::chrono::milliseconds wait);
+    // Reads until count replies have come or the wait is over: the replies' frame ids in arrival order (events
+    // that arrive meanwhile are kept).
+    std::vector<std::int32_t> ReadReplyIds(std::size_t count, std::chrono::milliseconds wait);
 
     std::int32_t NextId() const { return nextId; }
 

@@ -61,9 +61,15 @@ void ReplaceAll(std::string& text, const std::string& placeholder, const std::st
         text.replace(at, placeholder.size(), value);
 }
 
-void SetShown(Engine::Component* component, bool shown) {
-    if (component && component->GetNode())
-        component->GetNode()->SetActive(shown);
+template <class T>
+void SetShown(const Engine::Handle<T>& component, bool shown) {
+    if (T* live = component.Get(); live && live->GetNode())
+        live->GetNode()->SetActive(shown);
+}
+
+template <class T>
+Engine::Handle<T> HandleOf(T* component) {
+    return component ? Engine::Handle<T>(component, component->GetHandle().Life()) : Engine::Handle<T>();
 }
 
 bool IsUsablePort(int port) {
@@ -114,6 +120,10 @@ void ServerManager::Start() {
     if (Engine::World* world = GetWorld(); world && GetNode()->Parent() != &world->PersistentRoot())
         world->MakePersistent(GetNode());
 
+    // The internet check belongs to the same start-up: it must exist before authentication configures it.
+    if (Engine::World* world = GetWorld(); world && !InternetConnectionManager::Instance())
+        InternetConnectionManager::Build(*world);
+
     const int slots = std::max(MinimumProbeSlots, ClientSettings::Current().ProbeSlots);
     for (int i = 0; i < slots; ++i) {
         Engine::Node* slot = GetNode()->CreateChild("ServerIPConnection" + std::to_string(i));
@@ -127,8 +137,8 @@ void ServerManager::OnDestroy() {
         return;
     StoredInstance() = nullptr;
     Networking::ServerProxy::ConnectionLostHook = nullptr;
-    if (connectBtn && connectBtnSubscription)
-        connectBtn->OnClick().Unsubscribe(connectBtnSubscription);
+    if (Engine::Button* button = connectBtn.Get(); button && connectBtnSubscription)
+        button->OnClick().Unsubscribe(connectBtnSubscription);
 }
 
 void ServerManager::Update(float) {
@@ -140,17 +150,9 @@ void ServerManager::Update(float) {
 // ---- Start-up and discovery ----
 
 void ServerManager::StartUp() {
-    if (!autoConnect) {
-        SetShown(connectBtn, true);
-        SetShown(ipInput, true);
-        SetShown(portInput, true);
-        if (connectBtn && !connectBtnSubscription)
-            connectBtnSubscription = connectBtn->OnClick().Subscribe([this] { OnConnectButton(); });
+    ShowManualConnectControls(!autoConnect);
+    if (!autoConnect)
         return;
-    }
-    SetShown(connectBtn, false);
-    SetShown(ipInput, false);
-    SetShown(portInput, false);
     if (isAuthenticated) {
         ConnectToServer();
         return;
@@ -163,23 +165,29 @@ void ServerManager::StartUp() {
 }
 
 void ServerManager::SetManualConnectControls(Engine::InputField* ip, Engine::InputField* port, Engine::Button* button) {
-    if (connectBtn && connectBtnSubscription)
-        connectBtn->OnClick().Unsubscribe(connectBtnSubscription);
+    if (Engine::Button* previous = connectBtn.Get(); previous && connectBtnSubscription)
+        previous->OnClick().Unsubscribe(connectBtnSubscription);
     connectBtnSubscription = 0;
-    ipInput = ip;
-    portInput = port;
-    connectBtn = button;
-    const bool shown = !autoConnect;
+    ipInput = HandleOf(ip);
+    portInput = HandleOf(port);
+    connectBtn = HandleOf(button);
+    ShowManualConnectControls(!autoConnect);
+}
+
+void ServerManager::ShowManualConnectControls(bool shown) {
     SetShown(connectBtn, shown);
     SetShown(ipInput, shown);
     SetShown(portInput, shown);
-    if (shown && connectBtn)
-        connectBtnSubscription = connectBtn->OnClick().Subscribe([this] { OnConnectButton(); });
+    Engine::Button* button = connectBtn.Get();
+    if (shown && button && !connectBtnSubscription)
+        connectBtnSubscription = button->OnClick().Subscribe([this] { OnConnectButton(); });
 }
 
 void ServerManager::OnConnectButton() {
-    const std::string ip = ipInput ? ipInput->Text() : std::string();
-    const std::optional<int> port = ServerAddress::ParsePort(portInput ? portInput->Text() : std::string());
+    const Engine::InputField* ipField = ipInput.Get();
+    const Engine::InputField* portField = portInput.Get();
+    const std::string ip = ipField ? ipField->Text() : std::string();
+    const std::optional<int> port = ServerAddress::ParsePort(portField ? portField->Text() : std::string());
     if (ip.empty() || !port) {
         Log::Warning("Manual connect needs an address and a port in 1-65535");
         return;

@@ -70,7 +70,7 @@ public:
     // The live manager, or null.
     static ServerManager* Instance();
     // The live manager, or a new one under the world's persistent root, configured from the installed client
-    // settings, with its probe slots.
+    // settings. On its first frame it adds its probe slots and, when none lives yet, the internet check.
     static ServerManager* Build(Engine::World& world);
 
     // Sends a request on the current connection (which owns loading indication, error dialogs and the
@@ -115,6 +115,7 @@ public:
 
 private:
     void StartUp();
+    void ShowManualConnectControls(bool shown);
     void OnConnectButton();
     std::string BuildQuery() const;
     Engine::Routine Discover(std::string query);
@@ -146,9 +147,10 @@ private:
     int localServerPort = 2023;
     std::vector<ServerIPConnection*> serverIPConnections;
     bool autoConnect = true;
-    Engine::InputField* ipInput = nullptr;
-    Engine::InputField* portInput = nullptr;
-    Engine::Button* connectBtn = nullptr;
+    // The controls belong to the loading screen, which may go first: they are held weakly.
+    Engine::Handle<Engine::InputField> ipInput;
+    Engine::Handle<Engine::InputField> portInput;
+    Engine::Handle<Engine::Button> connectBtn;
     int connectBtnSubscription = 0;
     std::string serverIP;
     int serverPort = 2023;

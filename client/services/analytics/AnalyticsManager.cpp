@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/World.h"
+#include "platform/Services.h"
 #include "platform/analytics/AnalyticsService.h"
 
 namespace Quillmere::Services {
@@ -34,20 +35,27 @@ const char* AnalyticsManager::ItemsName(Items itemId) {
     return "Unknown";
 }
 
+AnalyticsManager::AnalyticsManager(Models::Market market) : market(market) {}
+
 AnalyticsManager::AnalyticsManager(Platform::AnalyticsService* service, Models::Market market)
     : service(service), market(market) {}
+
+Platform::AnalyticsService* AnalyticsManager::Service() const {
+    return service ? service : Platform::Services::Current().Analytics;
+}
 
 AnalyticsManager* AnalyticsManager::Instance() { return instance; }
 
 void AnalyticsManager::Awake() {
     if (!instance)
         instance = this;
-    if (!service) {
+    Platform::AnalyticsService* analytics = Service();
+    if (!analytics) {
         Log::Warning("AnalyticsManager has no analytics service; no event will be reported");
         return;
     }
-    service->Initialize();
-    service->SetCustomDimension01(Models::MarketName(market));
+    analytics->Initialize();
+    analytics->SetCustomDimension01(Models::MarketName(market));
 }
 
 void AnalyticsManager::Start() {
@@ -63,8 +71,8 @@ void AnalyticsManager::OnDestroy() {
 }
 
 void AnalyticsManager::DesignEvent(const std::string& s) {
-    if (service)
-        service->AddDesignEvent(s);
+    if (Platform::AnalyticsService* analytics = Service())
+        analytics->AddDesignEvent(s);
 }
 
 void AnalyticsManager::CoinSink(GAItemTypes itemType, Items itemId, std::int32_t amount) {
@@ -85,9 +93,10 @@ void AnalyticsManager::BoosterSource(GAItemTypes itemType, Items itemId, std::in
 
 void AnalyticsManager::SendResource(Platform::ResourceFlowType flow, const char* currency, GAItemTypes itemType,
     Items itemId, std::int32_t amount) {
-    if (amount <= 0 || !service)
+    Platform::AnalyticsService* analytics = Service();
+    if (amount <= 0 || !analytics)
         return;
-    service->AddResourceEvent(flow, currency, amount, GAItemTypesName(itemType), ItemsName(itemId));
+    analytics->AddResourceEvent(flow, currency, amount, GAItemTypesName(itemType), ItemsName(itemId));
 }
 
 } // namespace Quillmere::Services

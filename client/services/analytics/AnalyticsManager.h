@@ -30,7 +30,9 @@ public:
     static constexpr const char* CoinCurrency = "Coin";
     static constexpr const char* BoosterCurrency = "Booster";
 
-    // The service must outlive the manager; a null service makes every report a no-op.
+    // Reports through the process's analytics service (Platform::Services::Current()).
+    explicit AnalyticsManager(Models::Market market);
+    // Reports through `service`, which must outlive the manager. Without any service every report is a no-op.
     AnalyticsManager(Platform::AnalyticsService* service, Models::Market market);
 
     static AnalyticsManager* Instance();
@@ -49,8 +51,10 @@ public:
 private:
     void SendResource(Platform::ResourceFlowType flow, const char* currency, GAItemTypes itemType, Items itemId,
         std::int32_t amount);
+    // The service given to the constructor, else the process's.
+    Platform::AnalyticsService* Service() const;
 
-    Platform::AnalyticsService* service;
+    Platform::AnalyticsService* service = nullptr;
     Models::Market market;
 };
 

@@ -51,13 +51,4 @@ std::shared_ptr<const Platform::Picture> RemoteSprites::Pixels(std::string_view 
     return std::shared_ptr<const Platform::Picture>(entry, &entry->Picture);
 }
 
-std::size_t RemoteSprites::LiveCount() {
-    Registry& registry = Shared();
-    std::lock_guard lock(registry.Mutex);
-    std::size_t count = 0;
-    for (const auto& item : registry.Entries)
-        count += item.second.expired() ? 0 : 1;
-    return count;
-}
-
 } // namespace Quillmere::Services

@@ -5,7 +5,6 @@
 #include "engine/Sprite.h"
 #include "platform/picture/Picture.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +22,6 @@ public:
 
     // The pixels of a sprite made here, or null once no one holds that sprite any more.
     static std::shared_ptr<const Platform::Picture> Pixels(std::string_view spriteName);
-
-    // Sprites made here and still held somewhere.
-    static std::size_t LiveCount();
 };
 
 } // namespace Quillmere::Services

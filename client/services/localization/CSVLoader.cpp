@@ -1,19 +1,15 @@
 #include "client/services/localization/CSVLoader.h"
 
 #include "client/services/localization/TextResources.h"
+#include "client/services/localization/TextRules.h"
 #include "engine/Log.h"
 
 namespace Quillmere::Services {
 
 namespace {
 
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 std::string_view TrimLine(std::string_view line) {
-    while (!line.empty() && IsWhiteSpace(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && IsWhiteSpace(line.back()))
-        line.remove_suffix(1);
+    line = TrimWhiteSpace(line);
     // One quote at each end opens and closes the row. Taking more would eat the quotes of an empty first
     // or last field ("k","a","" would read its last text as `",`).
     if (!line.empty() && line.front() == '"')

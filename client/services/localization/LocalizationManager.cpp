@@ -1,7 +1,9 @@
 #include "client/services/localization/LocalizationManager.h"
 
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Preferences.h"
+#include "engine/World.h"
 
 #include <optional>
 
@@ -41,6 +43,13 @@ void LocalizationManager::Awake() {
     if (!Shared().instance)
         Shared().instance = this;
     ReadLanguagePreference();
+}
+
+void LocalizationManager::Start() {
+    // Moved here rather than in Awake, which may run while the screen's tree is being walked.
+    Engine::World* world = GetWorld();
+    if (world && !GetNode()->IsDescendantOf(world->PersistentRoot()))
+        world->MakePersistent(GetNode());
 }
 
 void LocalizationManager::OnDestroy() {

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide localisation service: the current language (persisted as "Language"), the two text
 // dictionaries loaded lazily from the table, and the fonts and outline materials of each language.
-// It belongs under the world's persistent root so that it survives screen switches.
+// Every manager survives screen switches: one created on a screen moves to the persistent root at its
+// first frame.
 
 #include "client/services/localization/CSVLoader.h"
 #include "client/services/localization/FontAssetDetails.h"
@@ -44,6 +45,7 @@ public:
     static void UseTableTextForTests(std::string text);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     FontAssetDetails EnglishFontAssetDetails;

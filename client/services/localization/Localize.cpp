@@ -23,15 +23,6 @@ bool IsKnownLanguage(LocalizedLanguage language) {
     return language == LocalizedLanguage::English || language == LocalizedLanguage::Farsi;
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 Engine::TextLabel* Localize::Label() {
@@ -52,7 +43,7 @@ void Localize::Start() {
 }
 
 void Localize::SetKey(std::string_view key, const std::vector<std::string>& replaceStrings) {
-    LocalizedString.key = std::string(Trim(key));
+    LocalizedString.key = std::string(TrimWhiteSpace(key));
     std::string text = LocalizationManager::GetLocalizedValue(LocalizedString.key);
     if (text.empty())
         return;

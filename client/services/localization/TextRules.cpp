@@ -4,6 +4,15 @@
 
 namespace Quillmere::Services {
 
+std::string_view TrimWhiteSpace(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string AtSignsToLineBreaks(std::string_view text) {
     std::string result(text);
     std::replace(result.begin(), result.end(), '@', '\n');

@@ -1,6 +1,6 @@
 #pragma once
-// The rules a localised text goes through before it is shown: "@" as a line break, "#" placeholders
-// filled in order, and horizontal alignment mirrored for the script's direction.
+// The rules a localised text goes through before it is shown: white space trimmed, "@" as a line break,
+// "#" placeholders filled in order, and horizontal alignment mirrored for the script's direction.
 
 #include "client/services/localization/LocalizedLanguage.h"
 #include "engine/TextLabel.h"
@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace Quillmere::Services {
+
+// The text without the blanks, tabs and line breaks at its two ends.
+std::string_view TrimWhiteSpace(std::string_view text);
 
 std::string AtSignsToLineBreaks(std::string_view text);
 

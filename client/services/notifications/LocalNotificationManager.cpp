@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ScreenManager.h"
 #include "engine/World.h"
+#include "platform/Services.h"
 
 #include <chrono>
 
@@ -37,10 +38,11 @@ void LocalNotificationManager::Awake() {
 }
 
 void LocalNotificationManager::Start() {
-    if (!service)
+    Platform::NotificationService* notifications = Service();
+    if (!notifications)
         return;
     // The answer may come after this manager is gone, so it touches nothing of it.
-    service->RequestPermission([](bool granted) {
+    notifications->RequestPermission([](bool granted) {
         if (!granted)
             PrintLocalNotifLog("permission to post notifications was not granted");
     });
@@ -58,8 +60,8 @@ void LocalNotificationManager::OnScreenLoaded(const std::string& screenName) {
     if (screenName != "MainMenu" || notifsAreSet)
         return;
     notifsAreSet = true;
-    if (service)
-        service->CancelAll();
+    if (Platform::NotificationService* notifications = Service())
+        notifications->CancelAll();
     SetNotShowingUpNotifs();
 }
 
@@ -89,7 +91,8 @@ void LocalNotificationManager::SetBoosterFreeNotif(const Engine::DateTime& ready
     SetReadinessNotif(BoosterFreeId, BoosterFreeKey, readyDateTime);
 }
 
-void LocalNotificationManager::SetReadinessNotif(int id, const char* bodyKey, const Engine::DateTime& readyDateTime) {
+void LocalNotificationManager::SetReadinessNotif(int id, std::string_view bodyKey,
+    const Engine::DateTime& readyDateTime) {
     const Engine::Duration delay = readyDateTime - Now();
     CreateNotification(id, delay, LocalizationManager::GetLocalizedValue(TitleKey),
         LocalizationManager::GetLocalizedValue(bodyKey));
@@ -110,17 +113,22 @@ void LocalNotificationManager::CreateNotification(int id, Engine::Duration delay
     notification.SmallIcon = SmallIcon;
     notification.LargeIcon = LargeIcon;
     notification.SmallIconTint = SmallIconTint;
-    if (!service) {
+    Platform::NotificationService* notifications = Service();
+    if (!notifications) {
         Log::Error("Failed sending local notification: no notification service");
         return;
     }
-    const auto sent = service->Schedule(notification);
+    const auto sent = notifications->Schedule(notification);
     if (!sent)
         Log::Error(std::string("Failed sending local notification: ") + Platform::NotificationErrorName(sent.Error()));
 }
 
 void LocalNotificationManager::PrintLocalNotifLog(std::string_view log) {
     Log::Debug(std::string(LogPrefix) + std::string(log));
+}
+
+Platform::NotificationService* LocalNotificationManager::Service() const {
+    return service ? service : Platform::Services::Current().Notifications;
 }
 
 Engine::DateTime LocalNotificationManager::Now() const {

@@ -4,6 +4,7 @@
 // The first main-menu load of a run also cancels whatever earlier runs left scheduled. Every text is a
 // localisation key; the title is always the game's name.
 
+#include "client/services/localization/LocalizationKey.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "platform/notifications/LocalNotification.h"
@@ -25,17 +26,20 @@ public:
     static constexpr std::chrono::hours SecondReminderDelay{72};
 
     static constexpr const char* LogPrefix = "[[[[[LocalNotif]]]]] ";
-    static constexpr const char* TitleKey = "gamename";
-    static constexpr const char* FirstReminderKey = "localnotif_remind1";
-    static constexpr const char* SecondReminderKey = "localnotif_remind2";
-    static constexpr const char* WheelReadyKey = "localnotif_wheel";
-    static constexpr const char* BoosterReadyKey = "localnotif_booster_remind";
-    static constexpr const char* BoosterFreeKey = "localnotif_booster_free";
+    static constexpr std::string_view TitleKey = LocalizationKey("gamename");
+    static constexpr std::string_view FirstReminderKey = LocalizationKey("localnotif_remind1");
+    static constexpr std::string_view SecondReminderKey = LocalizationKey("localnotif_remind2");
+    static constexpr std::string_view WheelReadyKey = LocalizationKey("localnotif_wheel");
+    static constexpr std::string_view BoosterReadyKey = LocalizationKey("localnotif_booster_remind");
+    static constexpr std::string_view BoosterFreeKey = LocalizationKey("localnotif_booster_free");
     static constexpr const char* SmallIcon = "anp_bell";
     static constexpr const char* LargeIcon = "app_icon";
     static constexpr Platform::NotificationColor SmallIconTint{0.26f, 0.54f, 1.0f, 1.0f};
 
-    // The service must outlive the manager; without one, nothing is scheduled (and that is logged).
+    // Schedules through the process's notification service (Platform::Services::Current()).
+    LocalNotificationManager() = default;
+    // Schedules through `service`, which must outlive the manager. Without any service nothing is scheduled
+    // (and that is logged).
     explicit LocalNotificationManager(Platform::NotificationService* service);
 
     static LocalNotificationManager* Instance();
@@ -61,10 +65,12 @@ public:
 
 private:
     void OnScreenLoaded(const std::string& screenName);
-    void SetReadinessNotif(int id, const char* bodyKey, const Engine::DateTime& readyDateTime);
+    void SetReadinessNotif(int id, std::string_view bodyKey, const Engine::DateTime& readyDateTime);
     Engine::DateTime Now() const;
+    // The service given to the constructor, else the process's.
+    Platform::NotificationService* Service() const;
 
-    Platform::NotificationService* service;
+    Platform::NotificationService* service = nullptr;
     Engine::World* subscribedWorld = nullptr;
     int screenLoadedSubscription = 0;
 };

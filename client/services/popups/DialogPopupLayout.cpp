@@ -123,8 +123,4 @@ DialogPopupManager* DialogPopupLayout::Build(Node* parent, int sortingOrder) {
     return manager;
 }
 
-DialogPopupManager* DialogPopupManager::Build(Engine::Node* parent, int sortingOrder) {
-    return DialogPopupLayout::Build(parent, sortingOrder);
-}
-
 } // namespace Quillmere::Services

@@ -2,6 +2,7 @@
 
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/Localize.h"
+#include "client/services/popups/DialogPopupLayout.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -37,6 +38,10 @@ DialogPopupManager* DialogPopupManager::Instance() {
         return StoredInstance();
     Engine::World* world = Engine::World::Current();
     return world ? world->ScreenRoot().GetComponentInChildren<DialogPopupManager>(true) : nullptr;
+}
+
+DialogPopupManager* DialogPopupManager::Build(Engine::Node* parent, int sortingOrder) {
+    return DialogPopupLayout::Build(parent, sortingOrder);
 }
 
 void DialogPopupManager::Awake() {

@@ -140,6 +140,23 @@ TEST_F(ServerProxyTest, WorkQueuedDuringADrainRunsInThatDrainAfterTheRest) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
+TEST_F(ServerProxyTest, WorkQueuedByANetworkThreadDuringADrainWaitsForTheNextUpdate) {
+    // Otherwise a server that keeps sending would keep the main thread inside one Update.
+    proxy->Enqueue([this] {
+        Call("a");
+        std::thread([this] { proxy->Enqueue([this] { Call("from the network"); }); }).join();
+        proxy->Enqueue([this] { Call("from the drain"); });
+    });
+    proxy->Enqueue([this] { Call("b"); });
+    proxy->Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "from the drain"}));
+    EXPECT_EQ(proxy->QueuedCallbacks(), 1u);
+
+    proxy->Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "from the drain", "from the network"}));
+    EXPECT_EQ(proxy->QueuedCallbacks(), 0u);
+}
+
 TEST_F(ServerProxyTest, AThrowingCallbackIsLoggedAndTheRestStillRunOnce) {
     proxy->Enqueue([this] { Call("a"); });
     proxy->Enqueue([] { throw std::runtime_error("boom"); });

@@ -49,6 +49,24 @@ Bytes PingReplyFrame(std::int32_t id, bool hasConnection) {
     return MessageFrame(id, &reply);
 }
 
+// A listener with a backlog of zero that never accepts: once one connection fills its queue, further
+// connection requests are dropped unanswered.
+class SilentListener {
+public:
+    SilentListener() {
+        acceptor.open(asio::ip::tcp::v4());
+        acceptor.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+        acceptor.listen(0);
+        filler.connect(acceptor.local_endpoint());
+    }
+    std::uint16_t Port() const { return acceptor.local_endpoint().port(); }
+
+private:
+    asio::io_context context;
+    asio::ip::tcp::acceptor acceptor{context};
+    asio::ip::tcp::socket filler{context};
+};
+
 class TcpPeerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -436,18 +454,9 @@ TEST_F(TcpPeerTest, ARefusedConnectionFailsOnce) {
 }
 
 TEST_F(TcpPeerTest, AnUnansweredConnectTimesOutOnce) {
-    // A listener with a backlog of zero that never accepts: once one connection fills its queue, further
-    // connection requests are dropped unanswered.
-    asio::io_context context;
-    asio::ip::tcp::acceptor silent(context);
-    silent.open(asio::ip::tcp::v4());
-    silent.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    silent.listen(0);
-    asio::ip::tcp::socket filler(context);
-    filler.connect(silent.local_endpoint());
-
+    SilentListener silent;
     const auto start = std::chrono::steady_clock::now();
-    peer->Connect("127.0.0.1", silent.local_endpoint().port(), 300);
+    peer->Connect("127.0.0.1", silent.Port(), 300);
     ASSERT_TRUE(journal.WaitFor("connect failed"));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(300));
@@ -474,15 +483,8 @@ TEST_F(TcpPeerTest, DestroyingAConnectedPeerWithAReadPendingIsSilent) {
 }
 
 TEST_F(TcpPeerTest, DestroyingAPeerWhileItConnectsReturnsAtOnceAndIsSilent) {
-    asio::io_context context;
-    asio::ip::tcp::acceptor silent(context);
-    silent.open(asio::ip::tcp::v4());
-    silent.bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
-    silent.listen(0);
-    asio::ip::tcp::socket filler(context);
-    filler.connect(silent.local_endpoint());
-
-    peer->Connect("127.0.0.1", silent.local_endpoint().port(), 60000);
+    SilentListener silent;
+    peer->Connect("127.0.0.1", silent.Port(), 60000);
     peer.reset(); // must not wait for the minute-long time-out
     EXPECT_TRUE(journal.Entries().empty());
 }

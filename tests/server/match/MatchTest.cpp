@@ -371,6 +371,8 @@ TEST_F(MatchTest, DiceLockIsCountedInTheStateAndReleasedAfterAMove)
     EXPECT_TRUE(activated[0]->PlayersRoundInfo->at(0).IsFirstDiceLocked);
     EXPECT_EQ(activated[0]->PlayersRoundInfo->at(0).RemainingRollingDicesToUnlockFirstDice, 3);
 
+    // Once the locked player's client has had the time to take the die away, a pick of it is refused.
+    match->Tick(match->Now() + Ms(1500));
     EXPECT_FALSE(IsValid(*match->MovePawn(FirstId, 0)));
     EXPECT_EQ(match->LastRefusal(), ActionRefusal::FirstDieLocked);
     for (std::int32_t left : {2, 1, 0}) {
@@ -380,6 +382,89 @@ TEST_F(MatchTest, DiceLockIsCountedInTheStateAndReleasedAfterAMove)
         EXPECT_EQ(ended->PlayerRoundInfo->IsFirstDiceLocked, left > 0);
     }
     EXPECT_TRUE(IsValid(*match->MovePawn(FirstId, 0)));
+}
+
+struct LockedPick {
+    const char* Name;
+    std::int64_t MillisecondsAfterLock;
+    bool Accepted;
+};
+
+class LockGrace : public MatchTest, public ::testing::WithParamInterface<LockedPick> {};
+
+// The locked player's client hides the first die only when the lock's card animation has played; a pick made
+// before that must move the pawn on the server too, or the client's pawn and the server's part ways.
+TEST_P(LockGrace, APickOfTheFreshlyLockedDieCountsUntilTheClientHidesIt)
+{
+    StartPlay();
+    Mutable(Seat::Second).BoosterCharge = 2;  // the second seat plays the lock
+    Mutable(Seat::First).Dice = {4, 2};
+    ASSERT_TRUE(IsValid(*match->UseBooster(SecondId)));
+    match->TakeOutbox();
+    match->Tick(match->Now() + Ms(GetParam().MillisecondsAfterLock));
+
+    EXPECT_EQ(IsValid(*match->MovePawn(FirstId, 0)), GetParam().Accepted);
+    EXPECT_EQ(match->State(Seat::First).Position, GetParam().Accepted ? 4 : 0);
+    if (GetParam().Accepted) {
+        const auto ended = match->MovePawnEnded(FirstId);
+        EXPECT_TRUE(ended->PlayerRoundInfo->IsFirstDiceLocked) << "the lock holds for the following rolls";
+        EXPECT_EQ(ended->PlayerRoundInfo->RemainingRollingDicesToUnlockFirstDice, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LockGrace,
+                         ::testing::Values(LockedPick{"AtOnce", 0, true}, LockedPick{"WhileTheCardPlays", 1400, true},
+                                           LockedPick{"OnceHidden", 1500, false},
+                                           LockedPick{"MuchLater", 5000, false}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+// A client that rebuilds its board stops showing its own walk and never reports its end, so the server lands
+// it at once; otherwise that client would pick from dice the server has already replaced.
+TEST_F(MatchTest, PlayerBackLandsTheAskersOwnWalk)
+{
+    StartPlay();
+    ClearTrack(Mutable(Seat::First));
+    Mutable(Seat::First).Tokens[3] = TrackToken::Grenade;
+    Mutable(Seat::First).Dice = {3, 5};
+    ASSERT_TRUE(IsValid(*match->MovePawn(FirstId, 0)));
+    match->TakeOutbox();
+
+    const auto back = match->PlayerBack(FirstId);
+    ASSERT_TRUE(IsValid(*back));
+    const Models::PlayerRoundInfo& mine = *back->RoomPlayers->at(0).PlayerRoundInfo;
+    EXPECT_EQ(mine.Position, 3);
+    EXPECT_EQ(mine.TileTokens->at(3), Models::TileToken::None) << "the token was collected";
+    EXPECT_FALSE(match->State(Seat::First).Pending);
+    EXPECT_EQ(back->RoomPlayers->at(1).PlayerRoundInfo->Health, 90) << "the grenade hit the opponent";
+
+    const auto outbox = match->TakeOutbox();
+    EXPECT_EQ(EventsFor<Models::PlayerStatusUpdatedEvent>(outbox, Seat::First).size(), 1u);
+    ASSERT_EQ(EventsFor<Models::OpponentMovePawnEndedEvent>(outbox, Seat::Second).size(), 1u);
+    ExpectSameRound(*EventsFor<Models::OpponentMovePawnEndedEvent>(outbox, Seat::Second)[0]->PlayerRoundInfo, mine);
+
+    // A late report of that walk changes nothing more.
+    const auto late = match->MovePawnEnded(FirstId);
+    ExpectSameRound(*late->PlayerRoundInfo, mine);
+    EXPECT_TRUE(match->TakeOutbox().empty());
+}
+
+TEST_F(MatchTest, StartSentAgainLandsTheOwnWalkAndShowsTheRoomAsItStands)
+{
+    StartPlay();
+    ClearTrack(Mutable(Seat::Second));
+    Mutable(Seat::Second).Dice = {6, 1};
+    ASSERT_TRUE(IsValid(*match->MovePawn(SecondId, 0)));
+    match->TakeOutbox();
+
+    EXPECT_FALSE(match->QueueMatchStartAgain(999));
+    ASSERT_TRUE(match->QueueMatchStartAgain(SecondId));
+    const auto outbox = match->TakeOutbox();
+    const auto starts = EventsFor<Models::MatchStartEvent>(outbox, Seat::Second);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(EventsFor<Models::MatchStartEvent>(outbox, Seat::First).empty()) << "only the asker gets it";
+    EXPECT_EQ(starts[0]->RoomPlayers->at(1).PlayerRoundInfo->Position, 6);
+    EXPECT_FALSE(match->State(Seat::Second).Pending);
+    EXPECT_EQ(starts[0]->MatchEndDateTimeString, match->MatchEndDateTimeString());
 }
 
 TEST_F(MatchTest, TheClockNeverRunsBackwards)

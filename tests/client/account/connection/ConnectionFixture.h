@@ -144,6 +144,8 @@ protected:
         services.Http = &http;
         services.Ping = &pinger;
         services.Device = &device;
+        // The internet check that the server manager starts passes unless a test says otherwise.
+        pinger.SetResult("127.0.0.1", 5);
         device.Identifier = "device-42";
         device.Version = "1.2.3";
 

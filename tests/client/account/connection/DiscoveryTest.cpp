@@ -79,6 +79,7 @@ TEST_F(DiscoveryTest, LocalServerPathConnectsWithoutAnyHttpRequest) {
     EXPECT_EQ(manager->ServerPort(), peer.Port());
     ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == 1; }));
     EXPECT_TRUE(http.RequestedUrls().empty());
+    EXPECT_TRUE(peer.WaitForAccepted(1));
     EXPECT_EQ(peer.Accepted(), 1);
     EXPECT_EQ(peer.CountReceived("PingRequest"), 0); // no probe: the address is given
     EXPECT_TRUE(manager->IsConnectedToServer());
@@ -272,7 +273,9 @@ TEST_F(DiscoveryTest, TwoProbesAnsweringInOneFrameChooseTheFirstAndCloseEveryPro
     EXPECT_EQ(manager->ServerPort(), first.Port());
 
     ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == 1; }));
+    EXPECT_TRUE(first.WaitForAccepted(2));
     EXPECT_EQ(first.Accepted(), 2); // the probe, then the real connection
+    EXPECT_TRUE(second.WaitForAccepted(1));
     EXPECT_EQ(second.Accepted(), 1);
     // The probes' connections are closed rather than left open.
     EXPECT_TRUE(StepUntil([&] { return first.OpenClients() == 1 && second.OpenClients() == 0; }));
@@ -346,6 +349,7 @@ TEST_F(DiscoveryTest, ManualConnectUsesTheEnteredAddressOnly) {
     EXPECT_TRUE(button->Click());
     EXPECT_FALSE(button->GetNode()->ActiveSelf());
     ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == 1; }));
+    EXPECT_TRUE(peer.WaitForAccepted(1));
     EXPECT_EQ(peer.Accepted(), 1);
     EXPECT_TRUE(http.RequestedUrls().empty());
 }

@@ -13,12 +13,19 @@ protected:
             s.PingTargets = std::move(targets);
             s.PingTimeoutMilliseconds = timeoutMilliseconds;
         });
+        // The server manager may have built the checker already; either way it runs this configuration.
         InternetConnectionManager* checker = InternetConnectionManager::Build(world.GetWorld());
+        checker->Initialize(InternetConnectionManager::DefaultConfiguration());
         world.StepFrame();
         return checker;
     }
 
-    std::size_t Pings() const { return pinger.PingedAddresses().size(); }
+    // Pings of the test's own targets (the fixture's default target answers every check).
+    std::size_t Pings() const {
+        const auto& pinged = pinger.PingedAddresses();
+        return static_cast<std::size_t>(std::count_if(pinged.begin(), pinged.end(),
+            [](const std::string& address) { return address.rfind("10.", 0) == 0; }));
+    }
 };
 
 TEST_F(InternetCheckTest, EachPingGetsItsFullTimeAndTheFirstSuccessEndsThePass) {

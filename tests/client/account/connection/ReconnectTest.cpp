@@ -71,11 +71,13 @@ TEST_F(ReconnectTest, WithoutANetworkTheLoopKeepsTryingWithoutConnecting) {
     manager->ConnectionLost();
     StepSeconds(4.1);
     EXPECT_EQ(Attempts(), 3);
+    EXPECT_TRUE(peer.WaitForAccepted(1));
     EXPECT_EQ(peer.Accepted(), 1);
 
     device.Reachable = true;
     StepSeconds(2.0);
     ASSERT_TRUE(StepUntil([&] { return !manager->IsReconnecting(); }));
+    EXPECT_TRUE(peer.WaitForAccepted(2));
     EXPECT_EQ(peer.Accepted(), 2);
 }
 
@@ -176,6 +178,7 @@ TEST_F(ReconnectTest, OnTheLoadingScreenAReconnectAuthenticatesAgainAndALaterDro
     EXPECT_EQ(Attempts(), 4);
 
     EXPECT_EQ(peer.CountReceived("ReconnectRequest"), 0);
+    EXPECT_TRUE(peer.WaitForAccepted(5));
     EXPECT_EQ(peer.Accepted(), 5);
 }
 
@@ -227,6 +230,7 @@ TEST_F(ReconnectTest, ReplacedConnectionsAreClosed) {
         ASSERT_TRUE(StepUntil([&] { return manager->IsConnectedToServer(); }));
         StepSeconds(2.1); // the loop sees the connection and ends
     }
+    EXPECT_TRUE(peer.WaitForAccepted(4));
     EXPECT_EQ(peer.Accepted(), 4);
     EXPECT_TRUE(StepUntil([&] { return peer.OpenClients() == 1; }));
 }

@@ -2,6 +2,7 @@
 #include "engine/Log.h"
 #include "engine/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "platform/Services.h"
 #include "platform/analytics/RecordingAnalytics.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,25 @@ TEST_F(AnalyticsManagerTest, WithoutAServiceNothingIsSentAndNothingBreaks) {
     manager->BoosterSource(ItemTypes::Extra, Items::ProgressionRoad, 1);
     manager->CoinSink(ItemTypes::BoosterMenu, Items::Booster, 10);
     EXPECT_TRUE(analytics.Events().empty());
+}
+
+TEST_F(AnalyticsManagerTest, WithoutAGivenServiceTheProcessServiceReports) {
+    Platform::Services& process = Platform::Services::Current();
+    const Platform::Services saved = process;
+    process.Analytics = &analytics;
+    auto* manager = world.Root().CreateChild("AnalyticsManager")->AddComponent<AnalyticsManager>(Models::Market::Myket);
+    manager->DesignEvent("Match:Start:3");
+    manager->CoinSink(ItemTypes::BoosterMenu, Items::BoosterPack, 200);
+    manager->CoinSink(ItemTypes::BoosterMenu, Items::Booster, 0);
+    process = saved;
+
+    const auto& events = analytics.Events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].What, Kind::Initialize);
+    EXPECT_EQ(events[1].Text, "Myket");
+    EXPECT_EQ(events[2].What, Kind::Design);
+    EXPECT_EQ(events[2].Text, "Match:Start:3");
+    EXPECT_EQ(events[3].What, Kind::Resource);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "client/services/images/MaterialRenderer.h"
 #include "client/services/images/RemoteSprites.h"
+#include "platform/Services.h"
 
 #include <fstream>
 #include <regex>
@@ -353,6 +354,29 @@ TEST_F(ImageCacheTest, WithoutPlatformServicesALoadEndsOnTheErrorPath) {
     hooks.Attach(ImageAssetManager::get()).load(Address).into(session->AddImage("Image")).start();
     EXPECT_EQ(hooks.Errors, std::vector<std::string>{"Image services have not been installed."});
     EXPECT_EQ(ImageAssetManager::filePath(), "");
+}
+
+TEST_F(ImageCacheTest, WithNothingInstalledTheProcessServicesServe) {
+    ImageAssetServices::Uninstall();
+    Platform::Services& process = Platform::Services::Current();
+    const Platform::Services saved = process;
+    process.Http = &session->http;
+    process.Files = &session->files;
+    process.Pictures = &session->decoder;
+
+    Engine::Image* image = session->AddImage("Image");
+    Hooks hooks;
+    hooks.Attach(ImageAssetManager::get()).load(Address).into(image).setFadeTime(0).start();
+    const bool requested = Http().Complete(Address, MakeHttpResponse(200, RedPicture));
+    World().StepFrame();
+    const std::string cacheDirectory = ImageAssetManager::filePath();
+    process = saved;
+
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(hooks.Events, Shown);
+    EXPECT_TRUE(ShowsPicture(image, 4, 2));
+    EXPECT_EQ(cacheDirectory, (directory.Path() / "ImageAssetManager").string() + "/");
+    EXPECT_TRUE(std::filesystem::exists(CacheFileOf(Address)));
 }
 
 TEST_F(ImageCacheTest, ATargetThatGoesDuringTheDownloadEndsTheLoadWithoutShowing) {

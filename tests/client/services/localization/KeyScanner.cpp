@@ -195,6 +195,56 @@ std::string Receiver(const std::vector<Token>& tokens, std::size_t call) {
     return {};
 }
 
+// Every identifier of the expression a member call is made on ("screen.timers[i]->" or
+// "GetComponent<Timer>()->"), joined; empty when the call is not a member call.
+std::string ReceiverExpression(const std::vector<Token>& tokens, std::size_t call) {
+    std::size_t k;
+    if (call >= 1 && IsPunct(tokens, call - 1, "."))
+        k = call - 1;
+    else if (call >= 2 && IsPunct(tokens, call - 1, ">") && IsPunct(tokens, call - 2, "-"))
+        k = call - 2;
+    else
+        return {};
+    std::string expression;
+    int depth = 0;
+    while (k-- > 0) {
+        const Token& t = tokens[k];
+        if (t.Kind == TokenKind::Punct) {
+            if (t.Text == ")" || t.Text == "]") {
+                ++depth;
+            } else if (t.Text == "(" || t.Text == "[") {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && (t.Text == ";" || t.Text == "{" || t.Text == "}" || t.Text == "," ||
+                                          t.Text == "=" || t.Text == "!" || t.Text == "&" || t.Text == "|")) {
+                break;
+            }
+        } else if (t.Kind == TokenKind::Identifier) {
+            expression.insert(0, t.Text + " ");
+        }
+    }
+    return expression;
+}
+
+// The constant an argument names: one identifier, possibly qualified (Owner::Name gives Name); else empty.
+std::string ConstantName(const std::vector<Token>& tokens, std::size_t begin, std::size_t end) {
+    if (begin >= end || tokens[end - 1].Kind != TokenKind::Identifier)
+        return {};
+    for (std::size_t k = begin; k + 1 < end; k += 3)
+        if (tokens[k].Kind != TokenKind::Identifier || !IsPunct(tokens, k + 1, ":") || !IsPunct(tokens, k + 2, ":"))
+            return {};
+    return (end - begin) % 3 == 1 ? tokens[end - 1].Text : std::string();
+}
+
+const std::string* Resolve(const std::string& name, const Constants& local, const Constants& shared) {
+    if (const auto found = local.find(name); found != local.end() && found->second.size() == 1)
+        return &found->second.front();
+    if (const auto found = shared.find(name); found != shared.end() && found->second.size() == 1)
+        return &found->second.front();
+    return nullptr;
+}
+
 } // namespace
 
 const std::vector<KeyCall>& LocalizationCalls() {
@@ -208,6 +258,10 @@ const std::vector<KeyCall>& LocalizationCalls() {
         {"LocalizedString", {0}, ""},
         // Timer::Initialize(endDateTime, onTimerEnd, remainingTimeLocalizeKey)
         {"Initialize", {2}, "timer"},
+        // The screen layouts' label and button makers: KeyText(parent, name, rect, size, key) and
+        // TextButton(parent, name, rect, key, onClick).
+        {"KeyText", {4}, ""},
+        {"TextButton", {3}, ""},
     };
     return calls;
 }
@@ -218,8 +272,29 @@ const std::vector<std::string>& KeyFieldSuffixes() {
     return suffixes;
 }
 
-std::vector<KeyUse> ScanSource(std::string_view source, const std::string& file) {
+void CollectConstants(std::string_view source, Constants& into) {
     const std::vector<Token> tokens = Lexer(source).Run();
+    std::string literal;
+    for (std::size_t k = 1; k + 2 < tokens.size(); ++k) {
+        // A declaration: the name follows its type (an identifier or "*"); a plain assignment follows ";",
+        // "{", ")" or a member access, and a comparison has a second "=".
+        const bool declared = tokens[k - 1].Kind == TokenKind::Identifier || IsPunct(tokens, k - 1, "*");
+        if (tokens[k].Kind != TokenKind::Identifier || !declared || !IsPunct(tokens, k + 1, "=") ||
+            IsPunct(tokens, k + 2, "="))
+            continue;
+        std::size_t end = k + 2;
+        while (end < tokens.size() && tokens[end].Kind == TokenKind::String)
+            ++end;
+        if (end < tokens.size() && (IsPunct(tokens, end, ";") || IsPunct(tokens, end, ",")) &&
+            LiteralOf(tokens, k + 2, end, literal))
+            into[tokens[k].Text].push_back(literal);
+    }
+}
+
+std::vector<KeyUse> ScanSource(std::string_view source, const std::string& file, const Constants& shared) {
+    const std::vector<Token> tokens = Lexer(source).Run();
+    Constants local;
+    CollectConstants(source, local);
     std::vector<KeyUse> uses;
     std::string literal;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -230,7 +305,8 @@ std::vector<KeyUse> ScanSource(std::string_view source, const std::string& file)
         for (const KeyCall& call : LocalizationCalls()) {
             if (call.Name != name || !IsPunct(tokens, k + 1, "("))
                 continue;
-            if (!call.ReceiverContains.empty() && !ContainsIgnoringCase(Receiver(tokens, k), call.ReceiverContains))
+            if (!call.ReceiverContains.empty() &&
+                !ContainsIgnoringCase(ReceiverExpression(tokens, k), call.ReceiverContains))
                 continue;
             const auto arguments = Arguments(tokens, k + 1);
             for (int index : call.KeyArguments) {
@@ -239,11 +315,16 @@ std::vector<KeyUse> ScanSource(std::string_view source, const std::string& file)
                 const auto [begin, end] = arguments[static_cast<std::size_t>(index)];
                 if (LiteralOf(tokens, begin, end, literal))
                     uses.push_back({literal, file, tokens[begin].Line, name});
+                else if (const std::string constant = ConstantName(tokens, begin, end); !constant.empty())
+                    if (const std::string* value = Resolve(constant, local, shared))
+                        uses.push_back({*value, file, tokens[begin].Line, name + " through " + constant});
             }
         }
 
+        // A view's own key, `localize->LocalizedString.key = "..."`, counts as well as the named key fields.
         const bool keyField = std::any_of(KeyFieldSuffixes().begin(), KeyFieldSuffixes().end(),
-            [&](const std::string& suffix) { return name.ends_with(suffix); });
+            [&](const std::string& suffix) { return name.ends_with(suffix); }) ||
+            (name == "key" && Receiver(tokens, k) == "LocalizedString");
         if (keyField && k + 2 < tokens.size() && (IsPunct(tokens, k + 1, "=") || IsPunct(tokens, k + 1, "{")) &&
             !IsPunct(tokens, k + 2, "=")) {
             std::size_t end = k + 2;

@@ -49,9 +49,37 @@ INSTANTIATE_TEST_SUITE_P(Sources, KeyScannerTest, ::testing::Values(
     ScanCase{"KeyFieldComparisonIgnored", R"(if (okButtonKey == "x") {})", {}},
     ScanCase{"TimerInitialize", R"(freeBoosterTimer->Initialize(end, [] {}, "booster_next_free");)", {"booster_next_free"}},
     ScanCase{"OtherInitializeIgnored", R"(popup->Initialize(10, rewards, "not_a_key");)", {}},
+    ScanCase{"TimerReachedThroughACall",
+        R"(view->GetComponent<Account::Timer>()->Initialize(end, nullptr, "booster_ad_timer");)", {"booster_ad_timer"}},
+    ScanCase{"TimerInAList", R"(if (ok) cards[i].freeTimer->Initialize(end, [] {}, "booster_next_free");)", {"booster_next_free"}},
+    ScanCase{"TimerOnlyInAnEarlierStatement", R"(timer = nullptr; popup.Initialize(1, 2, "not_a_key");)", {}},
     ScanCase{"DigitSeparatorIsNotACharLiteral", R"(int n = 1'000; SetKey("after_number");)", {"after_number"}},
-    ScanCase{"DeclarationWithoutLiteralIgnored", R"(void SetKey(const std::string& key, const std::vector<std::string>& replaceStrings);)", {}}),
+    ScanCase{"DeclarationWithoutLiteralIgnored", R"(void SetKey(const std::string& key, const std::vector<std::string>& replaceStrings);)", {}},
+    ScanCase{"ConstantOfTheSameFile",
+        R"(constexpr const char* ErrorText = "dialog_popup_connection_error"; void F() { d->ShowMessageWithCloseButton(ErrorText, [] {}); })",
+        {"dialog_popup_connection_error"}},
+    ScanCase{"QualifiedConstant",
+        R"(struct M { static constexpr std::string_view Title = "gamename"; }; auto t = GetLocalizedValue(M::Title);)", {"gamename"}},
+    ScanCase{"ReassignedVariableIsNoConstant", R"(void F() { std::string k; k = "not_a_key"; label.SetKey(k); })", {}},
+    ScanCase{"ConstantDeclaredTwiceIsNotGuessed",
+        R"(const char* k = "first"; void F() { const char* k = "second"; SetKey(k); })", {}},
+    ScanCase{"LayoutLabelAndButtonMakers",
+        R"(KeyText(window, "Title", rect, 52, "policy_title"); TextButton(window, "Ok", rect, "policy_ok", [] {});)",
+        {"policy_title", "policy_ok"}},
+    ScanCase{"ViewKeyAssignedDirectly", R"(node->AddComponent<Localize>()->LocalizedString.key = "loading_text";)", {"loading_text"}},
+    ScanCase{"OtherMemberNamedKeyIgnored", R"(entry.key = "ServerIP";)", {}}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return std::string(param.param.name); });
+
+TEST(KeyScanner, ResolvesAConstantDeclaredInAnotherFile) {
+    Constants shared;
+    CollectConstants(R"(class Manager { static constexpr const char* SignedInKey = "dialog_signed_in"; };)", shared);
+    CollectConstants(R"(constexpr const char* Twice = "a"; constexpr const char* Twice2 = "b";)", shared);
+    CollectConstants(R"(constexpr const char* Twice = "c";)", shared);
+    const auto uses = ScanSource("d->ShowMessageWithCloseButton(SignedInKey, nullptr, {});\nSetKey(Twice);", "ui.cpp", shared);
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].Key, "dialog_signed_in");
+    EXPECT_EQ(uses[0].Call, "ShowMessageWithCloseButton through SignedInKey");
+}
 
 TEST(KeyScanner, ReportsTheLineOfEachKey) {
     const auto uses = ScanSource("a();\n\nb.SetKey(\n  \"k\");\n", "f.cpp");
@@ -75,12 +103,19 @@ TEST(LocalizationTable, HasBothTextsForEveryKeyTheClientUses) {
     const auto english = loader.GetDictionaryValues("english");
     const auto farsi = loader.GetDictionaryValues("farsi");
 
-    std::vector<KeyUse> uses;
+    std::vector<std::pair<std::string, std::string>> sources;
     for (const char* folder : {"client", "app"})
-        for (const std::string& file : SourceFilesUnder(RepositoryRoot() + "/" + folder)) {
-            auto found = ScanSource(ReadFile(file), std::filesystem::relative(file, RepositoryRoot()).string());
-            uses.insert(uses.end(), found.begin(), found.end());
-        }
+        for (const std::string& file : SourceFilesUnder(RepositoryRoot() + "/" + folder))
+            sources.emplace_back(std::filesystem::relative(file, RepositoryRoot()).string(), ReadFile(file));
+    // Keys kept in constants are often declared in a header and passed in the source file beside it.
+    Constants constants;
+    for (const auto& [file, text] : sources)
+        CollectConstants(text, constants);
+    std::vector<KeyUse> uses;
+    for (const auto& [file, text] : sources) {
+        auto found = ScanSource(text, file, constants);
+        uses.insert(uses.end(), found.begin(), found.end());
+    }
 
     std::set<std::string> keys;
     for (const KeyUse& use : uses)
@@ -94,8 +129,11 @@ TEST(LocalizationTable, HasBothTextsForEveryKeyTheClientUses) {
             << use.File << ":" << use.Line << ": " << use.Call << " uses \"" << use.Key << "\" without a Farsi text";
     }
 
-    // The dialog's own keys live in the scanned folders; not finding them means the scan itself is broken.
-    for (const char* own : {"dialog_popup_quit_game", "quit_game_leave_button", "dialog_popup_server_error"})
+    // These keys live in the scanned folders (the dialog's own, and the notifications' title and bodies);
+    // not finding one means the scan itself misses a way keys are passed.
+    for (const char* own : {"dialog_popup_quit_game", "quit_game_leave_button", "quit_game_stay_button", "yes_button",
+             "no_button", "dialog_popup_server_error", "gamename", "localnotif_remind1", "localnotif_remind2",
+             "localnotif_wheel", "localnotif_booster_remind", "localnotif_booster_free"})
         EXPECT_TRUE(keys.contains(own)) << "the scan missed \"" << own << "\"";
 }
 

@@ -2,6 +2,7 @@
 
 #include "LocalizationFixture.h"
 #include "client/services/localization/MultiKeyDictionary.h"
+#include "engine/Screens.h"
 
 namespace Quillmere::Services::Testing {
 namespace {
@@ -52,6 +53,24 @@ TEST_F(LocalizationTest, FirstManagerStaysTheInstanceAndEveryOneReadsThePreferen
     Engine::Node::Destroy(first->GetNode());
     world.StepFrame();
     EXPECT_EQ(LocalizationManager::Instance(), nullptr);
+}
+
+TEST_F(LocalizationTest, AManagerPlacedOnAScreenSurvivesTheSwitch) {
+    LocalizationManager* placed = nullptr;
+    Engine::Screens::Register("Loading", [&placed](Engine::Node& root) {
+        placed = root.CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
+        placed->EnglishFontAssetDetails.FontAsset = "NotoSans";
+    });
+    Engine::Screens::Register("MainMenu", [](Engine::Node& root) { root.CreateChild("Lobby"); });
+    Engine::Screens::Load("Loading");
+    world.StepFrames(2);
+    ASSERT_NE(placed, nullptr);
+    Engine::Screens::Load("MainMenu");
+    world.StepFrames(2);
+
+    ASSERT_EQ(LocalizationManager::Instance(), placed);
+    EXPECT_TRUE(placed->GetNode()->IsDescendantOf(world->PersistentRoot()));
+    EXPECT_EQ(placed->FontDetailsFor(LocalizedLanguage::English).FontAsset, "NotoSans");
 }
 
 TEST_F(LocalizationTest, LookupsLoadOnceAndNeverFallBack) {

@@ -5,6 +5,7 @@
 #include "engine/Preferences.h"
 #include "engine/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "platform/Services.h"
 #include "platform/notifications/FakeNotificationService.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,31 @@ TEST_F(LocalNotificationTest, WithoutAServiceNothingIsScheduledAndTheFailureIsLo
     world.StepFrame();
     manager->SetBoosterFreeNotif(world.GetClock().Now() + 1h);
     EXPECT_TRUE(Logged("error Failed sending local notification: no notification service"));
+}
+
+TEST_F(LocalNotificationTest, WithoutAGivenServiceTheProcessServiceSchedules) {
+    Platform::Services& process = Platform::Services::Current();
+    const Platform::Services saved = process;
+    process.Notifications = &service;
+    {
+        Engine::Testing::HeadlessWorld world;
+        world.GetClock().UseVirtualNow(Start);
+        world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
+        Engine::Screens::Register("MainMenu", [](Engine::Node& root) {
+            root.CreateChild("LocalNotificationManager")->AddComponent<Manager>();
+        });
+        Engine::Screens::Load("MainMenu");
+        world.StepFrames(2);
+        ASSERT_NE(Manager::Instance(), nullptr);
+        Manager::Instance()->SetWheelOfFortuneNotif(world.GetClock().Now() + 90min);
+    }
+    process = saved;
+
+    EXPECT_EQ(service.PermissionRequests(), 1);
+    EXPECT_EQ(service.CancelAllCalls(), 1);
+    ASSERT_EQ(service.Scheduled().size(), 3u);
+    EXPECT_EQ(Scheduled(31).Delay, 90min);
+    EXPECT_TRUE(Logged("debug [[[[[LocalNotif]]]]] localnotif_wheel 01:30:00"));
 }
 
 TEST(TimeSpanTextTest, FormatsLikeTheLogLinesShowTimeSpans) {

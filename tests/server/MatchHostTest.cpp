@@ -1,0 +1,209 @@
+// Matchmaking and the rooms on a virtual clock: who is paired with whom and when, what a searcher who drops
+// keeps, and in which order the rooms' events reach the players.
+
+#include "tests/server/MetaGameFixture.h"
+
+#include "server/MatchHost.h"
+#include "server/PlayerChannel.h"
+
+#include <set>
+
+namespace Quillmere::Server::Testing {
+namespace {
+
+namespace M = Models;
+using namespace std::chrono_literals;
+
+// The players' connections, as the rooms see them: who is online, and what each one was sent.
+class RecordingChannel final : public PlayerChannel {
+public:
+    explicit RecordingChannel(AccountBook& accountBook) : book(accountBook) {}
+
+    void SendToPlayer(int playerId, const M::Message& event) override {
+        if (!online.contains(playerId))
+            return;
+        Sent.push_back({playerId, event.Clone()});
+        // What the player's account held when the end reached the player.
+        if (dynamic_cast<const M::MatchEndEvent*>(&event))
+            if (std::optional<Account> account = book.Read(playerId))
+                GamesWhenEndArrived.push_back(account->Games);
+    }
+    bool IsConnected(int playerId) const override { return online.contains(playerId); }
+
+    void SetOnline(int playerId, bool isOnline) {
+        if (isOnline)
+            online.insert(playerId);
+        else
+            online.erase(playerId);
+    }
+
+    template <class Event>
+    std::vector<const Event*> EventsOf(int playerId) const {
+        std::vector<const Event*> found;
+        for (const auto& [to, event] : Sent)
+            if (to == playerId)
+                if (const auto* typed = dynamic_cast<const Event*>(event.get()))
+                    found.push_back(typed);
+        return found;
+    }
+
+    std::vector<std::pair<int, std::unique_ptr<M::Message>>> Sent;
+    std::vector<int> GamesWhenEndArrived;
+
+private:
+    AccountBook& book;
+    std::set<int> online;
+};
+
+class MatchHostTest : public MetaGameFixture {
+protected:
+    MatchHostTest() {
+        options.BotAfterSeconds = 8;
+        options.MatchSeconds = 60;
+        channel = std::make_unique<RecordingChannel>(*book);
+        host = std::make_unique<MatchHost>(*ledger, *channel, options, random);
+    }
+
+    int OnlinePlayer(const std::string& deviceId) {
+        const int id = NewPlayer(deviceId);
+        channel->SetOnline(id, true);
+        return id;
+    }
+
+    M::FindMatchResponseResult Find(int playerId, int boosterId, MatchClock::time_point at) {
+        M::FindMatchRequest request;
+        request.BoosterID = boosterId;
+        return host->FindMatch(playerId, request, at).Result;
+    }
+
+    const MatchClock::time_point t0 = MatchClock::time_point{} + 1h;
+    std::unique_ptr<RecordingChannel> channel;
+    std::unique_ptr<MatchHost> host;
+};
+
+TEST_F(MatchHostTest, TwoSearchersArePairedFirstComeFirstPaired) {
+    const int a = OnlinePlayer("host-a");
+    const int b = OnlinePlayer("host-b");
+    const int c = OnlinePlayer("host-c");
+    EXPECT_EQ(Find(a, 1, t0), M::FindMatchResponseResult::OK);
+    EXPECT_EQ(Find(b, 2, t0 + 1s), M::FindMatchResponseResult::OK);
+    EXPECT_EQ(Find(c, 1, t0 + 2s), M::FindMatchResponseResult::OK);
+    host->Flush();
+
+    EXPECT_TRUE(host->IsInRoom(a) && host->IsInRoom(b));
+    EXPECT_TRUE(host->IsSearching(c)) << "the third waits for the next one";
+    const auto starts = channel->EventsOf<M::MatchStartEvent>(b);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]->RoomPlayers->at(0).RoomPlayerInfo->PlayerID, a) << "the earlier searcher sits first";
+    EXPECT_EQ(starts[0]->RoomPlayers->at(1).RoomPlayerInfo->PlayerID, b);
+}
+
+struct BotWait {
+    const char* Name;
+    std::chrono::milliseconds Waited;
+    bool BotSeated;
+};
+
+class BotAfter : public MatchHostTest, public ::testing::WithParamInterface<BotWait> {};
+
+TEST_P(BotAfter, ALoneSearcherGetsTheComputerOnceTheWaitIsOver) {
+    const int lone = OnlinePlayer("host-lone");
+    ASSERT_EQ(Find(lone, 1, t0), M::FindMatchResponseResult::OK);
+    host->Tick(t0 + GetParam().Waited);
+    EXPECT_EQ(host->IsInRoom(lone), GetParam().BotSeated);
+    const auto starts = channel->EventsOf<M::MatchStartEvent>(lone);
+    ASSERT_EQ(starts.size(), GetParam().BotSeated ? 1u : 0u);
+    if (GetParam().BotSeated) {
+        EXPECT_EQ(starts[0]->RoomPlayers->at(0).RoomPlayerInfo->PlayerID, lone);
+        EXPECT_EQ(starts[0]->RoomPlayers->at(1).RoomPlayerInfo->PlayerID, 0) << "the computer sits second";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, BotAfter,
+                         ::testing::Values(BotWait{"JustBefore", 7999ms, false}, BotWait{"Exactly", 8000ms, true},
+                                           BotWait{"Later", 20000ms, true}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+struct Dropout {
+    const char* Name;
+    std::chrono::seconds Away;
+    bool BackOnline;
+    bool KeepsThePlace;
+};
+
+class SearchGrace : public MatchHostTest, public ::testing::WithParamInterface<Dropout> {};
+
+TEST_P(SearchGrace, ADroppedSearcherKeepsThePlaceForAWhile) {
+    options.BotAfterSeconds = 3600;
+    const int dropped = OnlinePlayer("host-dropped");
+    ASSERT_EQ(Find(dropped, 1, t0), M::FindMatchResponseResult::OK);
+    channel->SetOnline(dropped, false);
+    host->Tick(t0 + 1s);
+    if (GetParam().BackOnline)
+        channel->SetOnline(dropped, true);
+    host->Tick(t0 + 1s + GetParam().Away);
+    EXPECT_EQ(host->IsSearching(dropped), GetParam().KeepsThePlace);
+
+    // While away, nobody is paired with the dropped searcher.
+    if (!GetParam().BackOnline && GetParam().KeepsThePlace) {
+        const int other = OnlinePlayer("host-other");
+        ASSERT_EQ(Find(other, 1, t0 + 1s + GetParam().Away), M::FindMatchResponseResult::OK);
+        EXPECT_FALSE(host->IsInRoom(dropped));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Absences, SearchGrace,
+                         ::testing::Values(Dropout{"ShortAbsence", 29s, false, true},
+                                           Dropout{"GraceOver", 30s, false, false},
+                                           Dropout{"BackInTime", 60s, true, true}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+TEST_F(MatchHostTest, FindMatchInARoomSendsTheStartAgainAfterTheReply) {
+    const int a = OnlinePlayer("host-again");
+    ASSERT_EQ(Find(a, 1, t0), M::FindMatchResponseResult::OK);
+    host->Tick(t0 + 8s);
+    ASSERT_TRUE(host->IsInRoom(a));
+    channel->Sent.clear();
+
+    EXPECT_EQ(Find(a, 2, t0 + 9s), M::FindMatchResponseResult::OK);
+    EXPECT_TRUE(channel->Sent.empty()) << "nothing may overtake the reply";
+    host->Flush();
+    ASSERT_EQ(channel->EventsOf<M::MatchStartEvent>(a).size(), 1u);
+    EXPECT_EQ(channel->EventsOf<M::MatchStartEvent>(a)[0]->RoomPlayers->at(0).RoomPlayerInfo->BoosterID, 1)
+        << "the room keeps the booster it was made with";
+    EXPECT_EQ(host->RoomCount(), 1u);
+}
+
+TEST_F(MatchHostTest, TheEndReachesThePlayersOnlyOnceTheOutcomeIsStored) {
+    const int a = OnlinePlayer("host-end-a");
+    const int b = OnlinePlayer("host-end-b");
+    ASSERT_EQ(Find(a, 1, t0), M::FindMatchResponseResult::OK);
+    ASSERT_EQ(Find(b, 1, t0), M::FindMatchResponseResult::OK);
+    host->Flush();
+    ASSERT_TRUE(host->IsInRoom(a));
+
+    EXPECT_EQ(host->Resign(a, t0 + 5s)->RequestValidityState, M::RequestValidityState::Valid);
+    host->Flush();
+    EXPECT_EQ(channel->GamesWhenEndArrived, (std::vector<int>{1, 1}));
+    EXPECT_EQ(host->RoomCount(), 0u);
+    EXPECT_FALSE(host->IsInRoom(a) || host->IsInRoom(b));
+    EXPECT_EQ(host->PlayerBack(a, t0 + 6s)->RequestValidityState, M::RequestValidityState::Invalid);
+}
+
+TEST_F(MatchHostTest, EventsForAPlayerWithoutAConnectionAreDropped) {
+    const int a = OnlinePlayer("host-away-a");
+    const int b = OnlinePlayer("host-away-b");
+    ASSERT_EQ(Find(a, 1, t0), M::FindMatchResponseResult::OK);
+    ASSERT_EQ(Find(b, 1, t0), M::FindMatchResponseResult::OK);
+    host->Flush();
+    channel->SetOnline(b, false);
+    channel->Sent.clear();
+    ASSERT_EQ(host->Resign(a, t0 + 5s)->RequestValidityState, M::RequestValidityState::Valid);
+    host->Flush();
+    EXPECT_EQ(channel->EventsOf<M::MatchEndEvent>(a).size(), 1u);
+    EXPECT_TRUE(channel->EventsOf<M::MatchEndEvent>(b).empty());
+    EXPECT_EQ(Load(b).Wins, 1) << "the absent winner is still paid";
+}
+
+} // namespace
+} // namespace Quillmere::Server::Testing
