@@ -1,6 +1,7 @@
 #include "app/client/ClientApp.h"
 
 #include "app/client/ClientSetup.h"
+#include "app/client/ClientWindow.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -32,14 +33,14 @@ int ClientApp::Run() {
     if (!Platform::DataDirectory::Ensure(dataDir))
         return static_cast<int>(ExitCode::Failure);
 
-    if (!options.Headless)
-        Log::Warning("The window front end is not part of this build yet; running headless.");
-
     Engine::World world(Engine::World::ClockMode::Real);
+    ClientWindow window(world);
+    if (!options.Headless && !window.Open(options))
+        return static_cast<int>(ExitCode::Failure);
     Engine::Preferences::OpenShared(dataDir);
 
     Platform::PlatformSettings platformSettings;
-    platformSettings.Headless = true;
+    platformSettings.Headless = options.Headless;
     platformSettings.Device.DataDirectory = dataDir;
     platformSettings.Device.DeviceIdentifier = options.DeviceId;
     Platform::MainThreadDispatcher dispatcher;
@@ -57,6 +58,8 @@ int ClientApp::Run() {
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
     world.RunRealTime(0, [&] {
+        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground())
+            window.PumpWhileStopped();
         dispatcher.Drain();
         platform.Update(world.GetClock().DeltaTime());
         if (options.ExitAfterSeconds) {

@@ -4,9 +4,13 @@
 #include "client/account/auth/LoadingScreenLayout.h"
 #include "client/account/connection/ClientSettings.h"
 #include "client/account/connection/InternetConnectionManager.h"
+#include "client/account/connection/ServerManager.h"
 #include "client/account/startup/MainMenuLayout.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/services/analytics/AnalyticsManager.h"
+#include "client/services/images/ProjectExtensions.h"
 #include "client/services/localization/LocalizationManager.h"
+#include "client/services/pictures/AvatarManager.h"
 #include "engine/Screens.h"
 #include "engine/World.h"
 
@@ -42,8 +46,17 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
     Account::ServerTimeManager::InstallDateTimeHook();
 
     // The process-wide singletons; the server manager comes with the loading screen's layout.
-    world.PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
+    Engine::Node& persistent = world.PersistentRoot();
+    persistent.CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
+    persistent.CreateChild("AvatarManager")->AddComponent<Services::AvatarManager>();
+    persistent.CreateChild("AnalyticsManager")->AddComponent<Services::AnalyticsManager>(options.Market);
     Account::InternetConnectionManager::Build(world);
+
+    // Picture addresses name the game server; the content host of the server list replaces them.
+    Services::ProjectExtensions::SetCdnSource([]() -> std::optional<std::string> {
+        auto* manager = Account::ServerManager::Instance();
+        return manager ? manager->GetCDN() : std::nullopt;
+    });
 
     Account::LoadingScreenLayout::Register();
     Account::MainMenuLayout::Register();

@@ -1,0 +1,47 @@
+#include "app/client/ClientWindow.h"
+
+#include "client/services/images/RemoteSprites.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SpriteCache.h"
+
+namespace Quillmere::App {
+
+ClientWindow::ClientWindow(Engine::World& world) : backend(std::make_unique<Engine::Sdl::SdlBackend>(world)) {}
+
+ClientWindow::~ClientWindow() = default;
+
+bool ClientWindow::Open(const ClientOptions& options) {
+    Engine::Sdl::SdlBackendSettings settings;
+    settings.AssetsDirectory = QUILLMERE_ASSETS_DIR;
+    auto result = backend->Init(settings);
+    if (!result) {
+        Log::Error(std::string("Cannot open the window: ") + Engine::Sdl::SdlBackendErrorName(*result.Error) + " " +
+                   result.Detail);
+        return false;
+    }
+    // Pictures downloaded by the image cache are drawn from the cache's decoded pixels.
+    backend->Sprites().SetPixelSource([](std::string_view name) {
+        Engine::Sdl::PixelView view;
+        if (auto picture = Services::RemoteSprites::Pixels(name)) {
+            view.Width = picture->Width;
+            view.Height = picture->Height;
+            view.Rgba = picture->Rgba.data();
+            view.Owner = picture;
+        }
+        return view;
+    });
+    if (options.ScreenshotFile)
+        backend->ScheduleScreenshot(*options.ScreenshotFile, options.ScreenshotAtSeconds.value_or(0));
+    return true;
+}
+
+void ClientWindow::PumpWhileStopped() {
+    if (backend->IsRunning())
+        backend->PumpWhileStopped();
+}
+
+bool ClientWindow::ScreenshotPending() const { return backend->IsRunning() && backend->ScreenshotPending(); }
+
+} // namespace Quillmere::App

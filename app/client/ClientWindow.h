@@ -1,0 +1,34 @@
+#pragma once
+// The client's window: the SDL backend over the world, showing downloaded pictures from the image cache,
+// and the screenshot the command line asks for.
+
+#include "app/client/ClientOptions.h"
+
+#include <memory>
+
+namespace Quillmere::Engine {
+class World;
+namespace Sdl {
+class SdlBackend;
+}
+} // namespace Quillmere::Engine
+
+namespace Quillmere::App {
+
+class ClientWindow {
+public:
+    explicit ClientWindow(Engine::World& world);
+    ~ClientWindow();
+
+    // Opens the window; false (with one error line) when no display can be had.
+    bool Open(const ClientOptions& options);
+    // Between frames that did not run (paused), so that the window still hears of being restored or closed.
+    void PumpWhileStopped();
+    // Whether a screenshot asked for on the command line is still to be taken.
+    bool ScreenshotPending() const;
+
+private:
+    std::unique_ptr<Engine::Sdl::SdlBackend> backend;
+};
+
+} // namespace Quillmere::App

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The client in a real window under Xvfb against the reference server: it reaches the main menu and saves a
+# screenshot of the loading screen. Usage: window-screenshot.sh SERVER_BIN CLIENT_BIN
+set -euo pipefail
+server_bin=$1
+client_bin=$2
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is not installed (scripts/bootstrap installs it); skipping"
+  exit 0
+fi
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$server_bin" --bind 127.0.0.1 --port 0 --http-port 0 --db "$work/server.sqlite" --ports-file "$work/ports" \
+  >"$work/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/ports" ] && break
+  sleep 0.05
+done
+[ -s "$work/ports" ] || { echo "server did not start:"; cat "$work/server.log"; exit 1; }
+http_port=$(awk '$1 == "http" { print $2 }' "$work/ports")
+game_port=$(awk '$1 == "game" { print $2 }' "$work/ports")
+
+status=0
+SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1024x24' \
+  "$client_bin" --trace --data-dir "$work/client" --exit-after 40 \
+  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
+  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
+  --ping-targets 127.0.0.1 --screenshot "$work/loading.png" --screenshot-at 0.2 \
+  --exit-on-screen MainMenu >"$work/client.log" 2>&1 || status=$?
+
+if [ "$status" -ne 0 ] || ! grep -qF "[trace] screen MainMenu" "$work/client.log"; then
+  echo "client exited with $status"; tail -n 40 "$work/client.log"; exit 1
+fi
+# A PNG signature and more than a blank frame's worth of bytes.
+if [ "$(head -c 8 "$work/loading.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ] ||
+   [ "$(stat -c %s "$work/loading.png")" -lt 4000 ]; then
+  echo "no usable screenshot"; ls -la "$work"; exit 1
+fi
+echo "window screenshot: ok"
