@@ -34,20 +34,20 @@ function(quillmere_library name)
   endif()
 endfunction()
 
-# quillmere_test(NAME SOURCES... [LIBS ...] [LABELS ...]) — one GoogleTest binary, its cases known to CTest.
+# quillmere_test(NAME SOURCES... [LIBS ...] [LABEL name] [TIMEOUT s]) — one GoogleTest binary, its cases known
+# to CTest under one label (gtest_discover_tests cannot carry a list of labels).
 function(quillmere_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   quillmere_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(labels ${ARG_LABELS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${QUILLMERE_SOURCE_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${labels}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABEL}")
 endfunction()
 
 # quillmere_benchmark(NAME SOURCES... [LIBS ...])
