@@ -1,6 +1,7 @@
 #include "engine/Animator.h"
 
 #include "engine/FrameSystem.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -184,8 +185,10 @@ bool Animator::FireEvents(const AnimationClip& clip, double after, double upTo) 
             continue;
         firedUpTo = event.Time;
         if (event.Call) {
+            // Copies: the call may replace the clip that holds it.
             auto call = event.Call;
-            call();
+            std::string what = "Animator event \"" + event.Name + "\" of \"" + clip.Name + "\"";
+            Guarded([&] { return what; }, call);
         }
         if (serial != before || !IsActiveAndEnabled())
             return false;
@@ -213,7 +216,7 @@ void Animator::ApplyTracks(const AnimationClip& clip, float clipTime) {
         }
     }
     if (clip.Apply)
-        clip.Apply(clipTime);
+        Guarded([&] { return "Animator clip \"" + clip.Name + "\""; }, [&] { clip.Apply(clipTime); });
 }
 
 void Animator::OnEnable() {

@@ -3,31 +3,35 @@
 #include "engine/AudioHeadlessBackend.h"
 #include "engine/AudioMixerGroup.h"
 #include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/Guard.h"
 #include "engine/World.h"
 
 #include <algorithm>
 
 namespace Quillmere::Engine {
 
-// Keeps an audio system in one world's frame for as long as that world lives.
-class AudioSystemAnchor : public Component {
+// Runs one audio system in the frame of the world that owns this pump, for as long as both live.
+class AudioWorldPump : public FrameSystem {
 public:
-    AudioSystemAnchor(AudioSystem& system, World& world)
-        : system(&system), systemLife(system.life.Weak()), world(&world) {
-        world.AddSystem(&system, FrameOrder::Animation + 1);
-    }
-    ~AudioSystemAnchor() override {
-        world->RemoveSystem(system);
+    AudioWorldPump(AudioSystem& system, World& world) : system(&system), systemLife(system.life.Weak()), world(world) {}
+    ~AudioWorldPump() override {
         if (!systemLife.expired())
             system->Detach();
+        life.Expire();
     }
+
+    void Update(float dt) override {
+        if (!systemLife.expired())
+            system->Update(dt);
+    }
+    World& GetWorld() const { return world; }
+    std::weak_ptr<const void> Life() const { return life.Weak(); }
 
 private:
     AudioSystem* system;
     std::weak_ptr<const void> systemLife;
-    World* world;
+    World& world;
+    LifeToken life;
 };
 
 AudioSystem::AudioSystem() {
@@ -38,9 +42,12 @@ AudioSystem::AudioSystem() {
 
 AudioSystem::~AudioSystem() {
     life.Expire();
-    if (world && anchor.IsAlive())
-        world->RemoveSystem(this);
+    // The world keeps the pump until it ends, but takes it out of its frame now.
+    if (AudioWorldPump* running = Pump())
+        running->GetWorld().RemoveSystem(running);
 }
+
+AudioWorldPump* AudioSystem::Pump() const { return pumpLife.expired() ? nullptr : pump; }
 
 AudioSystem& AudioSystem::Shared() {
     // Never destroyed: sources owned by objects that die during static destruction still find it.
@@ -59,21 +66,24 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> next) {
 }
 
 double AudioSystem::Time() const {
-    if (world && anchor.IsAlive())
-        return world->GetClock().UnscaledTime();
+    if (AudioWorldPump* running = Pump())
+        return running->GetWorld().GetClock().UnscaledTime();
     return ownTime;
 }
 
 void AudioSystem::EnsureRunning() {
-    if (world && anchor.IsAlive())
+    if (Pump())
         return;
     World* current = World::Current();
     if (!current)
         return;
-    Node* node = current->PersistentRoot().CreateChild("[Audio]");
-    auto* holder = node->AddComponent<AudioSystemAnchor>(*this, *current);
-    world = current;
-    anchor = holder->GetHandle();
+    pump = current->AdoptSystem(std::make_unique<AudioWorldPump>(*this, *current), FrameOrder::Animation + 1);
+    pumpLife = pump->Life();
+}
+
+void AudioSystem::Detach() {
+    pump = nullptr;
+    pumpLife.reset();
 }
 
 float AudioSystem::GainOf(const Voice& voice) const {
@@ -136,7 +146,7 @@ void AudioSystem::Unregister(AudioSource& source) {
 }
 
 void AudioSystem::Update(float dt) {
-    if (!(world && anchor.IsAlive()))
+    if (!Pump())
         ownTime += dt;
     const double now = Time();
 
@@ -170,7 +180,7 @@ void AudioSystem::Update(float dt) {
             continue;
         std::function<void()> done = (*found)->TakeFadeDone();
         if (done)
-            done();
+            Guarded([] { return std::string("Audio fade callback"); }, done);
     }
 }
 

@@ -15,8 +15,7 @@ namespace Quillmere::Engine {
 
 class AudioHeadlessBackend;
 class AudioSource;
-class Component;
-class World;
+class AudioWorldPump;
 
 class AudioSystem : public FrameSystem {
 public:
@@ -63,8 +62,10 @@ private:
     };
 
     float GainOf(const Voice& voice) const;
-    friend class AudioSystemAnchor;
-    void Detach() { world = nullptr; anchor.Reset(); }
+    // The pump of the world this system runs in, or null when it runs on Update steps alone.
+    AudioWorldPump* Pump() const;
+    friend class AudioWorldPump;
+    void Detach();
 
     AudioMixer mixer;
     std::unique_ptr<AudioBackend> backend;
@@ -72,8 +73,8 @@ private:
     std::vector<Voice> voices;
     std::vector<AudioSource*> sources;
     std::vector<std::uint64_t> fadesDone;
-    World* world = nullptr;
-    Handle<Component> anchor;
+    AudioWorldPump* pump = nullptr;
+    std::weak_ptr<const void> pumpLife;
     double ownTime = 0;
     AudioVoiceId lastVoice = 0;
     std::uint64_t lastSerial = 0;

@@ -97,7 +97,14 @@ DateTime Clock::LocalNow() {
 }
 
 std::int64_t Clock::SecondsToNanoseconds(double seconds) {
-    return static_cast<std::int64_t>(std::llround(seconds * 1e9));
+    if (std::isnan(seconds))
+        return 0;
+    const double ns = seconds * 1e9;
+    if (ns >= static_cast<double>(MaxNanoseconds))
+        return MaxNanoseconds;
+    if (ns <= -static_cast<double>(MaxNanoseconds))
+        return -MaxNanoseconds;
+    return static_cast<std::int64_t>(std::llround(ns));
 }
 
 } // namespace Quillmere::Engine

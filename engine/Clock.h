@@ -59,7 +59,10 @@ public:
     // Now() of the current world, or the system's when there is none.
     static DateTime LocalNow();
 
+    // Saturates at MaxNanoseconds (about 73 years), so that "wait forever" stays forever and a mark of
+    // now plus any duration cannot overflow; NaN counts as zero.
     static std::int64_t SecondsToNanoseconds(double seconds);
+    static constexpr std::int64_t MaxNanoseconds = INT64_MAX / 4;
     // Marks set from float seconds are reached this early, so that 0.3f s counts as three frames of 0.1f s.
     static constexpr std::int64_t ToleranceNanoseconds = 1000;
     // Whether game time has reached a mark.

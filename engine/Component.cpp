@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/World.h"
@@ -7,20 +8,21 @@
 namespace Quillmere::Engine {
 
 Component::~Component() {
-    World* world = node ? node->GetWorld() : nullptr;
-    if (!world)
-        world = World::Current();
-    if (world) {
-        if (routineCount > 0)
-            world->GetRoutines().StopAll(this);
-        if (invokeCount > 0)
-            world->GetRoutines().CancelInvoke(this, nullptr);
-        if (updateSlot >= 0)
-            world->RemoveUpdatable(this);
-        if (startQueued)
-            world->CancelStart(this);
-    }
+    if (node && node->GetWorld())
+        LeaveWorld();
     life.Expire();
+}
+
+void Component::LeaveWorld() {
+    World* world = node->GetWorld();
+    if (routineCount > 0)
+        world->GetRoutines().StopAll(this);
+    if (invokeCount > 0)
+        world->GetRoutines().CancelInvoke(this, nullptr);
+    if (updateSlot >= 0)
+        world->RemoveUpdatable(this);
+    if (startQueued)
+        world->CancelStart(this);
 }
 
 World* Component::GetWorld() const { return node ? node->GetWorld() : nullptr; }
@@ -41,7 +43,7 @@ void Component::GoLive() {
     World* world = node->GetWorld();
     if (!awoken) {
         awoken = true;
-        Awake();
+        Guarded([this] { return HookName("Awake", *this); }, [this] { Awake(); });
         if (!node->IsLive())
             return;
     }
@@ -52,7 +54,7 @@ void Component::GoLive() {
         world->AddUpdatable(this);
     if (!started && !startQueued)
         world->QueueStart(this);
-    OnEnable();
+    Guarded([this] { return HookName("OnEnable", *this); }, [this] { OnEnable(); });
 }
 
 void Component::LeaveLive() {
@@ -62,7 +64,7 @@ void Component::LeaveLive() {
     if (World* world = node->GetWorld(); world && updateSlot >= 0)
         world->RemoveUpdatable(this);
     StopAllRoutines();
-    OnDisable();
+    Guarded([this] { return HookName("OnDisable", *this); }, [this] { OnDisable(); });
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -9,7 +9,8 @@
 //                 enabled (a component enabled during a frame's update pass starts next frame).
 //  4. Update(dt)  every frame while live and enabled. Only types that override Update take part.
 //  5. OnDisable() when it stops being live and enabled (disabled, node or an ancestor deactivated,
-//                 node released or destroyed). Its routines are stopped first; its Invoke calls are not.
+//                 node released, moved to another world or destroyed), while GetWorld() still names the
+//                 world it leaves. Its routines are stopped first; see StartRoutine for Invoke.
 //  6. OnDestroy() once, when its node is destroyed, if Awake ran.
 // When a subtree becomes live, nodes are visited parent first and, on each node, components in the
 // order they were added (Awake and OnEnable of one component before the next). When a subtree stops
@@ -60,14 +61,23 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Runs the routine at once up to its first wait; it then advances once per frame. The routine ends
-    // when it returns, is stopped, or this component is disabled or destroyed.
+    // Timed work. Routines and Invoke both run on the world's routine pass (after Update) and differ so:
+    //                        StartRoutine                          Invoke
+    //   accepted when        live and enabled; otherwise a         the node is in a world; a disabled or
+    //                        warning and an empty handle           inactive component is fine
+    //   first runs           at once, up to its first wait         after `seconds`, never before next frame
+    //   disabled/hidden      stopped, before OnDisable             stays pending and runs when due
+    //   node leaves world    stopped                               cancelled
+    //   destroyed            stopped                               cancelled
+    //   ended by hand        StopRoutine(handle), StopAllRoutines  CancelInvoke(name), CancelInvoke()
+    //   throws               logged; ends that routine alone       logged; ends that call alone
+    // So a countdown that must go on behind a hidden panel is an Invoke; a sequence tied to what is on
+    // screen is a routine, and it does not come back by itself when the node is shown again.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
-    // Calls `step` once after `seconds` of game time (not earlier than the next frame) unless cancelled.
-    // Keeps running while the component is disabled; ends when it is destroyed.
+    // Calls `step` once after `seconds` of game time unless cancelled; several calls of one name all run.
     void Invoke(std::string name, float seconds, std::function<void()> step);
     void CancelInvoke(const std::string& name);
     void CancelInvoke();
@@ -83,6 +93,8 @@ private:
 
     void GoLive();
     void LeaveLive();
+    // Drops everything the node's world holds for this component; the node is about to leave that world.
+    void LeaveWorld();
 
     Node* node = nullptr;
     std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/InputSystem.h"
 
+#include "engine/Guard.h"
 #include "engine/InputField.h"
 #include "engine/PointerHandler.h"
 #include "engine/UiRaycaster.h"
@@ -19,21 +20,25 @@ void InputSystem::ProcessQueued() {
         return;
     std::vector<QueuedEvent> events;
     events.swap(queue);
-    for (auto& event : events) {
-        switch (event.kind) {
-        case Kind::PointerDown: Down(event.position); break;
-        case Kind::PointerMove: Move(event.position); break;
-        case Kind::PointerUp: Up(event.position); break;
-        case Kind::Back: backFrame = world.FrameCount(); break;
-        case Kind::Text:
-            if (InputField* field = Focused())
-                field->AppendText(event.text);
-            break;
-        case Kind::Submit:
-            if (InputField* field = Focused())
-                field->Unfocus();
-            break;
-        }
+    // A handler that throws loses its own event only; the events after it are still handled.
+    for (auto& event : events)
+        Guarded([] { return std::string("Input handler"); }, [&] { HandleEvent(event); });
+}
+
+void InputSystem::HandleEvent(const QueuedEvent& event) {
+    switch (event.kind) {
+    case Kind::PointerDown: Down(event.position); break;
+    case Kind::PointerMove: Move(event.position); break;
+    case Kind::PointerUp: Up(event.position); break;
+    case Kind::Back: backFrame = world.FrameCount(); break;
+    case Kind::Text:
+        if (InputField* field = Focused())
+            field->AppendText(event.text);
+        break;
+    case Kind::Submit:
+        if (InputField* field = Focused())
+            field->Unfocus();
+        break;
     }
 }
 

@@ -44,6 +44,7 @@ public:
     static constexpr float DragThreshold = 10;
 
 private:
+    void HandleEvent(const QueuedEvent& event);
     void Down(Vec2 at);
     void Move(Vec2 at);
     void Up(Vec2 at);

@@ -1,85 +1,17 @@
 #include "engine/Node.h"
 
+#include "engine/Affine.h"
 #include "engine/DrawLayer.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace Quillmere::Engine {
 namespace {
 
-// A 3x3 linear part and a translation: enough for position, Euler rotation and scale.
-struct Affine {
-    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Vec3 t{};
-
-    Vec3 Apply(Vec3 p) const {
-        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + t.x, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + t.y,
-            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + t.z};
-    }
-    Affine operator*(const Affine& o) const {
-        Affine r;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
-        r.t = Apply(o.t);
-        return r;
-    }
-    Affine Inverse() const {
-        const float a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][0], e = m[1][1], f = m[1][2], g = m[2][0],
-                    h = m[2][1], i = m[2][2];
-        const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-        Affine r;
-        if (std::fabs(det) < 1e-12f) {
-            // A zero scale has no inverse; the translation alone is the best that can be undone.
-            r.t = Vec3{} - t;
-            return r;
-        }
-        const float inv = 1.0f / det;
-        r.m[0][0] = (e * i - f * h) * inv;
-        r.m[0][1] = (c * h - b * i) * inv;
-        r.m[0][2] = (b * f - c * e) * inv;
-        r.m[1][0] = (f * g - d * i) * inv;
-        r.m[1][1] = (a * i - c * g) * inv;
-        r.m[1][2] = (c * d - a * f) * inv;
-        r.m[2][0] = (d * h - e * g) * inv;
-        r.m[2][1] = (b * g - a * h) * inv;
-        r.m[2][2] = (a * e - b * d) * inv;
-        Vec3 negT = Vec3{} - t;
-        Affine linear = r;
-        r.t = Vec3{};
-        r.t = linear.Apply(negT);
-        return r;
-    }
-};
-
-Affine RotationMatrix(Vec3 euler) {
-    const float k = std::numbers::pi_v<float> / 180.0f;
-    const float cx = std::cos(euler.x * k), sx = std::sin(euler.x * k);
-    const float cy = std::cos(euler.y * k), sy = std::sin(euler.y * k);
-    const float cz = std::cos(euler.z * k), sz = std::sin(euler.z * k);
-    Affine rx, ry, rz;
-    rx.m[1][1] = cx; rx.m[1][2] = -sx; rx.m[2][1] = sx; rx.m[2][2] = cx;
-    ry.m[0][0] = cy; ry.m[0][2] = sy; ry.m[2][0] = -sy; ry.m[2][2] = cy;
-    rz.m[0][0] = cz; rz.m[0][1] = -sz; rz.m[1][0] = sz; rz.m[1][1] = cz;
-    // Z first, then X, then Y.
-    return ry * rx * rz;
-}
-
-Affine LocalMatrix(const Node& node) {
-    Affine r = RotationMatrix(node.Rotation());
-    const Vec3 s = node.Scale();
-    for (int i = 0; i < 3; ++i) {
-        r.m[i][0] *= s.x;
-        r.m[i][1] *= s.y;
-        r.m[i][2] *= s.z;
-    }
-    r.t = node.Position();
-    return r;
-}
+Affine LocalMatrix(const Node& node) { return Affine::Of(node.Position(), node.Rotation(), node.Scale()); }
 
 Affine WorldMatrix(const Node* node) {
     Affine result;
@@ -134,7 +66,9 @@ void Node::SetActive(bool active) {
 void Node::RefreshActive() {
     const bool parentActive = parent ? parent->activeInHierarchy : true;
     const bool active = activeSelf && parentActive;
-    const bool nowLive = active && world && !tornDown;
+    // Liveness comes down from a world's root, not from the world pointer: a node taken out of its world
+    // stops being live while it still names that world, so its components undo what they registered there.
+    const bool nowLive = active && !tornDown && (parent ? parent->live : worldRoot);
     if (active == activeInHierarchy && nowLive == live)
         return;
     activeInHierarchy = active;
@@ -159,9 +93,23 @@ void Node::RefreshActive() {
 }
 
 void Node::SetWorldRecursive(World* newWorld) {
+    if (world && world != newWorld)
+        for (auto& component : components)
+            component->LeaveWorld();
     world = newWorld;
     for (auto& child : children)
         child->SetWorldRecursive(newWorld);
+}
+
+std::unique_ptr<Node> Node::Detach() {
+    auto& siblings = parent->children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> owned = std::move(*it);
+    siblings.erase(it);
+    parent = nullptr;
+    // Not live any more, while the components still see the world they leave.
+    RefreshActive();
+    return owned;
 }
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
@@ -187,14 +135,19 @@ void Node::SetParent(Node* newParent) {
         Log::Error("Node.SetParent: \"" + name + "\" cannot become a child of its own descendant");
         return;
     }
+    if (world != newParent->world) {
+        // Into another world (or out of any): leave the old one completely before joining the new one.
+        std::unique_ptr<Node> owned = Detach();
+        SetWorldRecursive(nullptr);
+        newParent->AddChild(std::move(owned));
+        return;
+    }
     auto& siblings = parent->children;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
     std::unique_ptr<Node> owned = std::move(*it);
     siblings.erase(it);
     parent = newParent;
     newParent->children.push_back(std::move(owned));
-    if (world != newParent->world)
-        SetWorldRecursive(newParent->world);
     RefreshActive();
 }
 
@@ -202,13 +155,8 @@ std::unique_ptr<Node> Node::Release() {
     assert(parent && "only a child can be released");
     if (!parent)
         return nullptr;
-    auto& siblings = parent->children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
-    std::unique_ptr<Node> owned = std::move(*it);
-    siblings.erase(it);
-    parent = nullptr;
+    std::unique_ptr<Node> owned = Detach();
     SetWorldRecursive(nullptr);
-    RefreshActive();
     return owned;
 }
 
@@ -357,7 +305,7 @@ void Node::RunOnDestroy() {
         component->StopAllRoutines();
         component->CancelInvoke();
         if (component->awoken)
-            component->OnDestroy();
+            Guarded([&] { return HookName("OnDestroy", *component); }, [&] { component->OnDestroy(); });
         component->life.Expire();
     }
     life.Expire();

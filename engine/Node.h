@@ -140,6 +140,8 @@ private:
         std::unique_ptr<Component> (*cloner)(const Component&));
     void RefreshActive();
     void SetWorldRecursive(World* newWorld);
+    // Takes this node out of its parent's children and hands it over, no longer live but still in its world.
+    std::unique_ptr<Node> Detach();
     void TearDown();
     void MarkTornDown();
     void RunOnDestroy();
@@ -158,6 +160,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool live = false;
+    bool worldRoot = false; // the screen or persistent root of a world
     bool destroyPending = false;
     bool tornDown = false;
     LifeToken life;

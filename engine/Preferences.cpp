@@ -34,6 +34,23 @@ bool Exec(sqlite3* db, const char* sql, int& code) {
     return code == SQLITE_OK;
 }
 
+// Runs one statement whose parameters `bind` sets; true when it ran to completion.
+template <typename Bind>
+bool RunStatement(sqlite3* db, const char* sql, Bind&& bind) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        bind(statement);
+        code = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE;
+}
+
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
 // Opens the store at `file` and reads every value; on failure leaves `db` closed and says why.
 template <typename Map>
 Attempt TryOpen(const fs::path& file, sqlite3*& db, Map& values, std::string& reason) {
@@ -225,26 +242,22 @@ bool Preferences::Store(std::string_view key, const Value& value) {
     if (!database)
         return true;
 
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(database, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
-                                  &statement, nullptr);
-    if (code == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (const int* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Int));
-            sqlite3_bind_int(statement, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Float));
-            sqlite3_bind_double(statement, 3, static_cast<double>(*f));
-        } else {
-            const std::string& s = std::get<std::string>(value);
-            sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
-            sqlite3_bind_text(statement, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        }
-        code = sqlite3_step(statement);
-    }
-    sqlite3_finalize(statement);
-    if (code != SQLITE_DONE) {
+    const bool saved = RunStatement(database, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+        [&](sqlite3_stmt* statement) {
+            BindKey(statement, key);
+            if (const int* i = std::get_if<int>(&value)) {
+                sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Int));
+                sqlite3_bind_int(statement, 3, *i);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Float));
+                sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+            } else {
+                const std::string& s = std::get<std::string>(value);
+                sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
+                sqlite3_bind_text(statement, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+        });
+    if (!saved) {
         Log::Error("Preferences: could not save \"" + std::string(key) + "\": " + sqlite3_errmsg(database));
         return false;
     }
@@ -286,14 +299,8 @@ bool Preferences::DeleteKey(std::string_view key) {
         values.erase(found);
     if (!database)
         return true;
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(database, "DELETE FROM prefs WHERE key = ?1", -1, &statement, nullptr);
-    if (code == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        code = sqlite3_step(statement);
-    }
-    sqlite3_finalize(statement);
-    if (code != SQLITE_DONE) {
+    if (!RunStatement(database, "DELETE FROM prefs WHERE key = ?1",
+            [&](sqlite3_stmt* statement) { BindKey(statement, key); })) {
         Log::Error("Preferences: could not delete \"" + std::string(key) + "\": " + sqlite3_errmsg(database));
         return false;
     }

@@ -56,7 +56,10 @@ float Random::Value() {
     return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Float(float min, float max) { return min + (max - min) * Value(); }
+float Random::Float(float min, float max) {
+    // Rounding can carry min + (max - min) one step past max; the clamp keeps the promised range.
+    return std::clamp(min + (max - min) * Value(), std::min(min, max), std::max(min, max));
+}
 
 Vec3 Random::InsideUnitSphere() {
     // A uniform direction and a radius weighted by volume; no rejection loop, so the cost is fixed.

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -163,12 +164,17 @@ bool RoutineScheduler::IsInvoking(const Component* owner, const std::string* nam
 }
 
 void RoutineScheduler::Advance() {
-    advancing = true;
     // Routines started during this pass have run their first step already; they wait for a later frame.
     const std::size_t count = routines.size();
     for (std::size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineState> state = routines[i];
-        if (!state->finished && !state->running && state->Ready())
+        if (state->finished || state->running)
+            continue;
+        bool ready = false;
+        // A condition that throws ends its routine, as an exception inside the routine would.
+        if (!Guarded([] { return std::string("Routine condition"); }, [&] { ready = state->Ready(); }))
+            Finish(*state);
+        else if (ready)
             Resume(state);
     }
     const std::size_t invocationCount = invocations.size();
@@ -179,17 +185,9 @@ void RoutineScheduler::Advance() {
         std::function<void()> step = std::move(invocations[i].step);
         invocations[i].cancelled = true;
         --invocations[i].owner->invokeCount;
-        if (!step)
-            continue;
-        try {
-            step();
-        } catch (const std::exception& e) {
-            Log::Error("Invoke \"" + invocations[i].name + "\" failed: " + e.what());
-        } catch (...) {
-            Log::Error("Invoke \"" + invocations[i].name + "\" failed");
-        }
+        if (step)
+            Guarded([&] { return "Invoke \"" + invocations[i].name + "\""; }, step);
     }
-    advancing = false;
     Compact();
 }
 

@@ -77,7 +77,6 @@ private:
     Clock& clock;
     std::vector<std::shared_ptr<RoutineState>> routines;
     std::vector<Invocation> invocations;
-    bool advancing = false;
 };
 
 } // namespace Quillmere::Engine

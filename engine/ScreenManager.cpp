@@ -1,9 +1,9 @@
 #include "engine/ScreenManager.h"
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
-#include <exception>
 
 namespace Quillmere::Engine {
 
@@ -29,15 +29,9 @@ void ScreenManager::ApplyPending() {
     activeName = name;
     // Builders are copied: one may register screens while it runs.
     Builder builder = builders[name];
-    try {
-        builder(root);
-    } catch (const std::exception& e) {
-        Log::Error("Screens.Load: building \"" + name + "\" failed: " + e.what());
-    } catch (...) {
-        Log::Error("Screens.Load: building \"" + name + "\" failed");
-    }
+    Guarded([&] { return "Screens.Load: building \"" + name + "\""; }, [&] { builder(root); });
     Log::Trace("screen " + name);
-    onScreenLoaded.Invoke(activeName);
+    Guarded([&] { return "Screens.OnScreenLoaded \"" + name + "\""; }, [&] { onScreenLoaded.Invoke(activeName); });
 }
 
 } // namespace Quillmere::Engine

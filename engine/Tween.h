@@ -106,7 +106,6 @@ public:
 
     // The tween exists and has neither completed nor been killed.
     bool IsActive() const;
-    bool IsComplete() const;
     float Duration() const;
     // Seconds since the tween started moving (after its delay), capped at its duration.
     float Elapsed() const;

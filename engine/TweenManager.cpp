@@ -1,61 +1,26 @@
 #include "engine/TweenManager.h"
 
 #include "engine/Clock.h"
-#include "engine/Component.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
+#include "engine/TweenEvaluator.h"
 #include "engine/World.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Quillmere::Engine {
-
-// Owns the tween manager of one world. It sits on a node under the world's persistent root, so the
-// manager survives screen switches and is destroyed with the world, before the world's systems list.
-class TweenManagerAnchor : public Component {
-public:
-    explicit TweenManagerAnchor(World& world) : manager(new TweenManager(world)) {}
-    TweenManager& Manager() { return *manager; }
-
-private:
-    std::unique_ptr<TweenManager> manager;
-};
-
 namespace {
 
-constexpr const char* anchorName = "[Tweens]";
 TweenManager* explicitCurrent = nullptr;
-
-struct WorldCache {
-    World* world = nullptr;
-    Handle<Component> anchor;
-    TweenManager* manager = nullptr;
-};
-WorldCache cache;
-
-TweenManager* FindInWorld(World& world) {
-    if (cache.world == &world && cache.anchor.IsAlive())
-        return cache.manager;
-    for (auto& child : world.PersistentRoot().Children()) {
-        if (child->Name() != anchorName)
-            continue;
-        if (auto* anchor = child->GetComponent<TweenManagerAnchor>()) {
-            cache = {&world, anchor->GetHandle(), &anchor->Manager()};
-            return cache.manager;
-        }
-    }
-    return nullptr;
-}
-
-Vec3 ToVec3(const float v[4]) { return {v[0], v[1], v[2]}; }
 
 } // namespace
 
 TweenManager::TweenManager() = default;
 
-TweenManager::TweenManager(World& owner) : world(&owner) { owner.AddSystem(this, FrameOrder::Tweens); }
+TweenManager::TweenManager(World& owner) : world(&owner) {}
 
 TweenManager::~TweenManager() {
     if (world)
@@ -80,12 +45,9 @@ TweenManager& TweenManager::Current() {
 }
 
 TweenManager& TweenManager::ForWorld(World& target) {
-    if (TweenManager* found = FindInWorld(target))
+    if (auto* found = target.FindSystem<TweenManager>())
         return *found;
-    Node* node = target.PersistentRoot().CreateChild(anchorName);
-    auto* anchor = node->AddComponent<TweenManagerAnchor>(target);
-    cache = {&target, anchor->GetHandle(), &anchor->Manager()};
-    return anchor->Manager();
+    return *target.AdoptSystem(std::unique_ptr<TweenManager>(new TweenManager(target)), FrameOrder::Tweens);
 }
 
 TweenManager& TweenManager::ForNode(const Node& node) {
@@ -102,7 +64,7 @@ TweenManager* TweenManager::Existing(const Node* node) {
     World* owner = node ? node->GetWorld() : nullptr;
     if (!owner)
         owner = World::Current();
-    return owner ? FindInWorld(*owner) : nullptr;
+    return owner ? owner->FindSystem<TweenManager>() : nullptr;
 }
 
 void TweenManager::MakeCurrent() { explicitCurrent = this; }
@@ -210,7 +172,7 @@ void TweenManager::Complete(std::uint32_t index, std::uint32_t generation) {
     }
     std::vector<Event> local;
     Advance(index, std::max(state->Duration, 0.0), local);
-    FireAll(local, 0);
+    FireAll(local);
 }
 
 bool TweenManager::Adopt(std::uint32_t index, std::uint32_t generation, std::uint32_t parentIndex,
@@ -234,15 +196,6 @@ bool TweenManager::Adopt(std::uint32_t index, std::uint32_t generation, std::uin
 bool TweenManager::TargetAlive(const TweenState& state) const {
     return (!state.HasTarget || state.Target.IsAlive()) &&
            (!state.HasComponent || state.TargetComponent.IsAlive()) && (!state.HasLink || state.Link.IsAlive());
-}
-
-float TweenManager::EaseOf(const TweenState& state, float progress) {
-    if (state.Curve && !state.Curve->Empty()) {
-        float end = state.Curve->EndTime();
-        return state.Curve->Evaluate(progress * (end > 0 ? end : 1));
-    }
-    return Evaluate(state.EaseType, progress,
-                    state.ParametersSet ? state.Parameters : DefaultEaseParameters(state.EaseType));
 }
 
 void TweenManager::Update(float dt) {
@@ -277,7 +230,7 @@ void TweenManager::Update(float dt) {
     }
 
     // Pass 3: callbacks, then the finished tweens leave.
-    FireAll(events, 0);
+    FireAll(events);
     Prune();
 }
 
@@ -296,7 +249,7 @@ void TweenManager::Advance(std::uint32_t index, double localTime, std::vector<Ev
     state.Evaluating = true;
     if (!state.Started) {
         state.Started = true;
-        Begin(state);
+        TweenEvaluator::Begin(state);
     }
     const double time = std::min(localTime, state.Duration);
     const bool done = localTime >= state.Duration;
@@ -304,7 +257,7 @@ void TweenManager::Advance(std::uint32_t index, double localTime, std::vector<Ev
         if (state.Shape == TweenShape::Sequence)
             AdvanceSequence(index, time, out);
         else
-            Apply(index, time);
+            TweenEvaluator::Apply(state, time);
     }
     state.LastTime = time;
     state.Evaluating = false;
@@ -331,7 +284,7 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double time, std::vector
     {
         const TweenState& sequence = slots[index];
         if (sequence.Duration > 0 && (sequence.Curve || sequence.EaseType != Ease::Linear))
-            t = static_cast<double>(EaseOf(sequence, static_cast<float>(time / sequence.Duration))) * sequence.Duration;
+            t = static_cast<double>(TweenEvaluator::EaseOf(sequence, static_cast<float>(time / sequence.Duration))) * sequence.Duration;
     }
     // Items are re-read by index: a child's setter runs between them.
     for (std::size_t i = 0; i < slots[index].Items.size(); ++i) {
@@ -356,135 +309,10 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double time, std::vector
     }
 }
 
-void TweenManager::Begin(TweenState& state) {
-    Node* node = state.HasTarget ? state.Target.Get() : nullptr;
-    float* b = state.Begin;
-    auto take = [b](Vec3 v) {
-        b[0] = v.x;
-        b[1] = v.y;
-        b[2] = v.z;
-    };
-    switch (state.Property) {
-    case TweenProperty::Position: take(node->WorldPosition()); break;
-    case TweenProperty::LocalPosition: take(node->Position()); break;
-    case TweenProperty::AnchoredPosition: {
-        Vec2 anchored = node->Rect().AnchoredPosition;
-        b[0] = anchored.x;
-        b[1] = anchored.y;
-        break;
-    }
-    case TweenProperty::Scale: take(node->Scale()); break;
-    case TweenProperty::Rotation: take(node->Rotation()); break;
-    case TweenProperty::Value:
-        b[0] = state.Getter ? state.Getter() : state.From[0];
-        break;
-    case TweenProperty::ComponentColor:
-    case TweenProperty::ComponentAlpha:
-    case TweenProperty::ComponentFill:
-        if (Component* component = state.TargetComponent.Get())
-            state.Access.Read(*component, b);
-        break;
-    case TweenProperty::None: break;
-    }
-
-    if (state.Relative && (state.Shape == TweenShape::Line || state.Shape == TweenShape::Jump)) {
-        for (int d = 0; d < state.Dimensions; ++d)
-            state.To[d] += b[d];
-    }
-    if (state.Shape == TweenShape::Path) {
-        Vec3 start = ToVec3(b);
-        if (state.Relative)
-            for (Vec3& point : state.Waypoints)
-                point = point + start;
-        state.Waypoints.insert(state.Waypoints.begin(), start);
-        state.PathShape.Build(state.Waypoints, state.PathResolution);
-    }
-}
-
-void TweenManager::Apply(std::uint32_t index, double time) {
-    TweenState& state = slots[index];
-    const float progress = state.Duration > 0 ? static_cast<float>(time / state.Duration) : 1.0f;
-    float value[4] = {state.Begin[0], state.Begin[1], state.Begin[2], state.Begin[3]};
-
-    switch (state.Shape) {
-    case TweenShape::Line: {
-        float e = EaseOf(state, progress);
-        for (int d = 0; d < state.Dimensions; ++d)
-            value[d] = state.Begin[d] * (1 - e) + state.To[d] * e; // exact at both ends
-        break;
-    }
-    case TweenShape::Jump: {
-        float e = EaseOf(state, progress);
-        for (int d = 0; d < 3; ++d)
-            value[d] = state.Begin[d] * (1 - e) + state.To[d] * e;
-        if (e < 1) {
-            float phase = e * static_cast<float>(state.JumpCount);
-            float q = phase - std::floor(phase);
-            value[1] += state.JumpPower * 4 * q * (1 - q);
-        }
-        break;
-    }
-    case TweenShape::Punch: {
-        // The last swing ends exactly on the start value.
-        Vec3 offset = progress >= 1 ? Vec3{}
-                                    : state.Punch.OffsetAt(static_cast<float>(time), state.EaseType,
-                                          state.ParametersSet ? state.Parameters : DefaultEaseParameters(state.EaseType));
-        value[0] += offset.x;
-        value[1] += offset.y;
-        value[2] += offset.z;
-        break;
-    }
-    case TweenShape::Path: {
-        Vec3 point = state.PathShape.PointAt(EaseOf(state, progress));
-        value[0] = point.x;
-        value[1] = point.y;
-        value[2] = point.z;
-        break;
-    }
-    case TweenShape::Sequence: return;
-    }
-
-    Node* node = state.HasTarget ? state.Target.Get() : nullptr;
-    auto masked = [&](Vec3 current) {
-        if (state.AxisMask & 1) current.x = value[0];
-        if (state.AxisMask & 2) current.y = value[1];
-        if (state.AxisMask & 4) current.z = value[2];
-        return current;
-    };
-    // With every axis written, the current value need not be read (a world position costs a matrix).
-    const bool allAxes = (state.AxisMask & 7) == 7;
-    switch (state.Property) {
-    case TweenProperty::Position:
-        node->SetWorldPosition(allAxes ? Vec3{value[0], value[1], value[2]} : masked(node->WorldPosition()));
-        break;
-    case TweenProperty::LocalPosition:
-        node->SetPosition(allAxes ? Vec3{value[0], value[1], value[2]} : masked(node->Position()));
-        break;
-    case TweenProperty::AnchoredPosition: {
-        Vec2& anchored = node->Rect().AnchoredPosition;
-        if (state.AxisMask & 1) anchored.x = value[0];
-        if (state.AxisMask & 2) anchored.y = value[1];
-        break;
-    }
-    case TweenProperty::Scale: node->SetScale(masked(node->Scale())); break;
-    case TweenProperty::Rotation: node->SetRotation(masked(node->Rotation())); break;
-    case TweenProperty::Value:
-        if (state.Setter)
-            state.Setter(value[0]);
-        break;
-    case TweenProperty::ComponentColor:
-    case TweenProperty::ComponentAlpha:
-    case TweenProperty::ComponentFill:
-        if (Component* component = state.TargetComponent.Get())
-            state.Access.Write(*component, value);
-        break;
-    case TweenProperty::None: break;
-    }
-}
-
-void TweenManager::FireAll(std::vector<Event>& list, std::size_t from) {
-    for (std::size_t i = from; i < list.size(); ++i) {
-        Event event = list[i];
+void TweenManager::FireAll(const std::vector<Event>& list) {
+    // Each event is copied out before its callback runs: nothing refers into the list across game code.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Event event = list[i];
         Fire(event);
     }
 }
@@ -504,7 +332,7 @@ void TweenManager::Fire(const Event& event) {
         state->OnUpdate = nullptr;
         if (!callback)
             return;
-        callback();
+        Guarded([] { return std::string("Tween update callback"); }, callback);
         state = Find(event.Index, event.Generation);
         if (state && !state->OnUpdate)
             state->OnUpdate = std::move(callback);
@@ -514,7 +342,7 @@ void TweenManager::Fire(const Event& event) {
         std::function<void()> callback = std::move(state->OnComplete);
         state->OnComplete = nullptr;
         if (callback)
-            callback();
+            Guarded([] { return std::string("Tween completion callback"); }, callback);
         return;
     }
     case EventKind::Item: {
@@ -523,7 +351,7 @@ void TweenManager::Fire(const Event& event) {
         std::function<void()> callback = std::move(state->Items[event.Item].Callback);
         state->Items[event.Item].Callback = nullptr;
         if (callback)
-            callback();
+            Guarded([] { return std::string("Sequence callback"); }, callback);
         return;
     }
     }

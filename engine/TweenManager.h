@@ -30,8 +30,8 @@ public:
 
     // The manager that new tweens go to: the one made current by MakeCurrent, else the current world's.
     static TweenManager& Current();
-    // The manager of a world, created on first use; it lives under the world's persistent root and
-    // goes with the world.
+    // The manager of a world, created on first use; the world owns it, so it survives screen switches and
+    // goes after the world's nodes.
     static TweenManager& ForWorld(World& world);
     // The manager for tweens of this node: its world's, or Current() for a node outside any world.
     static TweenManager& ForNode(const Node& node);
@@ -57,7 +57,6 @@ public:
     bool Adopt(std::uint32_t index, std::uint32_t generation, std::uint32_t parentIndex,
                std::uint32_t parentGeneration);
     std::int64_t NowNanoseconds() const;
-    static float EaseOf(const TweenState& state, float progress);
 
 private:
     enum class EventKind : std::uint8_t { Update, Complete, Item };
@@ -69,15 +68,12 @@ private:
     };
 
     explicit TweenManager(World& world);
-    friend class TweenManagerAnchor;
 
     void Advance(std::uint32_t index, double localTime, std::vector<Event>& events);
     void AdvanceSequence(std::uint32_t index, double localTime, std::vector<Event>& events);
-    void Begin(TweenState& state);
-    void Apply(std::uint32_t index, double time);
     bool TargetAlive(const TweenState& state) const;
     void Fire(const Event& event);
-    void FireAll(std::vector<Event>& events, std::size_t from);
+    void FireAll(const std::vector<Event>& events);
     void KillState(TweenState& state);
     void Release(std::uint32_t index);
     void Prune();

@@ -2,15 +2,14 @@
 
 #include "engine/Component.h"
 #include "engine/DrawLayer.h"
+#include "engine/Guard.h"
 #include "engine/InputSystem.h"
-#include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/ScreenManager.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <exception>
 #include <thread>
 
 namespace Quillmere::Engine {
@@ -22,15 +21,10 @@ std::vector<World*>& LiveWorlds() {
 }
 World* currentWorld = nullptr;
 
+// Runs a lifecycle hook of a component; an exception is logged under the hook's name.
 template <class F>
-void Guarded(const char* what, const Component* component, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of \"" + component->GetNode()->Name() + "\" failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of \"" + component->GetNode()->Name() + "\" failed");
-    }
+void RunHook(const char* hook, const Component* component, F&& call) {
+    Guarded([&] { return HookName(hook, *component); }, std::forward<F>(call));
 }
 
 } // namespace
@@ -44,6 +38,8 @@ World::World(ClockMode mode)
     persistentRoot = std::make_unique<Node>("Persistent");
     screenRoot->world = this;
     persistentRoot->world = this;
+    screenRoot->worldRoot = true;
+    persistentRoot->worldRoot = true;
     screenRoot->RefreshActive();
     persistentRoot->RefreshActive();
 }
@@ -98,7 +94,7 @@ void World::RunSystems(int fromOrder, int toOrder, float dt) {
     for (std::size_t i = 0; i < systems.size(); ++i) {
         SystemEntry entry = systems[i];
         if (entry.order >= fromOrder && entry.order < toOrder && entry.system)
-            entry.system->Update(dt);
+            Guarded([] { return std::string("Frame system"); }, [&] { entry.system->Update(dt); });
     }
 }
 
@@ -223,7 +219,7 @@ void World::RunStarts() {
         component->startQueued = false;
         if (component->running && !component->started) {
             component->started = true;
-            Guarded("Start", component, [&] { component->Start(); });
+            RunHook("Start", component, [&] { component->Start(); });
         }
     }
     pendingStarts.clear();
@@ -247,7 +243,7 @@ void World::RunUpdates(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = updatables[i];
         if (component && component->started)
-            Guarded("Update", component, [&] { component->Update(dt); });
+            RunHook("Update", component, [&] { component->Update(dt); });
     }
     if (!updatablesHaveHoles)
         return;
@@ -286,7 +282,7 @@ void World::BroadcastPause(bool paused) {
     Collect::Run(*screenRoot, receivers);
     for (auto& receiver : receivers)
         if (Component* component = receiver.Get())
-            Guarded("OnApplicationPause", component, [&] { component->OnApplicationPause(paused); });
+            RunHook("OnApplicationPause", component, [&] { component->OnApplicationPause(paused); });
 }
 
 } // namespace Quillmere::Engine

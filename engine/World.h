@@ -9,8 +9,10 @@
 //   7. frame systems with 0 <= order < FrameOrder::Late (animation, tweens)
 //   8. end of frame: pending destructions, then a requested screen switch (and its destructions)
 //   9. frame systems with order >= FrameOrder::Late (rendering)
-// One world is current at a time (the latest constructed, or the one made current); the static facades
-// (Screens, Application, Input, Clock::LocalNow) act on it.
+// Every call from these passes into game code is guarded (Guard.h): an exception is logged and ends that
+// call alone. One world is current at a time (the latest constructed, or the one made current); the static
+// facades (Screens, Application, Input, Clock::LocalNow) act on it. The world owns its tween, animation and
+// audio pumps (AdoptSystem), so nothing of the engine's own sits in the scene tree.
 
 #include "engine/Application.h"
 #include "engine/Clock.h"

@@ -1,3 +1,4 @@
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/testing/HeadlessWorld.h"
 
@@ -41,6 +42,27 @@ TEST(ClockTest, VirtualNowAdvancesWithFramesAndFrameDeltaIsExposed) {
     EXPECT_FLOAT_EQ(world.GetClock().DeltaTime(), 0.5f);
     EXPECT_DOUBLE_EQ(world.GetClock().Time(), 2.0);
     EXPECT_EQ(world->FrameCount(), 4);
+}
+
+// The real-clock loop: never faster than the cap (a sleep never ends early, so the lower bound is exact),
+// and it ends on its frame count, on the caller's word, or on Quit.
+TEST(ClockTest, RealClockLoopKeepsToTheCapAndStopsWhenTold) {
+    Testing::HeadlessWorld world;
+    Application::SetTargetFrameRate(60);
+    EXPECT_EQ(world->RunRealTime(3), 3);
+    EXPECT_EQ(world->FrameCount(), 3);
+    EXPECT_GE(world.GetClock().UnscaledNanoseconds(), 3 * (1'000'000'000 / 60) - 3);
+
+    Application::SetTargetFrameRate(0); // uncapped, so the rest takes no time
+    EXPECT_EQ(world->RunRealTime(0, [&] { return world->FrameCount() < 10; }), 7);
+    EXPECT_EQ(world->RunRealTime(5, [] { return false; }), 0);
+    EXPECT_EQ(world->RunRealTime(0, [&] {
+        if (world->FrameCount() == 12)
+            Application::Quit(7);
+        return true;
+    }), 2);
+    EXPECT_EQ(Application::ExitCode(), 7);
+    EXPECT_EQ(world->RunRealTime(5), 0) << "a quit application runs no more frames";
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "EngineTestSupport.h"
+#include "engine/Animator.h"
+#include "engine/DrawLayer.h"
 #include "engine/Node.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace Quillmere::Engine {
 namespace {
@@ -199,6 +204,98 @@ TEST_F(LifecycleTest, ReleasedNodeLeavesTheWorldAndComesBack) {
     world.Root().AddChild(std::move(owned));
     EXPECT_THAT(journal, ElementsAre("R.Awake", "R.OnEnable", "R.OnDisable", "R.OnEnable"));
 }
+
+// What a component registered with its world (update slot, routines, pending start, invocations, draw
+// layer, animation pass) must be undone while the component can still see that world, and redone once in
+// the world it joins.
+class Ticker : public Component {
+public:
+    void Update(float) override { ++updates; }
+    int updates = 0;
+};
+
+Routine WaitLong() { co_await WaitSeconds(1e6f); }
+
+struct LeaveCase {
+    const char* name;
+    std::function<std::unique_ptr<Node>(Node& node, HeadlessWorld& other)> leave;
+    std::function<void(std::unique_ptr<Node> owned, Node& node, HeadlessWorld& home)> comeBack;
+};
+
+class LeavingTheWorldTest : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeavingTheWorldTest, UndoesEveryRegistrationAndRedoesItOnce) {
+    HeadlessWorld home;
+    HeadlessWorld other;
+    home.MakeCurrent();
+    Node* node = home.Root().CreateChild("N");
+    auto* ticker = node->AddComponent<Ticker>();
+    auto* layer = node->AddComponent<DrawLayer>();
+    auto* animator = node->AddComponent<Animator>();
+    int applied = 0;
+    AnimationClip clip;
+    clip.Name = "Idle";
+    clip.Length = 1;
+    clip.Loop = true;
+    clip.Apply = [&](float) { ++applied; };
+    animator->AddState(std::move(clip));
+    animator->Play("Idle");
+    home.StepFrame();
+    bool invoked = false;
+    ticker->Invoke("Later", 0.1f, [&] { invoked = true; });
+    RoutineHandle routine = ticker->StartRoutine(WaitLong());
+    auto* late = node->AddComponent<Ticker>(); // queued to start next frame
+
+    std::unique_ptr<Node> owned = GetParam().leave(*node, other);
+    EXPECT_FALSE(routine.IsRunning());
+    EXPECT_FALSE(ticker->IsInvoking());
+    EXPECT_TRUE(home->DrawLayers().empty());
+    const int updates = ticker->updates;
+    const int applications = applied;
+    home.StepSeconds(0.5);
+    other.StepSeconds(0.5);
+    EXPECT_EQ(ticker->updates, updates);
+    EXPECT_EQ(late->updates, 0);
+    EXPECT_EQ(applied, applications);
+    EXPECT_FALSE(invoked) << "an invocation belongs to the world it was made in";
+
+    home.MakeCurrent();
+    GetParam().comeBack(std::move(owned), *node, home);
+    ASSERT_EQ(node->GetWorld(), &home.GetWorld());
+    home.StepFrames(2);
+    EXPECT_EQ(ticker->updates, updates + 2) << "one update a frame, never two";
+    EXPECT_EQ(late->updates, 2);
+    EXPECT_EQ(applied, applications + 2);
+    EXPECT_EQ(home->DrawLayers(), std::vector<DrawLayer*>{layer});
+
+    // Once the node is gone, frames of either world touch nothing of it.
+    owned = GetParam().leave(*node, other);
+    if (owned)
+        owned.reset();
+    else
+        Node::Destroy(node);
+    home.StepFrames(2);
+    other.StepFrames(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingTheWorldTest,
+    ::testing::Values(
+        LeaveCase{"Release",
+            [](Node& node, HeadlessWorld&) { return node.Release(); },
+            [](std::unique_ptr<Node> owned, Node&, HeadlessWorld& home) { home.Root().AddChild(std::move(owned)); }},
+        LeaveCase{"MoveToAnotherWorld",
+            [](Node& node, HeadlessWorld& other) {
+                // A hidden shelf, so that the node's components stay quiet over there.
+                Node* shelf = other.Root().Find("Shelf");
+                if (!shelf) {
+                    shelf = other.Root().CreateChild("Shelf");
+                    shelf->SetActive(false);
+                }
+                node.SetParent(shelf);
+                return std::unique_ptr<Node>();
+            },
+            [](std::unique_ptr<Node>, Node& node, HeadlessWorld& home) { node.SetParent(&home.Root()); }}),
+    [](const ::testing::TestParamInfo<LeaveCase>& each) { return std::string(each.param.name); });
 
 TEST_F(LifecycleTest, HandlesExpireWithTheirObject) {
     Node* node = world.Root().CreateChild("N");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace Quillmere::Engine {
@@ -59,6 +60,10 @@ TEST_F(RoutineTest, WaitsResumeOnTheFirstFrameAtOrAfterTheirMark) {
         {"1 ms", [] { return Millis(1); }, 1},
         {"next frame", [] { return Frames(1); }, 1},
         {"three frames", [] { return Frames(3); }, 3},
+        // Out-of-range waits: forever means forever (600 frames is the loop's limit), nonsense means none.
+        {"infinite seconds", [] { return Seconds(std::numeric_limits<float>::infinity()); }, 600},
+        {"more seconds than the clock can count", [] { return Seconds(1e12f); }, 600},
+        {"NaN seconds waits a frame", [] { return Seconds(std::numeric_limits<float>::quiet_NaN()); }, 1},
     };
     for (const auto& c : cases) {
         HeadlessWorld fresh;

@@ -1,5 +1,9 @@
 #include "EngineTestSupport.h"
+#include "engine/AudioHeadlessBackend.h"
+#include "engine/AudioSource.h"
+#include "engine/AudioSystem.h"
 #include "engine/Screens.h"
+#include "engine/Tween.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
@@ -83,6 +87,65 @@ TEST_F(ScreensTest, LastRequestOfAFrameWinsAndTraceNamesTheScreen) {
     EXPECT_EQ(Screens::ActiveName(), "MainMenu");
     EXPECT_THAT(loaded, ::testing::ElementsAre("MainMenu"));
     EXPECT_TRUE(log.Contains("trace: screen MainMenu"));
+}
+
+// The tween and audio systems belong to the world, not to its tree: a switch neither stops them nor finds
+// anything of theirs among the singletons.
+TEST_F(ScreensTest, TweensAndSoundsRunOnAcrossASwitch) {
+    AudioSystem audio;
+    Node* keeper = world->PersistentRoot().CreateChild("Keeper");
+    Screens::Load("Loading");
+    world.StepFrame();
+    Tween::LocalMoveX(*keeper, 10, 1).SetEase(Ease::Linear);
+    AudioSource music("music", &audio);
+    music.SetClip(AudioClip{"theme", 2});
+    music.Play();
+    Screens::Load("MainMenu");
+    world.StepFrame();
+    EXPECT_EQ(world->PersistentRoot().ChildCount(), 1u);
+    world.StepSeconds(1);
+    EXPECT_FLOAT_EQ(keeper->Position().x, 10);
+    EXPECT_TRUE(music.IsPlaying());
+    world.StepSeconds(1.1);
+    EXPECT_FALSE(music.IsPlaying());
+}
+
+// Makes a tween and a sound from OnDestroy, as a screen element that "says goodbye" would.
+class LastWords : public Component {
+public:
+    explicit LastWords(AudioSystem* audio) : audio(audio) {}
+    void OnDestroy() override {
+        Tween::Scale(*GetNode(), 2.0f, 1);
+        AudioSource farewell("farewell", audio);
+        farewell.PlayOneShot(AudioClip{"bye", 1});
+    }
+
+private:
+    AudioSystem* audio;
+};
+
+TEST(WorldTeardownTest, TweensAndSoundsMadeWhileTheWorldEndsAreHarmless) {
+    Testing::LogCapture log;
+    AudioSystem outliving;
+    {
+        HeadlessWorld doomed;
+        doomed->PersistentRoot().CreateChild("Singleton")->AddComponent<LastWords>(&outliving);
+        doomed.Root().CreateChild("Panel")->AddComponent<LastWords>(&outliving);
+        doomed.StepFrame();
+    }
+    // The audio system left the ended world and runs on its own steps again.
+    outliving.Update(2);
+    EXPECT_EQ(outliving.Headless()->PlayingCount(), 0);
+
+    HeadlessWorld survivor;
+    {
+        AudioSystem shortLived;
+        AudioSource blip("blip", &shortLived);
+        blip.PlayOneShot(AudioClip{"blip", 5});
+        survivor.StepFrame();
+    }
+    survivor.StepFrames(2); // the world no longer runs the audio system that ended first
+    EXPECT_FALSE(log.Contains("error"));
 }
 
 } // namespace
