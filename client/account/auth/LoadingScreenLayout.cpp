@@ -32,10 +32,16 @@ void BuildServerManager(Node& screenRoot, const LoadingScreenLayout::ManualConne
     Engine::World* world = screenRoot.GetWorld();
     if (!world)
         return;
+    // The first loading screen creates the manager, whose start runs the start-up; every later one (an
+    // account switch returns here) asks the living manager to run it again.
+    const bool existed = ServerManager::Instance() != nullptr;
     ServerManager* manager = ServerManager::Build(*world);
     Engine::Button* button = controls.ConnectButton ? controls.ConnectButton->GetComponent<Engine::Button>() : nullptr;
-    if (manager)
-        manager->SetManualConnectControls(controls.IpInput, controls.PortInput, button);
+    if (!manager)
+        return;
+    manager->SetManualConnectControls(controls.IpInput, controls.PortInput, button);
+    if (existed)
+        manager->RestartForLoadingScreen();
 }
 
 LoadingScreenLayout::ConnectionSetup& InstalledSetup() {

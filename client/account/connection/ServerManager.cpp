@@ -143,6 +143,10 @@ void ServerManager::OnDestroy() {
 
 void ServerManager::Update(float) {
     retired.clear();
+    if (restartPending) {
+        restartPending = false;
+        StartUp();
+    }
     if (connection)
         connection->Update();
 }

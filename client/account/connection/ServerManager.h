@@ -94,6 +94,10 @@ public:
     void Reconnect();
     void StartReconnectProcess();
 
+    // A later loading screen (an account switch sends the client back to it) runs the start-up again on the
+    // next frame: with the server already chosen that is a fresh connection and authentication.
+    void RestartForLoadingScreen() { restartPending = true; }
+
     // The manual-connect controls of the loading screen, shown only when autoConnect is false.
     void SetManualConnectControls(Engine::InputField* ip, Engine::InputField* port, Engine::Button* button);
 
@@ -163,6 +167,7 @@ private:
     bool isReconnecting = false;
     bool isAuthenticated = false;
     bool duplicate = false;
+    bool restartPending = false;
     Engine::RoutineHandle discovery;
     std::shared_ptr<Platform::HttpOperation> serverListRequest;
     std::int64_t serverListDeadline = 0;

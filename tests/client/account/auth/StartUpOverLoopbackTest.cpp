@@ -14,9 +14,29 @@
 namespace Quillmere::Account::Testing {
 namespace {
 
+// Steps frames (bounded: about ten seconds of real time, one millisecond per frame) until the main menu's
+// startup requests have run; false when they did not.
+bool RunUntilTheMenuHasStarted(Engine::Testing::HeadlessWorld& world, AccountEnvironment& env) {
+    bool menuStarted = false;
+    for (int frame = 0; frame < 10000; ++frame) {
+        env.dispatcher.Drain();
+        world.StepFrame();
+        if (Engine::Screens::ActiveName() == "MainMenu" && menuStarted &&
+            !MainMenuStartupRequestsManager::StartupRequestsAreRunning)
+            return true;
+        menuStarted = menuStarted || MainMenuStartupRequestsManager::StartupRequestsAreRunning;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData) {
     AccountEnvironment env;
     RequestSender::Use(nullptr); // the real path: server manager, request layer, transport
+    // The internet check passes, so that nothing but the screens drives the connection.
+    for (const auto& address : ClientSettings::DefaultPingTargets())
+        env.pinger.SetResult(address, 5);
+    env.pinger.SetResult("127.0.0.9", 5);
     ScriptedGamePeer peer;
     peer.SetResponder([](const Models::Message& request) -> std::unique_ptr<Models::Message> {
         if (dynamic_cast<const Models::AuthenticateRequest*>(&request))
@@ -45,27 +65,23 @@ TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData
     MainMenuLayout::Register();
 
     Engine::Screens::Load("Loading");
-    bool menuStarted = false;
-    // Bounded: about ten seconds of real time at most, one millisecond per frame.
-    for (int frame = 0; frame < 10000; ++frame) {
-        env.dispatcher.Drain();
-        world.StepFrame();
-        if (Engine::Screens::ActiveName() == "MainMenu" && menuStarted &&
-            !MainMenuStartupRequestsManager::StartupRequestsAreRunning)
-            break;
-        menuStarted = menuStarted || MainMenuStartupRequestsManager::StartupRequestsAreRunning;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
 
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
-    EXPECT_TRUE(menuStarted);
-    EXPECT_FALSE(MainMenuStartupRequestsManager::StartupRequestsAreRunning);
     EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 1);
     EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 1);
     EXPECT_EQ(Engine::Preferences::Shared().GetInt("PlayerID"), 42);
     EXPECT_EQ(env.Lines(Log::Level::Trace, "status "),
               (std::vector<std::string>{"status connecting... 20", "status connected 40", "status authenticating... 60",
                                         "status authenticated 100"}));
+
+    // An account switch sends the client back to the loading screen: the whole start-up runs again on a
+    // fresh connection and the menu is entered a second time.
+    Engine::Screens::Load("Loading");
+    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
+    EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
+    EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 2);
+    EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 2);
 
     LoadingScreenLayout::SetConnectionSetup(nullptr);
     ClientSettings::Reset();
