@@ -1,5 +1,7 @@
 #include "client/account/auth/LoadingScreenLayout.h"
 
+#include "client/services/layout/LayoutKit.h"
+
 #include "client/account/auth/AuthenticationManager.h"
 #include "client/account/auth/LoadingScreen.h"
 #include "client/account/connection/ClientSettings.h"
@@ -25,6 +27,10 @@ namespace {
 
 using Engine::Node;
 using Engine::RectTransform;
+using Services::Layout::KeyText;
+using Services::Layout::Panel;
+using Services::Layout::Text;
+using Services::Layout::TextButton;
 
 // The server manager lives under the persistent root; the first loading screen creates it and every
 // loading screen hands it that screen's manual-connect controls.
@@ -47,38 +53,6 @@ void BuildServerManager(Node& screenRoot, const LoadingScreenLayout::ManualConne
 LoadingScreenLayout::ConnectionSetup& InstalledSetup() {
     static LoadingScreenLayout::ConnectionSetup setup = BuildServerManager;
     return setup;
-}
-
-Node* Panel(Node* parent, const char* name, RectTransform rect, Engine::Color color) {
-    Node* node = parent->CreateChild(name);
-    node->Rect() = rect;
-    node->AddComponent<Engine::Image>()->SetColor(color);
-    return node;
-}
-
-Engine::TextLabel* Text(Node* parent, const char* name, RectTransform rect, float size) {
-    Node* node = parent->CreateChild(name);
-    node->Rect() = rect;
-    auto* label = node->AddComponent<Engine::TextLabel>();
-    label->SetFontSize(size);
-    label->SetAlignment(Engine::TextAlignment::Center);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-// A label whose text comes from the localisation table.
-void KeyText(Node* parent, const char* name, RectTransform rect, float size, std::string_view key) {
-    Engine::TextLabel* label = Text(parent, name, rect, size);
-    label->GetNode()->AddComponent<Services::Localize>()->LocalizedString.key = std::string(key);
-}
-
-Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string_view key, std::function<void()> onClick) {
-    Node* node = Panel(parent, name, rect, {0.18f, 0.55f, 0.34f, 1});
-    auto* button = node->AddComponent<Engine::Button>();
-    if (onClick)
-        button->OnClick().Subscribe(std::move(onClick));
-    KeyText(node, "Label", RectTransform::Stretch(), 40, key);
-    return node;
 }
 
 // A popup hidden at first, with a backdrop that catches presses and a window over it.

@@ -1,5 +1,7 @@
 #include "client/account/google/GoogleLinkLayout.h"
 
+#include "client/services/layout/LayoutKit.h"
+
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/google/GLoginPopup.h"
 #include "client/account/google/GoogleManager.h"
@@ -19,32 +21,9 @@ namespace {
 
 using Engine::Node;
 using Engine::RectTransform;
-
-Node* Panel(Node* parent, const char* name, RectTransform rect, Engine::Color color) {
-    Node* node = parent->CreateChild(name);
-    node->Rect() = rect;
-    node->AddComponent<Engine::Image>()->SetColor(color);
-    return node;
-}
-
-void KeyText(Node* parent, const char* name, RectTransform rect, float size, std::string_view key) {
-    Node* node = parent->CreateChild(name);
-    node->Rect() = rect;
-    auto* label = node->AddComponent<Engine::TextLabel>();
-    label->SetFontSize(size);
-    label->SetAlignment(Engine::TextAlignment::Center);
-    label->SetRaycastTarget(false);
-    node->AddComponent<Services::Localize>()->LocalizedString.key = std::string(key);
-}
-
-Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string_view key, std::function<void()> onClick) {
-    Node* node = Panel(parent, name, rect, {0.18f, 0.55f, 0.34f, 1});
-    auto* button = node->AddComponent<Engine::Button>();
-    if (onClick)
-        button->OnClick().Subscribe(std::move(onClick));
-    KeyText(node, "Label", RectTransform::Stretch(), 38, key);
-    return node;
-}
+using Services::Layout::KeyText;
+using Services::Layout::Panel;
+using Services::Layout::TextButton;
 
 } // namespace
 
@@ -62,7 +41,7 @@ GoogleManager* GoogleLinkLayout::Build(Node& parent) {
     KeyText(panel, "Title", RectTransform::Centered({780, 90}, {0, 220}), 52, "google_login_title");
     KeyText(panel, "Body", RectTransform::Centered({780, 220}, {0, 40}), 40, "google_login_text");
     TextButton(panel, "LoginButton", RectTransform::Centered({520, 110}, {0, -200}), "google_login_button",
-               [popup] { popup->OnLoginBtn(); });
+               [popup] { popup->OnLoginBtn(); }, 38);
     auto* animator = window->AddComponent<Engine::Animator>();
     Engine::AnimationClip close;
     close.Name = "Close";

@@ -1,0 +1,50 @@
+#include "client/services/layout/LayoutKit.h"
+
+#include "client/services/localization/Localize.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/TextLabel.h"
+
+#include <string>
+#include <utility>
+
+namespace Quillmere::Services::Layout {
+
+using Engine::Node;
+using Engine::RectTransform;
+
+Node* Panel(Node* parent, const char* name, RectTransform rect, Engine::Color color) {
+    Node* node = parent->CreateChild(name);
+    node->Rect() = rect;
+    node->AddComponent<Engine::Image>()->SetColor(color);
+    return node;
+}
+
+Engine::TextLabel* Text(Node* parent, const char* name, RectTransform rect, float size) {
+    Node* node = parent->CreateChild(name);
+    node->Rect() = rect;
+    auto* label = node->AddComponent<Engine::TextLabel>();
+    label->SetFontSize(size);
+    label->SetAlignment(Engine::TextAlignment::Center);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Engine::TextLabel* KeyText(Node* parent, const char* name, RectTransform rect, float size, std::string_view key) {
+    Engine::TextLabel* label = Text(parent, name, rect, size);
+    label->GetNode()->AddComponent<Localize>()->LocalizedString.key = std::string(key);
+    return label;
+}
+
+Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string_view key,
+                 std::function<void()> onClick, float labelSize) {
+    Node* node = Panel(parent, name, rect, {0.18f, 0.55f, 0.34f, 1});
+    auto* button = node->AddComponent<Engine::Button>();
+    if (onClick)
+        button->OnClick().Subscribe(std::move(onClick));
+    KeyText(node, "Label", RectTransform::Stretch(), labelSize, key);
+    return node;
+}
+
+} // namespace Quillmere::Services::Layout

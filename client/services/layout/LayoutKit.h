@@ -1,0 +1,26 @@
+#pragma once
+// Small builders shared by the screens' layouts: a coloured panel, a label, a label whose text comes from
+// the localisation table, and a button with such a label.
+
+#include "engine/Math.h"
+#include "engine/RectTransform.h"
+
+#include <functional>
+#include <string_view>
+
+namespace Quillmere::Engine {
+class Node;
+class TextLabel;
+} // namespace Quillmere::Engine
+
+namespace Quillmere::Services::Layout {
+
+Engine::Node* Panel(Engine::Node* parent, const char* name, Engine::RectTransform rect, Engine::Color color);
+// A centred label that lets presses through to what lies under it.
+Engine::TextLabel* Text(Engine::Node* parent, const char* name, Engine::RectTransform rect, float size);
+Engine::TextLabel* KeyText(Engine::Node* parent, const char* name, Engine::RectTransform rect, float size,
+                           std::string_view key);
+Engine::Node* TextButton(Engine::Node* parent, const char* name, Engine::RectTransform rect, std::string_view key,
+                         std::function<void()> onClick, float labelSize = 40);
+
+} // namespace Quillmere::Services::Layout
