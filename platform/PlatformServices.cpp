@@ -8,6 +8,7 @@
 #include "platform/http/CurlHttpClient.h"
 #include "platform/net/IcmpPinger.h"
 #include "platform/notifications/NotifySendDisplay.h"
+#include "platform/open/ProcessLauncher.h"
 #include "platform/open/RecordingUrlOpener.h"
 #include "platform/open/SystemUrlOpener.h"
 #include "platform/picture/SdlPictureDecoder.h"
@@ -52,6 +53,9 @@ PlatformServices::~PlatformServices() = default;
 void PlatformServices::Update(double deltaSeconds) {
     adverts->Update(deltaSeconds);
     notifications->ShowDue();
+    // Handlers started for addresses and notifications are collected as soon as they end, not only when
+    // the next one starts, so a long session leaves no ended child behind.
+    ProcessLauncher::CollectEnded();
 }
 
 } // namespace Quillmere::Platform

@@ -35,7 +35,8 @@ public:
     PlatformServices(const PlatformServices&) = delete;
     PlatformServices& operator=(const PlatformServices&) = delete;
 
-    // Per-frame work of the services themselves: advert stand-in timers and card, due notifications.
+    // Per-frame work of the services themselves: advert stand-in timers and card, due notifications, and
+    // collecting helper programs that have ended.
     void Update(double deltaSeconds);
 
     DeviceInfo& Device() { return *device; }

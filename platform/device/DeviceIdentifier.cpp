@@ -52,7 +52,8 @@ std::string DeviceIdentifier::LoadOrCreate(const std::filesystem::path& dataDire
         return *stored;
 
     std::error_code error;
-    if (std::filesystem::exists(file, error))
+    const bool unreadableStored = std::filesystem::exists(file, error);
+    if (unreadableStored)
         Log::Warning("The stored device identifier is unreadable; a new one replaces it");
 
     const std::string identifier = Generate();
@@ -71,7 +72,10 @@ std::string DeviceIdentifier::LoadOrCreate(const std::filesystem::path& dataDire
             return identifier;
         }
     }
-    std::filesystem::remove(file, error); // only an unreadable one can be here
+    // Only a file that was unreadable a moment ago is removed: one that appeared since belongs to another
+    // process starting on the same directory, and its identifier must win.
+    if (unreadableStored && !ReadStored(file))
+        std::filesystem::remove(file, error);
     std::filesystem::create_hard_link(temporary, file, error);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);

@@ -86,14 +86,22 @@ Expected<std::string, FileError> DataFiles::Read(std::string_view relative) cons
     return bytes.str();
 }
 
-Expected<void, FileError> DataFiles::Write(std::string_view relative, std::string_view bytes) const {
+Expected<fs::path, FileError> DataFiles::ResolveWithParent(std::string_view relative, const char* what) const {
     auto path = Resolve(relative);
     if (!path)
         return MakeUnexpected(path.Error());
     std::error_code error;
     fs::create_directories(path->parent_path(), error);
     if (error)
-        return Failed(FileError::IoError, "write", *path, error);
+        return Failed(FileError::IoError, what, *path, error);
+    return path;
+}
+
+Expected<void, FileError> DataFiles::Write(std::string_view relative, std::string_view bytes) const {
+    auto path = ResolveWithParent(relative, "write");
+    if (!path)
+        return MakeUnexpected(path.Error());
+    std::error_code error;
     fs::path temporary = *path;
     temporary += "." + std::to_string(::getpid()) + ".tmp";
     {
@@ -114,13 +122,9 @@ Expected<void, FileError> DataFiles::Write(std::string_view relative, std::strin
 }
 
 Expected<void, FileError> DataFiles::Append(std::string_view relative, std::string_view bytes) const {
-    auto path = Resolve(relative);
+    auto path = ResolveWithParent(relative, "append");
     if (!path)
         return MakeUnexpected(path.Error());
-    std::error_code error;
-    fs::create_directories(path->parent_path(), error);
-    if (error)
-        return Failed(FileError::IoError, "append", *path, error);
     std::ofstream out(*path, std::ios::binary | std::ios::app);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush())

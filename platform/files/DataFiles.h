@@ -41,6 +41,8 @@ public:
 
 private:
     Expected<std::filesystem::path, FileError> ResolveOrRoot(std::string_view relative) const;
+    // Resolve, then create the missing directories above the file; `what` names the operation in the log.
+    Expected<std::filesystem::path, FileError> ResolveWithParent(std::string_view relative, const char* what) const;
 
     std::filesystem::path root;
 };

@@ -21,6 +21,7 @@ struct Transfer {
     HttpOperation* Operation = nullptr;
     MainThreadDispatcher* Dispatcher = nullptr;
     std::shared_ptr<HttpOperation> Shared;
+    std::shared_ptr<std::atomic<bool>> ClientAlive;
     std::function<void(int)> OnProgress;
     std::string Body;
     std::size_t MaxBodyBytes = 0;
@@ -53,9 +54,11 @@ int OnTransferInfo(void* user, curl_off_t downloadTotal, curl_off_t downloadNow,
         const int percent = transfer.Operation->ProgressPercent();
         if (percent != transfer.LastPostedPercent) {
             transfer.LastPostedPercent = percent;
-            transfer.Dispatcher->Post([operation = transfer.Shared, callback = transfer.OnProgress] {
+            transfer.Dispatcher->Post([operation = transfer.Shared, callback = transfer.OnProgress,
+                                       alive = transfer.ClientAlive] {
                 int changed = 0;
-                if (!operation->IsDone() && !operation->IsCancelled() && operation->TakeProgressChange(changed))
+                if (alive->load() && !operation->IsDone() && !operation->IsCancelled() &&
+                    operation->TakeProgressChange(changed))
                     callback(changed);
             });
         }
@@ -90,6 +93,7 @@ CurlHttpClient::CurlHttpClient(MainThreadDispatcher& mainThread, CurlHttpClientS
 CurlHttpClient::~CurlHttpClient() {
     {
         std::lock_guard lock(mutex);
+        alive->store(false);
         stopping = true;
         for (Job& job : queue)
             job.Operation->Cancel();
@@ -138,6 +142,7 @@ void CurlHttpClient::Run(Job& job) {
     transfer.Operation = &operation;
     transfer.Dispatcher = &dispatcher;
     transfer.Shared = job.Operation;
+    transfer.ClientAlive = alive;
     transfer.OnProgress = job.Request.OnProgress;
     transfer.MaxBodyBytes = settings.MaxBodyBytes;
 
@@ -185,7 +190,12 @@ void CurlHttpClient::Run(Job& job) {
     }
 
     // A cancelled operation is still marked done, so that pollers see it end; its completion is skipped.
-    dispatcher.Post([operation = job.Operation, onDone = std::move(job.OnDone), finished = std::move(response)]() mutable {
+    dispatcher.Post([operation = job.Operation, onDone = std::move(job.OnDone), finished = std::move(response),
+                     clientAlive = alive]() mutable {
+        if (!clientAlive->load()) {
+            operation->Cancel();
+            finished.Result = HttpTransferResult::Cancelled;
+        }
         operation->Deliver(std::move(finished), onDone);
     });
 }

@@ -4,10 +4,12 @@
 #include "platform/MainThreadDispatcher.h"
 #include "platform/http/HttpClient.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -50,6 +52,9 @@ private:
     std::deque<Job> queue;
     std::vector<std::shared_ptr<HttpOperation>> running;
     bool stopping = false;
+    // Cleared by the destructor: results already handed to the dispatcher but not yet drained then end
+    // as cancelled, since their completions may refer to objects that went with the client.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
     std::vector<std::thread> workers;
 };
 

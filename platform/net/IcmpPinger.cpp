@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <system_error>
+#include <utility>
 
 namespace Quillmere::Platform {
 namespace {
@@ -24,9 +26,16 @@ namespace {
 constexpr std::size_t TokenSize = 16;
 constexpr auto PollSlice = std::chrono::milliseconds(50);
 
+// Owns one descriptor: moving hands it over, so a returned socket is never closed twice.
 struct Socket {
     int Fd = -1;
     IcmpSocketKind Kind = IcmpSocketKind::None;
+
+    Socket() = default;
+    Socket(Socket&& other) noexcept : Fd(std::exchange(other.Fd, -1)), Kind(other.Kind) {}
+    Socket& operator=(Socket&&) = delete;
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
     ~Socket() {
         if (Fd >= 0)
             ::close(Fd);
@@ -156,11 +165,17 @@ std::shared_ptr<PingOperation> IcmpPinger::Ping(const std::string& address) {
         return operation;
     }
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    workers.push_back(Worker{std::thread([this, operation, finished] {
-                                 Run(operation);
-                                 finished->store(true);
-                             }),
-                             finished});
+    try {
+        workers.push_back(Worker{std::thread([this, operation, finished] {
+                                     Run(operation);
+                                     finished->store(true);
+                                 }),
+                                 finished});
+    } catch (const std::system_error& failure) {
+        // Out of threads is an expected failure of this one ping, not of the caller's frame.
+        Log::Warning("Ping to " + address + " refused: no thread can be started (" + failure.what() + ")");
+        operation->Fail(PingFailure::TooManyPings);
+    }
     return operation;
 }
 
@@ -216,7 +231,9 @@ void IcmpPinger::Run(std::shared_ptr<PingOperation> operation) {
         const int ready = ::poll(&poller, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
         if (ready <= 0)
             continue;
-        for (;;) {
+        // Raw sockets see every ICMP message of the host; a steady stream of others' must not hold the
+        // loop past the deadline.
+        while (std::chrono::steady_clock::now() < deadline) {
             const ssize_t got = ::recv(socket.Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (got < 0)
                 break;

@@ -37,4 +37,44 @@ Expected<void, OpenError> AddressPolicy::Check(const std::string& address) const
     return {};
 }
 
+bool AddressPolicy::IsPackageName(const std::string& package) {
+    constexpr std::size_t MaxLength = 255;
+    if (package.empty() || package.size() > MaxLength)
+        return false;
+    int segments = 0;
+    bool atSegmentStart = true;
+    for (const char c : package) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '.') {
+            if (atSegmentStart)
+                return false;
+            atSegmentStart = true;
+            continue;
+        }
+        if (atSegmentStart) {
+            if (!std::isalpha(byte))
+                return false;
+            ++segments;
+            atSegmentStart = false;
+        } else if (!std::isalnum(byte) && c != '_') {
+            return false;
+        }
+    }
+    return !atSegmentStart && segments >= 2;
+}
+
+std::string AddressPolicy::Printable(const std::string& address) {
+    std::string shown = address;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return shown;
+}
+
+Expected<void, OpenError> AddressPolicy::CheckIntent(const ActivityIntent& intent) const {
+    if ((intent.Action != ViewAction && intent.Action != EditAction) || !IsPackageName(intent.Package))
+        return MakeUnexpected(OpenError::InvalidIntent);
+    return Check(intent.Data);
+}
+
 } // namespace Quillmere::Platform

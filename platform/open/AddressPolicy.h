@@ -16,6 +16,12 @@ public:
     explicit AddressPolicy(std::set<std::string> allowedSchemes);
 
     Expected<void, OpenError> Check(const std::string& address) const;
+    // The address check, plus a view or edit action and a target package named like an Android package
+    // ("com.example.store"), so that an intent can never be aimed at an arbitrary handler.
+    Expected<void, OpenError> CheckIntent(const ActivityIntent& intent) const;
+    static bool IsPackageName(const std::string& package);
+    // The address with control characters shown as "?", safe to write into one log line.
+    static std::string Printable(const std::string& address);
     // The lowercase scheme, or empty when the address has none.
     static std::string SchemeOf(const std::string& address);
 

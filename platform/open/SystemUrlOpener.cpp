@@ -10,7 +10,8 @@ SystemUrlOpener::SystemUrlOpener(AddressPolicy chosen, std::string program)
 
 Expected<void, OpenError> SystemUrlOpener::OpenUrl(const std::string& address) {
     if (auto checked = policy.Check(address); !checked) {
-        Log::Warning(std::string("Refusing to open address (") + OpenErrorName(checked.Error()) + "): " + address);
+        Log::Warning(std::string("Refusing to open address (") + OpenErrorName(checked.Error()) +
+                     "): " + AddressPolicy::Printable(address));
         return checked;
     }
     const auto program = ProcessLauncher::FindOnPath(handler);
@@ -25,6 +26,10 @@ Expected<void, OpenError> SystemUrlOpener::OpenUrl(const std::string& address) {
 }
 
 Expected<void, OpenError> SystemUrlOpener::StartActivity(const ActivityIntent& intent) {
+    if (auto checked = policy.CheckIntent(intent); !checked) {
+        Log::Warning(std::string("Refusing the activity intent (") + OpenErrorName(checked.Error()) + ")");
+        return checked;
+    }
     Log::Debug("Activity intent " + intent.Action + " for package " + intent.Package + ": " + intent.Data);
     return OpenUrl(intent.Data);
 }

@@ -8,6 +8,7 @@ const char* OpenErrorName(OpenError error) {
     case OpenError::SchemeNotAllowed: return "SchemeNotAllowed";
     case OpenError::NoHandler: return "NoHandler";
     case OpenError::StartFailed: return "StartFailed";
+    case OpenError::InvalidIntent: return "InvalidIntent";
     }
     return "Unknown";
 }

@@ -12,6 +12,7 @@ enum class OpenError {
     SchemeNotAllowed, // e.g. "file:" — only the configured schemes may be handed to the system
     NoHandler,        // nothing on this machine opens addresses
     StartFailed,
+    InvalidIntent,    // an action other than view or edit, or a malformed target package
 };
 
 const char* OpenErrorName(OpenError error);
@@ -31,7 +32,8 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual Expected<void, OpenError> OpenUrl(const std::string& address) = 0;
-    // On the desktop the intent's address is opened like any other; the package is only logged.
+    // On the desktop the intent's address is opened like any other once the intent itself is well formed;
+    // the package has no stand-in here and is only logged.
     virtual Expected<void, OpenError> StartActivity(const ActivityIntent& intent) = 0;
 };
 

@@ -229,6 +229,24 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientStopsHangingTransfers) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+TEST_F(CurlHttpClientTest, ResultsNotDrainedBeforeTheClientGoesNeverRunTheirCompletions) {
+    bool completed = false;
+    std::shared_ptr<HttpOperation> operation;
+    {
+        CurlHttpClient client(dispatcher);
+        operation = client.Get({server.Url("/text")}, [&](const HttpResponse&) { completed = true; });
+        // Waits, without draining, until the finished transfer sits in the dispatcher's queue.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (dispatcher.PendingCount() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(dispatcher.PendingCount(), 0);
+    }
+    dispatcher.Drain();
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(operation->Response().Result, HttpTransferResult::Cancelled);
+}
+
 TEST_F(CurlHttpClientTest, ManyConcurrentRequestsAllComplete) {
     CurlHttpClient client(dispatcher);
     int completed = 0;

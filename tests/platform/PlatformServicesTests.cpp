@@ -1,11 +1,18 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/device/DeviceIdentifier.h"
+#include "platform/open/ProcessLauncher.h"
 #include "platform/open/RecordingUrlOpener.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace Quillmere::Platform {
 namespace {
@@ -38,6 +45,26 @@ TEST(PlatformServicesTest, HeadlessSetKeepsEverythingUnderTheDataDirectoryAndOpe
     auto* recorded = dynamic_cast<RecordingUrlOpener*>(&services.Opener());
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->OpenedUrls().size(), 1u);
+}
+
+TEST(PlatformServicesTest, FrameUpdateCollectsEndedHelperPrograms) {
+    TemporaryDirectory directory;
+    MainThreadDispatcher dispatcher;
+    PlatformServices services(Headless(directory.Path()), dispatcher);
+    const auto child = ProcessLauncher::Start({"/bin/true"});
+    ASSERT_TRUE(child);
+
+    // WNOWAIT looks at the child without collecting it, so only the services' frame can have done so.
+    bool collected = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!collected && std::chrono::steady_clock::now() < deadline) {
+        services.Update(1.0 / 60.0);
+        siginfo_t info{};
+        collected = ::waitid(P_PID, static_cast<id_t>(*child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+        if (!collected)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(collected);
 }
 
 TEST(PlatformServicesTest, HeadlessAdvertIsWatchedToItsReward) {

@@ -103,6 +103,51 @@ TEST(SystemUrlOpenerTest, RefusedAddressStartsNothingAndMissingHandlerIsReported
     EXPECT_FALSE(std::filesystem::exists(handler.Output()));
 }
 
+struct IntentCase {
+    const char* Action;
+    const char* Data;
+    const char* Package;
+    bool Allowed;
+    OpenError Error;
+};
+
+class IntentPolicyTest : public ::testing::TestWithParam<IntentCase> {};
+
+TEST_P(IntentPolicyTest, IntentNeedsAKnownActionAWellFormedPackageAndAnAllowedAddress) {
+    const IntentCase& c = GetParam();
+    RecordingUrlOpener opener;
+    const auto result = opener.StartActivity({c.Action, c.Data, c.Package});
+    ASSERT_EQ(result.HasValue(), c.Allowed) << c.Action << " " << c.Data << " " << c.Package;
+    if (!c.Allowed) {
+        EXPECT_EQ(result.Error(), c.Error) << OpenErrorName(result.Error());
+        EXPECT_TRUE(opener.OpenedUrls().empty());
+        EXPECT_TRUE(opener.StartedIntents().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intents, IntentPolicyTest,
+    ::testing::Values(IntentCase{ViewAction, "bazaar://details?id=a.b", "com.farsitel.bazaar", true, {}},
+                      IntentCase{EditAction, "myket://comment?id=a.b", "ir.mservices.market", true, {}},
+                      IntentCase{ViewAction, "market://details?id=a.b", "com.android_vending2", true, {}},
+                      IntentCase{"android.intent.action.CALL", "https://host/", "com.store", false,
+                                 OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", "", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", "store", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", "com..store", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", ".com.store", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", "com.store.", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", "com.1store", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", "com.store/.Evil", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "https://host/", "com.store --user 0", false, OpenError::InvalidIntent},
+                      IntentCase{ViewAction, "file:///etc/passwd", "com.store", false, OpenError::SchemeNotAllowed},
+                      IntentCase{ViewAction, "-bazaar://x", "com.store", false, OpenError::InvalidAddress}));
+
+TEST(AddressPrintingTest, RefusedAddressIsLoggedOnOneLine) {
+    EXPECT_EQ(AddressPolicy::Printable("https://a/\n[debug] forged\r\x7f"), "https://a/?[debug] forged??");
+    EXPECT_EQ(AddressPolicy::Printable("https://host/\xd8\xa8"), "https://host/\xd8\xa8");
+}
+
 TEST(RecordingUrlOpenerTest, RecordsWhatPassesTheCheck) {
     RecordingUrlOpener opener;
     EXPECT_TRUE(opener.OpenUrl("https://host/faq.html"));
