@@ -1,5 +1,7 @@
 #include "app/client/ClientSetup.h"
 
+#include "app/client/LoadingAutoplay.h"
+
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/auth/LoadingScreenLayout.h"
 #include "client/account/connection/ClientSettings.h"
@@ -51,6 +53,8 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
     persistent.CreateChild("AvatarManager")->AddComponent<Services::AvatarManager>();
     persistent.CreateChild("AnalyticsManager")->AddComponent<Services::AnalyticsManager>(options.Market);
     Account::InternetConnectionManager::Build(world);
+    if (options.Autoplay)
+        persistent.CreateChild("LoadingAutoplay")->AddComponent<LoadingAutoplay>();
 
     // Picture addresses name the game server; the content host of the server list replaces them.
     Services::ProjectExtensions::SetCdnSource([]() -> std::optional<std::string> {

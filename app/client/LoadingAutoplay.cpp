@@ -1,0 +1,44 @@
+#include "app/client/LoadingAutoplay.h"
+
+#include "client/account/auth/LoadingScreenLayout.h"
+#include "engine/Button.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Screens.h"
+#include "engine/World.h"
+
+#include <string>
+
+namespace Quillmere::App {
+
+void LoadingAutoplay::Update(float) {
+    Engine::World* world = GetWorld();
+    if (!world || Engine::Screens::ActiveName() != Account::LoadingScreenLayout::ScreenName) {
+        policyPressed = false;
+        updatePressed = false;
+        return;
+    }
+    Engine::Node& screenRoot = world->ScreenRoot();
+    PressOnce(screenRoot, Account::LoadingScreenLayout::PolicyPopupName,
+              Account::LoadingScreenLayout::PolicyAcceptButtonName, policyPressed);
+    PressOnce(screenRoot, Account::LoadingScreenLayout::UpdatePopupName,
+              Account::LoadingScreenLayout::UpdateLaterButtonName, updatePressed);
+}
+
+void LoadingAutoplay::PressOnce(Engine::Node& screenRoot, const char* popupPath, const char* buttonPath, bool& pressed) {
+    const Engine::Node* popup = screenRoot.Find(popupPath);
+    if (!popup || !popup->ActiveInHierarchy()) {
+        pressed = false;
+        return;
+    }
+    if (pressed)
+        return;
+    Engine::Node* buttonNode = screenRoot.Find(buttonPath);
+    auto* button = buttonNode ? buttonNode->GetComponent<Engine::Button>() : nullptr;
+    if (button && button->Click()) {
+        Log::Debug(std::string("Autoplay pressed ") + buttonPath);
+        pressed = true;
+    }
+}
+
+} // namespace Quillmere::App
