@@ -1,4 +1,4 @@
-// Writes the seed corpora of the fuzz targets: every union member with default and with varied values, the
+// Writes the starting corpora of the fuzz targets: every union member with default and with varied values, the
 // realistic benchmark messages, and frame streams built from them.
 #include "bench/messages/SampleMessages.h"
 #include "messages/Frame.h"

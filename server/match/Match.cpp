@@ -35,7 +35,7 @@ UnixSeconds ToUnixSeconds(std::chrono::system_clock::time_point moment)
     return std::chrono::duration_cast<std::chrono::seconds>(moment.time_since_epoch()).count();
 }
 
-// The seed of the computer player of a seat, distinct from the rules' stream and from the other seat's.
+// Seeds the computer player of a seat apart from the rules' stream and from the other seat's.
 std::uint64_t BotSeed(std::uint64_t matchSeed, Seat seat)
 {
     return matchSeed ^ (0xd1b54a32d192ed03ULL * (SeatIndex(seat) + 1));

@@ -1,5 +1,5 @@
 #pragma once
-// What a match is made from: the two players as the room shows them, the clock and the seed.
+// What a match is made from: the two players as the room shows them, the clock and the random seed value.
 
 #include "server/match/MatchTuning.h"
 #include "server/match/MatchTypes.h"

@@ -4,26 +4,8 @@
 set -euo pipefail
 server_bin=$1
 client_bin=$2
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$server_bin" --bind 127.0.0.1 --port 0 --http-port 0 --db "$work/server.sqlite" --ports-file "$work/ports" \
-  >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/ports" ] && break
-  sleep 0.05
-done
-if [ ! -s "$work/ports" ]; then
-  echo "server did not start:"; cat "$work/server.log"; exit 1
-fi
-http_port=$(awk '$1 == "http" { print $2 }' "$work/ports")
-game_port=$(awk '$1 == "game" { print $2 }' "$work/ports")
+. "$(dirname "$0")/serve.sh"
+start_server "$server_bin"
 
 status=0
 "$client_bin" --headless --trace --data-dir "$work/client" --exit-after 40 \
