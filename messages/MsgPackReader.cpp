@@ -19,79 +19,38 @@ const char* DecodeErrorName(DecodeError error)
 
 bool MsgPackReader::ReadInt32Wide(std::int32_t& value)
 {
-    if (!Need(1)) {
-        return false;
+    if (cursor == end) {
+        return Fail(DecodeError::Truncated);
     }
     const std::uint8_t format = *cursor;
+    if (format <= 0x7f || format >= 0xe0) {
+        value = static_cast<std::int8_t>(format);
+        ++cursor;
+        return true;
+    }
+    // uint8 to uint64 are 0xcc to 0xcf and int8 to int64 0xd0 to 0xd3, each with 1, 2, 4 or 8 payload bytes.
+    if (format < 0xcc || format > 0xd3) {
+        return Fail(DecodeError::WrongType);
+    }
+    const std::size_t size = std::size_t{1} << ((format - 0xcc) & 3);
+    if (!Need(1 + size)) {
+        return false;
+    }
     const std::uint8_t* at = cursor + 1;
-    std::size_t size = 0;
     std::int64_t wide = 0;
     switch (format) {
-    case 0xcc:
-        if (!Need(2)) {
-            return false;
-        }
-        wide = at[0];
-        size = 1;
-        break;
-    case 0xcd:
-        if (!Need(3)) {
-            return false;
-        }
-        wide = BigEndian16(at);
-        size = 2;
-        break;
-    case 0xce:
-        if (!Need(5)) {
-            return false;
-        }
-        wide = BigEndian32(at);
-        size = 4;
-        break;
+    case 0xcc: wide = at[0]; break;
+    case 0xcd: wide = BigEndian16(at); break;
+    case 0xce: wide = BigEndian32(at); break;
     case 0xcf: {
-        if (!Need(9)) {
-            return false;
-        }
         const std::uint64_t bits = BigEndian64(at);
         wide = bits > 0x7fffffffu ? std::int64_t{INT32_MAX} + 1 : static_cast<std::int64_t>(bits);
-        size = 8;
         break;
     }
-    case 0xd0:
-        if (!Need(2)) {
-            return false;
-        }
-        wide = static_cast<std::int8_t>(at[0]);
-        size = 1;
-        break;
-    case 0xd1:
-        if (!Need(3)) {
-            return false;
-        }
-        wide = static_cast<std::int16_t>(BigEndian16(at));
-        size = 2;
-        break;
-    case 0xd2:
-        if (!Need(5)) {
-            return false;
-        }
-        wide = static_cast<std::int32_t>(BigEndian32(at));
-        size = 4;
-        break;
-    case 0xd3:
-        if (!Need(9)) {
-            return false;
-        }
-        wide = static_cast<std::int64_t>(BigEndian64(at));
-        size = 8;
-        break;
-    default:
-        if (format <= 0x7f || format >= 0xe0) {
-            value = static_cast<std::int8_t>(format);
-            ++cursor;
-            return true;
-        }
-        return Fail(DecodeError::WrongType);
+    case 0xd0: wide = static_cast<std::int8_t>(at[0]); break;
+    case 0xd1: wide = static_cast<std::int16_t>(BigEndian16(at)); break;
+    case 0xd2: wide = static_cast<std::int32_t>(BigEndian32(at)); break;
+    default: wide = static_cast<std::int64_t>(BigEndian64(at)); break;
     }
     if (wide < INT32_MIN || wide > INT32_MAX) {
         return Fail(DecodeError::IntegerOutOfRange);

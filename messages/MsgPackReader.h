@@ -48,6 +48,12 @@ public:
     bool EnterLevel();
     void LeaveLevel() { ++depthLeft; }
 
+    // The unread bytes, for callers that recognise a whole run of them at once (a known key, the union
+    // header) before falling back to the reads above. Consume takes at most Remaining() bytes.
+    const std::uint8_t* Peek() const { return cursor; }
+    std::size_t Remaining() const { return static_cast<std::size_t>(end - cursor); }
+    void Consume(std::size_t size) { cursor += size; }
+
     bool AtEnd() const { return cursor == end; }
     std::size_t Offset() const { return static_cast<std::size_t>(cursor - begin); }
 
@@ -128,6 +134,13 @@ inline bool MsgPackReader::TryReadNil()
     if (cursor != end && static_cast<std::int8_t>(*cursor) >= -32) {
         value = static_cast<std::int8_t>(*cursor);
         ++cursor;
+        return true;
+    }
+    // Counts and identifiers above 127 mostly take the uint8 or uint16 form, which always fit.
+    if (static_cast<std::size_t>(end - cursor) >= 3 && (*cursor | 1) == 0xcd) {
+        const bool wide = *cursor == 0xcd;
+        value = wide ? BigEndian16(cursor + 1) : cursor[1];
+        cursor += wide ? 3 : 2;
         return true;
     }
     return ReadInt32Wide(value);

@@ -197,12 +197,38 @@ template <class F>
     }
 }
 
-template <class F, class Record>
-[[gnu::always_inline]] inline bool TryField(MsgPackReader& reader, Record& record, const std::uint8_t* key, std::uint32_t size, bool& ok)
+// The field's encoded key (header and name) from offset as a little-endian word; short tails are zero-padded.
+template <class F>
+constexpr std::uint64_t EncodedKeyWord(std::size_t offset)
 {
-    if (size != F::Key.size() || !KeyMatches<F>(key)) {
-        return false;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8 && offset + i < F::EncodedKey.size(); ++i) {
+        word |= static_cast<std::uint64_t>(F::EncodedKey[offset + i]) << (8 * i);
     }
+    return word;
+}
+
+// True when the unread bytes start with exactly the field's encoded key. Keys shorter than a word are compared
+// under a mask and only when a whole word is readable; near the end of the input the caller takes the general
+// path instead, so this never reads past the input.
+template <class F, std::size_t... Words>
+[[gnu::always_inline]] inline bool EncodedKeyAt(const std::uint8_t* bytes, std::size_t available,
+                                                std::index_sequence<Words...>)
+{
+    constexpr std::size_t size = F::EncodedKey.size();
+    if constexpr (size < 8) {
+        constexpr std::uint64_t mask = (std::uint64_t{1} << (8 * size)) - 1;
+        return available >= 8 && (LoadLittleEndian64(bytes) & mask) == EncodedKeyWord<F>(0);
+    } else {
+        return available >= size && (... && (LoadLittleEndian64(bytes + std::min(Words * 8, size - 8)) ==
+                                              EncodedKeyWord<F>(std::min(Words * 8, size - 8))));
+    }
+}
+
+template <class F, class Record>
+[[gnu::always_inline]] inline bool ReadMember(MsgPackReader& reader, Record& record)
+{
+    bool ok;
     if constexpr (WireScalar<typename F::ValueType>) {
         ok = ReadScalar(reader, F::Get(record));
     } else {
@@ -211,7 +237,33 @@ template <class F, class Record>
     if (!ok) {
         reader.NoteKey(F::Key);
     }
+    return ok;
+}
+
+template <class F, class Record>
+[[gnu::always_inline]] inline bool TryField(MsgPackReader& reader, Record& record, const std::uint8_t* key, std::uint32_t size, bool& ok)
+{
+    if (size != F::Key.size() || !KeyMatches<F>(key)) {
+        return false;
+    }
+    ok = ReadMember<F>(reader, record);
     return true;
+}
+
+// Reads the next entry if its key is exactly F's encoded key; false ends the in-order run (no entries left, a
+// key out of order or in another string form, or a failed value, which ok then tells apart).
+template <class F, class Record>
+[[gnu::always_inline]] inline bool ReadInOrder(MsgPackReader& reader, Record& record, std::uint32_t count,
+                                               std::uint32_t& entry, bool& ok)
+{
+    constexpr std::size_t words = (F::EncodedKey.size() + 7) / 8;
+    if (entry == count || !EncodedKeyAt<F>(reader.Peek(), reader.Remaining(), std::make_index_sequence<words>{})) {
+        return false;
+    }
+    reader.Consume(F::EncodedKey.size());
+    ++entry;
+    ok = ReadMember<F>(reader, record);
+    return ok;
 }
 
 template <class Record, class... Fields>
@@ -221,13 +273,20 @@ bool ReadFields(MsgPackReader& reader, Record& record, FieldList<Fields...>)
     if (!reader.ReadMapHeader(count)) {
         return false;
     }
-    for (std::uint32_t entry = 0; entry < count; ++entry) {
+    // Writers put the keys in table order, so each entry is first matched, as one run of bytes, against the
+    // field the table has next. The first entry that is not gets the general lookup, and so does every later one.
+    std::uint32_t entry = 0;
+    bool ok = true;
+    static_cast<void>((... && ReadInOrder<Fields>(reader, record, count, entry, ok)));
+    if (!ok) {
+        return false;
+    }
+    for (; entry < count; ++entry) {
         const std::uint8_t* key = nullptr;
         std::uint32_t size = 0;
         if (!reader.ReadStringBytes(key, size)) {
             return false;
         }
-        bool ok = true;
         const bool matched = (... || TryField<Fields>(reader, record, key, size, ok));
         if (!matched) {
             ok = reader.Skip();
@@ -280,7 +339,19 @@ bool ReadValue(MsgPackReader& reader, T& value)
             value.reset();
             return true;
         }
-        return ReadValue(reader, value.emplace());
+        if constexpr (std::is_same_v<typename T::value_type, std::string>) {
+            // Built straight from the bytes; assigning to a freshly emplaced empty text takes the general
+            // replace routine of std::string instead.
+            const std::uint8_t* bytes = nullptr;
+            std::uint32_t size = 0;
+            if (!reader.ReadStringBytes(bytes, size)) {
+                return false;
+            }
+            value.emplace(reinterpret_cast<const char*>(bytes), size);
+            return true;
+        } else {
+            return ReadValue(reader, value.emplace());
+        }
     } else if constexpr (IsVector<T>::value) {
         std::uint32_t count = 0;
         if (!reader.ReadArrayHeader(count) || !reader.EnterLevel()) {

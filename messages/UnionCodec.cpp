@@ -165,12 +165,54 @@ const EncodeEntry* FindEntry(const Message& message)
     return found == tables.ByType.end() ? nullptr : &found->second;
 }
 
-DecodeResult Failure(const MsgPackReader& reader)
+// Reads the union array header and its key. Our writer always sends the two as one six-byte run (array of two,
+// key as int32); any other form of the same value takes the general reads.
+bool ReadUnionHead(MsgPackReader& reader, std::int32_t& key)
 {
-    DecodeResult result;
-    result.Error = reader.Error();
-    result.ErrorText = reader.ErrorText();
-    return result;
+    const std::uint8_t* head = reader.Peek();
+    if (reader.Remaining() >= 6 && head[0] == 0x92 && head[1] == 0xd2) {
+        key = static_cast<std::int32_t>((static_cast<std::uint32_t>(head[2]) << 24) |
+                                        (static_cast<std::uint32_t>(head[3]) << 16) |
+                                        (static_cast<std::uint32_t>(head[4]) << 8) | head[5]);
+        // The level is entered after the array header, as the general path does, so a refusal names the same
+        // offset.
+        reader.Consume(1);
+        if (!reader.EnterLevel()) {
+            return false;
+        }
+        reader.Consume(5);
+        return true;
+    }
+    std::uint32_t count = 0;
+    if (!reader.ReadArrayHeaderUnbounded(count)) {
+        return false;
+    }
+    if (count != 2) {
+        return reader.Fail(DecodeError::InvalidUnion);
+    }
+    return reader.EnterLevel() && reader.ReadInt32(key);
+}
+
+bool ReadUnion(MsgPackReader& reader, std::unique_ptr<Message>& value)
+{
+    if (!reader.TryReadNil()) {
+        std::int32_t key = 0;
+        if (!ReadUnionHead(reader, key)) {
+            return false;
+        }
+        const Tables& tables = GetTables();
+        const DecodeFunction decode =
+            key >= 0 && key < Union::KeyCount ? tables.ByKey[static_cast<std::size_t>(key)] : nullptr;
+        // A key without an entry is a message this build does not know: its body is consumed and dropped.
+        if (!(decode ? decode(reader, value) : reader.Skip())) {
+            return false;
+        }
+        reader.LeaveLevel();
+    }
+    if (!reader.AtEnd()) {
+        return reader.Fail(DecodeError::TrailingBytes);
+    }
+    return true;
 }
 
 } // namespace
@@ -197,37 +239,13 @@ DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes) { return DecodeUni
 
 DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes, int maxDepth)
 {
-    MsgPackReader reader(bytes, maxDepth);
+    // One result object on every path, so that it is built in the caller's storage rather than moved there.
     DecodeResult result;
-    if (!reader.TryReadNil()) {
-        std::uint32_t count = 0;
-        if (!reader.ReadArrayHeaderUnbounded(count)) {
-            return Failure(reader);
-        }
-        if (count != 2) {
-            reader.Fail(DecodeError::InvalidUnion);
-            return Failure(reader);
-        }
-        if (!reader.EnterLevel()) {
-            return Failure(reader);
-        }
-        std::int32_t key = 0;
-        if (!reader.ReadInt32(key)) {
-            return Failure(reader);
-        }
-        const Tables& tables = GetTables();
-        const DecodeFunction decode =
-            key >= 0 && key < Union::KeyCount ? tables.ByKey[static_cast<std::size_t>(key)] : nullptr;
-        // A key without an entry is a message this build does not know: its body is consumed and dropped.
-        const bool ok = decode ? decode(reader, result.Value) : reader.Skip();
-        if (!ok) {
-            return Failure(reader);
-        }
-        reader.LeaveLevel();
-    }
-    if (!reader.AtEnd()) {
-        reader.Fail(DecodeError::TrailingBytes);
-        return Failure(reader);
+    MsgPackReader reader(bytes, maxDepth);
+    if (!ReadUnion(reader, result.Value)) {
+        result.Value.reset();
+        result.Error = reader.Error();
+        result.ErrorText = reader.ErrorText();
     }
     return result;
 }
