@@ -15,27 +15,8 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
 // Counts heap allocations, so that the benchmark can report those made while encoding.
-// NOTE: GCC takes the malloc/free pair of a replaced operator new and delete for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
+#include "bench/messages/CountingAllocator.h"
 
 namespace {
 
@@ -103,9 +84,9 @@ void Alternating(benchmark::State& state, const T& message, int burst)
         return;
     }
 
-    const long allocationsBefore = allocations.load();
+    const long allocationsBefore = Quillmere::Testing::HeapAllocations();
     run(OurEncode);
-    const long encodeAllocations = allocations.load() - allocationsBefore;
+    const long encodeAllocations = Quillmere::Testing::HeapAllocations() - allocationsBefore;
 
     std::array<double, OperationCount> seconds{};
     std::int64_t rounds = 0;

@@ -8,31 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
 // Counts heap allocations, so that a test can check that encoding makes none beyond the output buffer.
-// NOTE: GCC takes the malloc/free pair of a replaced operator new and delete for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
+#include "bench/messages/CountingAllocator.h"
 
 namespace Quillmere::Models {
 namespace {
@@ -98,9 +75,9 @@ TEST(UnionCodecEncode, AllocatesNothingBeyondTheOutputBuffer)
     EncodeUnion(&playerData, out);  // sizes the buffer and builds the codec's tables
     for (const Message* message : std::initializer_list<const Message*>{&playerData, &matchStart}) {
         out.clear();
-        const long before = allocations.load();
+        const long before = Quillmere::Testing::HeapAllocations();
         EncodeUnion(message, out);
-        EXPECT_EQ(allocations.load() - before, 0) << message->TypeName();
+        EXPECT_EQ(Quillmere::Testing::HeapAllocations() - before, 0) << message->TypeName();
     }
 }
 
