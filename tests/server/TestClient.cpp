@@ -37,6 +37,7 @@ bool TestClient::Connect(std::uint16_t port) {
     closed = false;
     nextId = 1;
     events.clear();
+    inbox.clear();
     return true;
 }
 
@@ -61,9 +62,8 @@ bool TestClient::SendBytes(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool TestClient::ReadExactly(std::uint8_t* into, std::size_t count, std::chrono::steady_clock::time_point deadline) {
-    std::size_t got = 0;
-    while (got < count) {
+bool TestClient::Receive(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
@@ -73,43 +73,49 @@ bool TestClient::ReadExactly(std::uint8_t* into, std::size_t count, std::chrono:
             continue;
         if (ready <= 0)
             return false;
-        const ssize_t n = ::recv(socketFd, into + got, count - got, 0);
+        std::uint8_t chunk[4096];
+        const ssize_t n = ::recv(socketFd, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             closed = true;
             return false;
         }
-        got += static_cast<std::size_t>(n);
+        inbox.insert(inbox.end(), chunk, chunk + n);
+        return true;
     }
-    return true;
 }
 
 std::optional<TestClient::Frame> TestClient::ReadFrame(std::chrono::steady_clock::time_point deadline) {
-    if (closed || socketFd < 0)
-        return std::nullopt;
-    std::uint8_t header[8];
-    if (!ReadExactly(header, sizeof header, deadline))
-        return std::nullopt;
     const auto readInt = [](const std::uint8_t* bytes) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
                                          (static_cast<std::uint32_t>(bytes[2]) << 16) |
                                          (static_cast<std::uint32_t>(bytes[3]) << 24));
     };
-    const std::int32_t length = readInt(header);
-    if (length < 4 || length > Models::MaxFrameLength) {
-        Disconnect();
-        return std::nullopt;
+    for (;;) {
+        if (socketFd < 0)
+            return std::nullopt;
+        if (inbox.size() >= 8) {
+            const std::int32_t length = readInt(inbox.data());
+            if (length < 4 || length > Models::MaxFrameLength) {
+                Disconnect();
+                return std::nullopt;
+            }
+            const std::size_t total = 4 + static_cast<std::size_t>(length);
+            if (inbox.size() >= total) {
+                const std::int32_t id = readInt(inbox.data() + 4);
+                Models::DecodeResult decoded = Models::DecodeUnion(std::span(inbox).subspan(8, total - 8));
+                inbox.erase(inbox.begin(), inbox.begin() + static_cast<std::ptrdiff_t>(total));
+                if (!decoded) {
+                    Disconnect();
+                    return std::nullopt;
+                }
+                return Frame{id, std::move(decoded.Value)};
+            }
+        }
+        if (closed || !Receive(deadline))
+            return std::nullopt;
     }
-    std::vector<std::uint8_t> body(static_cast<std::size_t>(length - 4));
-    if (!ReadExactly(body.data(), body.size(), deadline))
-        return std::nullopt;
-    Models::DecodeResult decoded = Models::DecodeUnion(body);
-    if (!decoded) {
-        Disconnect();
-        return std::nullopt;
-    }
-    return Frame{readInt(header + 4), std::move(decoded.Value)};
 }
 
 std::unique_ptr<Models::Message> TestClient::CallAny(const Models::Message& request, std::chrono::milliseconds wait,

@@ -66,14 +66,17 @@ private:
         std::int32_t Id = 0;
         std::unique_ptr<Models::Message> Message;
     };
-    // One frame, or empty on time-out, close or a frame that does not decode (which also closes).
+    // One frame, or empty on time-out, close or a frame that does not decode (which also closes). Bytes of a
+    // frame that is not complete by the deadline stay buffered for the next read.
     std::optional<Frame> ReadFrame(std::chrono::steady_clock::time_point deadline);
-    bool ReadExactly(std::uint8_t* into, std::size_t count, std::chrono::steady_clock::time_point deadline);
+    // Moves whatever the socket holds into the inbox, waiting until the deadline for the first bytes.
+    bool Receive(std::chrono::steady_clock::time_point deadline);
     std::unique_ptr<Models::Message> WaitEventOf(const std::type_info& type, std::chrono::milliseconds wait);
 
     int socketFd = -1;
     bool closed = false;
     std::int32_t nextId = 1;
+    std::vector<std::uint8_t> inbox;
     std::deque<std::unique_ptr<Models::Message>> events;
 };
 

@@ -206,6 +206,8 @@ TEST_F(ReconnectTest, MatchEventsReachStaticSubscribersAcrossReconnects) {
     const int endId = ServerManager::ServerMatchEndEvent.Add([&](auto) { ++ends; });
     ScriptedGamePeer peer;
     ServerManager* manager = ConnectTo(peer.Port(), "MainMenu");
+    // The client's side may be connected before the peer has accepted it; an event sent earlier reaches no one.
+    ASSERT_TRUE(peer.WaitForAccepted(1));
 
     peer.SendEvent(Models::MatchStartEvent{});
     EXPECT_TRUE(StepUntil([&] { return starts == 1; }));
