@@ -13,10 +13,10 @@
 #include "platform/files/DataFiles.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/picture/SdlPictureDecoder.h"
+#include "tests/platform/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,23 +33,7 @@ inline const std::string BluePicture =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"3\">"
     "<rect width=\"3\" height=\"3\" fill=\"#0000ff\"/></svg>";
 
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-images-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+using Platform::Testing::TemporaryDirectory;
 
 // Hands HTTP results back to the main thread at the start of every frame, as the application does.
 class DispatcherPump final : public Engine::FrameSystem {
