@@ -37,7 +37,8 @@ bool TestClient::Connect(std::uint16_t port) {
     closed = false;
     nextId = 1;
     events.clear();
-    inbox.clear();
+    reassembler = {};
+    arrived.clear();
     return true;
 }
 
@@ -81,41 +82,30 @@ bool TestClient::Receive(std::chrono::steady_clock::time_point deadline) {
             closed = true;
             return false;
         }
-        inbox.insert(inbox.end(), chunk, chunk + n);
+        const Models::FrameResult fed = reassembler.Feed(
+            std::span<const std::uint8_t>(chunk, static_cast<std::size_t>(n)),
+            [this](std::int32_t id, std::span<const std::uint8_t> body) {
+                Models::DecodeResult decoded = Models::DecodeUnion(body);
+                if (!decoded)
+                    return Models::FrameResult::Failed(Models::FrameError::Handler, "the frame does not decode");
+                arrived.push_back(Frame{id, std::move(decoded.Value)});
+                return Models::FrameResult::Ok();
+            });
+        if (!fed) {
+            Disconnect();
+            return false;
+        }
         return true;
     }
 }
 
 std::optional<TestClient::Frame> TestClient::ReadFrame(std::chrono::steady_clock::time_point deadline) {
-    const auto readInt = [](const std::uint8_t* bytes) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                         (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                         (static_cast<std::uint32_t>(bytes[3]) << 24));
-    };
-    for (;;) {
-        if (socketFd < 0)
+    while (arrived.empty())
+        if (closed || socketFd < 0 || !Receive(deadline))
             return std::nullopt;
-        if (inbox.size() >= 8) {
-            const std::int32_t length = readInt(inbox.data());
-            if (length < 4 || length > Models::MaxFrameLength) {
-                Disconnect();
-                return std::nullopt;
-            }
-            const std::size_t total = 4 + static_cast<std::size_t>(length);
-            if (inbox.size() >= total) {
-                const std::int32_t id = readInt(inbox.data() + 4);
-                Models::DecodeResult decoded = Models::DecodeUnion(std::span(inbox).subspan(8, total - 8));
-                inbox.erase(inbox.begin(), inbox.begin() + static_cast<std::ptrdiff_t>(total));
-                if (!decoded) {
-                    Disconnect();
-                    return std::nullopt;
-                }
-                return Frame{id, std::move(decoded.Value)};
-            }
-        }
-        if (closed || !Receive(deadline))
-            return std::nullopt;
-    }
+    Frame frame = std::move(arrived.front());
+    arrived.pop_front();
+    return frame;
 }
 
 std::unique_ptr<Models::Message> TestClient::CallAny(const Models::Message& request, std::chrono::milliseconds wait,

@@ -2,6 +2,7 @@
 // A small blocking client of the game protocol for tests: frames over a loopback socket, replies matched to
 // requests by id, events kept in arrival order.
 
+#include "messages/Frame.h"
 #include "messages/Message.h"
 
 #include <chrono>
@@ -66,17 +67,18 @@ private:
         std::int32_t Id = 0;
         std::unique_ptr<Models::Message> Message;
     };
-    // One frame, or empty on time-out, close or a frame that does not decode (which also closes). Bytes of a
-    // frame that is not complete by the deadline stay buffered for the next read.
+    // One frame, or empty on time-out, close or a frame that does not decode (which also closes). A frame that
+    // is not complete by the deadline stays in the reassembler for the next read.
     std::optional<Frame> ReadFrame(std::chrono::steady_clock::time_point deadline);
-    // Moves whatever the socket holds into the inbox, waiting until the deadline for the first bytes.
+    // Feeds whatever the socket holds to the reassembler, waiting until the deadline for the first bytes.
     bool Receive(std::chrono::steady_clock::time_point deadline);
     std::unique_ptr<Models::Message> WaitEventOf(const std::type_info& type, std::chrono::milliseconds wait);
 
     int socketFd = -1;
     bool closed = false;
     std::int32_t nextId = 1;
-    std::vector<std::uint8_t> inbox;
+    Models::FrameReassembler reassembler;
+    std::deque<Frame> arrived; // whole frames not yet read
     std::deque<std::unique_ptr<Models::Message>> events;
 };
 
