@@ -1,6 +1,6 @@
 #include "platform/MainThreadDispatcher.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <exception>
 #include <string>

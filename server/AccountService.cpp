@@ -1,6 +1,6 @@
 #include "server/AccountService.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/Database.h"
 #include "server/InvalidReply.h"
 #include "server/ServerDateTime.h"

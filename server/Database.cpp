@@ -1,6 +1,6 @@
 #include "server/Database.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/Transaction.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "server/GameServer.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/Database.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "server/HttpEndpoints.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "server/ImageLibrary.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/PictureMaker.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "server/MatchHost.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/InvalidReply.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "server/MatchLedger.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/Database.h"
 #include "server/Transaction.h"
 #include "server/match/MatchRecords.h"

@@ -1,6 +1,6 @@
 #include "server/ServerRunner.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 #include "server/HttpEndpoints.h"

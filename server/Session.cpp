@@ -1,6 +1,6 @@
 #include "server/Session.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "messages/UnionCodec.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "server/Statement.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <sqlite3.h>
 

@@ -13,8 +13,8 @@
 #include "client/services/images/ProjectExtensions.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/pictures/AvatarManager.h"
-#include "engine/Screens.h"
-#include "engine/World.h"
+#include "engine/scene/Screens.h"
+#include "engine/scene/World.h"
 
 namespace Quillmere::App {
 

@@ -1,8 +1,8 @@
 #include "app/client/ClientWindow.h"
 
 #include "client/services/images/RemoteSprites.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SpriteCache.h"
 

@@ -1,11 +1,11 @@
 #include "app/client/LoadingAutoplay.h"
 
 #include "client/account/auth/LoadingScreenLayout.h"
-#include "engine/Button.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Screens.h"
-#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Screens.h"
+#include "engine/scene/World.h"
 
 #include <string>
 

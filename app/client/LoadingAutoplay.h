@@ -3,7 +3,7 @@
 // privacy policy and takes "later" on a recommended update. A forced update has no "later" button, so the
 // bot leaves it alone. It lives under the persistent root and acts only while "Loading" is the active screen.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Quillmere::Engine {
 class Node;

@@ -6,16 +6,16 @@
 //
 // Escape (or closing the window) ends it. Without --window the headless demo runs as before.
 
-#include "engine/Application.h"
-#include "engine/Button.h"
-#include "engine/DrawLayer.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Screens.h"
-#include "engine/TextLabel.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/scene/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/ui/Image.h"
+#include "engine/input/Input.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Screens.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/animation/Tween.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/SdlBackend.h"
 
 #include <cmath>

@@ -6,17 +6,17 @@
 // With --realtime the frames run on the real clock at 60 frames per second; otherwise on a virtual
 // clock of 1/60 s per frame, as fast as possible.
 
-#include "engine/Animator.h"
-#include "engine/Application.h"
-#include "engine/Button.h"
-#include "engine/DrawLayer.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Screens.h"
-#include "engine/TextLabel.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/ui/Image.h"
+#include "engine/input/Input.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Screens.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/animation/Tween.h"
+#include "engine/scene/World.h"
 
 #include <charconv>
 #include <cstdio>

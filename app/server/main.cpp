@@ -1,6 +1,6 @@
 // quillmere-server: the reference game server (game protocol, HTTP endpoints, SQLite accounts) in one process.
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/ServerRunner.h"
 #include "server/ServerOptions.h"
 

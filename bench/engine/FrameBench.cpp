@@ -1,8 +1,8 @@
 // Cost of one frame: 2,000 nodes in a tree, 200 running tweens and 100 waiting routines. The frame budget
 // at 60 frames per second is 16.7 ms; the counter "budget_percent" is the frame's share of it.
 
-#include "engine/Node.h"
-#include "engine/Tween.h"
+#include "engine/scene/Node.h"
+#include "engine/animation/Tween.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <benchmark/benchmark.h>

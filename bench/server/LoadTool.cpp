@@ -3,7 +3,7 @@
 
 #include "bench/server/LoadClient.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "server/ServerRunner.h"
 
 #include <CLI/CLI.hpp>

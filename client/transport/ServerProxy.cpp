@@ -1,8 +1,8 @@
 #include "client/transport/ServerProxy.h"
 
 #include "client/transport/TcpPeer.h"
-#include "engine/Log.h"
-#include "engine/Screens.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Screens.h"
 #include "messages/Records.h"
 
 #include <exception>

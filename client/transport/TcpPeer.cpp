@@ -1,6 +1,6 @@
 #include "client/transport/TcpPeer.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "messages/UnionCodec.h"
 
 #include <openssl/ssl.h>

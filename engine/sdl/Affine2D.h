@@ -1,7 +1,7 @@
 #pragma once
 // A 2D affine map: the planar part of an element's transform, from its local frame to the screen.
 
-#include "engine/Math.h"
+#include "engine/support/Math.h"
 
 #include <cmath>
 

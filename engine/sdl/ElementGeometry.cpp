@@ -1,7 +1,7 @@
 #include "engine/sdl/ElementGeometry.h"
 
-#include "engine/DrawLayer.h"
-#include "engine/Node.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/scene/Node.h"
 
 #include <numbers>
 #include <vector>

@@ -3,7 +3,7 @@
 // layout pixels) to screen pixels (origin bottom-left, y up), and its rectangle in that frame.
 // The same conventions as Node and UiRaycaster, with the planar part of rotations added.
 
-#include "engine/Math.h"
+#include "engine/support/Math.h"
 #include "engine/sdl/Affine2D.h"
 
 #include <optional>

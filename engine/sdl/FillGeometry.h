@@ -2,8 +2,8 @@
 // The part of an image's rectangle that its fill shows, as triangles in rectangle fractions
 // (0,0 lower-left, 1,1 upper-right). A plain image is the whole rectangle.
 
-#include "engine/Image.h"
-#include "engine/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/support/Math.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "engine/sdl/FontLibrary.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <SDL_ttf.h>
 

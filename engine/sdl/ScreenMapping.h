@@ -2,7 +2,7 @@
 // Maps the world's screen (pixels, origin bottom-left, y up) into the window's drawable area (pixels,
 // origin top-left, y down), scaled uniformly to fit and centred, with bars on the spare sides.
 
-#include "engine/Math.h"
+#include "engine/support/Math.h"
 #include "engine/sdl/Affine2D.h"
 
 namespace Quillmere::Engine::Sdl {

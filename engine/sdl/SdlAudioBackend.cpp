@@ -1,6 +1,6 @@
 #include "engine/sdl/SdlAudioBackend.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

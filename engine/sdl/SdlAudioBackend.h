@@ -3,7 +3,7 @@
 // folder (OGG, WAV or MP3) on a mixer channel. A clip without a file is reported once and plays nothing;
 // without an audio device every voice is silent, after one warning.
 
-#include "engine/AudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 #include <filesystem>
 #include <map>

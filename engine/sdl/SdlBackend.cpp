@@ -1,12 +1,12 @@
 #include "engine/sdl/SdlBackend.h"
 
-#include "engine/Application.h"
-#include "engine/AudioHeadlessBackend.h"
-#include "engine/AudioSystem.h"
-#include "engine/FrameSystem.h"
-#include "engine/InputSystem.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/scene/Application.h"
+#include "engine/audio/AudioHeadlessBackend.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/ui/InputSystem.h"
+#include "engine/support/Log.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/LeakCheck.h"
 #include "engine/sdl/SdlAudioBackend.h"
@@ -167,7 +167,7 @@ void SdlBackend::BeginFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         ProcessEvent(event);
-    input->SyncTextInput(world.GetInput().Focused());
+    input->SyncTextInput(InputSystem::Of(world).Focused());
 }
 
 void SdlBackend::ProcessEvent(const SDL_Event& event) {

@@ -6,7 +6,7 @@
 // flush). The world's ScreenSize is the logical screen: it is scaled to fit the window, centred.
 // The backend must be shut down (or destroyed) before its world.
 
-#include "engine/Math.h"
+#include "engine/support/Math.h"
 #include "engine/sdl/Screenshot.h"
 
 #include <filesystem>

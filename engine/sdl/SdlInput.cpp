@@ -1,10 +1,10 @@
 #include "engine/sdl/SdlInput.h"
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/InputField.h"
-#include "engine/InputSystem.h"
-#include "engine/World.h"
+#include "engine/scene/Application.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/InputSystem.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/ScreenMapping.h"
 
 #include <SDL.h>
@@ -14,7 +14,7 @@ namespace {
 
 InputField* FocusedField() {
     World* world = World::Current();
-    return world ? world->GetInput().Focused() : nullptr;
+    return world ? InputSystem::Of(*world).Focused() : nullptr;
 }
 
 } // namespace

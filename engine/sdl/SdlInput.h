@@ -3,7 +3,7 @@
 // pointer presses in screen pixels (origin bottom-left), Escape and the Android back key into the back
 // key, typing into the focused input field, focus loss and minimising into a pause, closing into a quit.
 
-#include "engine/Math.h"
+#include "engine/support/Math.h"
 
 #include <cstdint>
 

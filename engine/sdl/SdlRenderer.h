@@ -8,7 +8,7 @@
 // Outline materials: an empty name, or one containing "NoOutline" or "None", draws no outline; any other
 // draws one, white when the name contains "White", black otherwise.
 
-#include "engine/Math.h"
+#include "engine/support/Math.h"
 #include "engine/sdl/Affine2D.h"
 #include "engine/sdl/ScreenMapping.h"
 

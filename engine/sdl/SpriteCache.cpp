@@ -1,6 +1,6 @@
 #include "engine/sdl/SpriteCache.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,6 +1,6 @@
 #include "engine/sdl/TextRenderer.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "engine/sdl/BidiLine.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/Utf8.h"

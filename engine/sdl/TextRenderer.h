@@ -5,7 +5,7 @@
 // white texture (tinted when drawn) and, for outlined text, a second texture drawn behind it. Kept by
 // content, so a label that does not change is rasterised once.
 
-#include "engine/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // A world on a virtual clock for tests: frames of a fixed delta, stepped by count or by seconds.
 
-#include "engine/World.h"
+#include "engine/scene/World.h"
 
 #include <cstdint>
 

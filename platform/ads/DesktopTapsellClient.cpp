@@ -1,6 +1,6 @@
 #include "platform/ads/DesktopTapsellClient.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 namespace Quillmere::Platform {
 

@@ -1,6 +1,6 @@
 #include "platform/analytics/JsonLinesAnalytics.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <nlohmann/json.hpp>
 

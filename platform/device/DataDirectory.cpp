@@ -1,6 +1,6 @@
 #include "platform/device/DataDirectory.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <cstdlib>
 #include <pwd.h>

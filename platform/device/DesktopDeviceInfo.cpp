@@ -1,6 +1,6 @@
 #include "platform/device/DesktopDeviceInfo.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "platform/device/DataDirectory.h"
 #include "platform/device/DeviceIdentifier.h"
 #include "platform/device/NetworkReachability.h"

@@ -1,6 +1,6 @@
 #include "platform/device/DeviceIdentifier.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "platform/device/DataDirectory.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "platform/files/DataFiles.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "platform/http/CurlHttpClient.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
 #include "platform/net/IcmpPinger.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "platform/notifications/DesktopNotificationService.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "platform/notifications/NotifySendDisplay.h"
 #include "platform/open/ProcessLauncher.h"
 

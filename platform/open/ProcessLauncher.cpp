@@ -1,6 +1,6 @@
 #include "platform/open/ProcessLauncher.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "platform/open/RecordingUrlOpener.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 namespace Quillmere::Platform {
 

@@ -1,6 +1,6 @@
 #include "platform/open/SystemUrlOpener.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "platform/open/ProcessLauncher.h"
 
 namespace Quillmere::Platform {

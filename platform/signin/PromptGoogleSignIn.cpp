@@ -1,6 +1,6 @@
 #include "platform/signin/PromptGoogleSignIn.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
 #include "server/match/Match.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "messages/MatchMessages.h"
 #include "server/ServerDateTime.h"
 #include "server/match/BotPlayer.h"

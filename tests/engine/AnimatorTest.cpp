@@ -1,5 +1,5 @@
 #include "EngineTestSupport.h"
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gmock/gmock.h>

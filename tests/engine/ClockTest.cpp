@@ -1,5 +1,5 @@
-#include "engine/Application.h"
-#include "engine/Clock.h"
+#include "engine/scene/Application.h"
+#include "engine/time/Clock.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

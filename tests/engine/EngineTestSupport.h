@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the engine core's tests: a log capture and a component that records its lifecycle.
 
-#include "engine/Component.h"
-#include "engine/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/support/Log.h"
 
 #include <string>
 #include <vector>

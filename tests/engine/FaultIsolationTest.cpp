@@ -2,12 +2,12 @@
 // the rest of the frame, and every later frame, still runs.
 
 #include "EngineTestSupport.h"
-#include "engine/Animator.h"
-#include "engine/Button.h"
-#include "engine/DrawLayer.h"
-#include "engine/Input.h"
-#include "engine/Screens.h"
-#include "engine/Tween.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Screens.h"
+#include "engine/animation/Tween.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

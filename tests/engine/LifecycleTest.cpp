@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
-#include "engine/Animator.h"
-#include "engine/DrawLayer.h"
-#include "engine/Node.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/scene/Node.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gmock/gmock.h>

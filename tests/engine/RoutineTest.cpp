@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
-#include "engine/Node.h"
-#include "engine/RoutineScheduler.h"
+#include "engine/scene/Node.h"
+#include "engine/time/RoutineScheduler.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gmock/gmock.h>

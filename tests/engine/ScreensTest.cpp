@@ -1,9 +1,9 @@
 #include "EngineTestSupport.h"
-#include "engine/AudioHeadlessBackend.h"
-#include "engine/AudioSource.h"
-#include "engine/AudioSystem.h"
-#include "engine/Screens.h"
-#include "engine/Tween.h"
+#include "engine/audio/AudioHeadlessBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Screens.h"
+#include "engine/animation/Tween.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "platform/notifications/DesktopNotificationService.h"
 #include "platform/notifications/FakeNotificationService.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "tests/server/TestSupport.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <atomic>
 #include <random>

@@ -8,11 +8,11 @@
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/services/localization/LocalizationManager.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Preferences.h"
-#include "engine/Screens.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
+#include "engine/scene/Screens.h"
+#include "engine/scene/World.h"
 #include "platform/Services.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // profile and start what depends on it (server clock, advert mediation, internet check), then enter the
 // main menu.
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
+#include "engine/time/Clock.h"
+#include "engine/scene/Component.h"
 #include "messages/ConnectionMessages.h"
 
 #include <functional>

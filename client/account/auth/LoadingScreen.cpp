@@ -2,14 +2,14 @@
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/auth/AuthenticationManager.h"
-#include "engine/Animator.h"
-#include "engine/Application.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Preferences.h"
-#include "engine/Screens.h"
-#include "engine/TextLabel.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Application.h"
+#include "engine/ui/Image.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
+#include "engine/scene/Screens.h"
+#include "engine/ui/TextLabel.h"
 #include "platform/Services.h"
 
 #include <charconv>

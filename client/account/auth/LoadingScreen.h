@@ -4,8 +4,8 @@
 // connection lifecycle drives while this screen lives.
 
 #include "client/account/connection/LoadingFlow.h"
-#include "engine/Component.h"
-#include "engine/Tween.h"
+#include "engine/scene/Component.h"
+#include "engine/animation/Tween.h"
 
 #include <functional>
 #include <string>

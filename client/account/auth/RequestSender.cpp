@@ -1,7 +1,7 @@
 #include "client/account/auth/RequestSender.h"
 
 #include "client/account/connection/ServerManager.h"
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <string>
 #include <utility>

@@ -2,9 +2,9 @@
 
 #include "client/account/connection/ClientSettings.h"
 #include "client/account/connection/ServerManager.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "platform/Services.h"
 
 #include <memory>

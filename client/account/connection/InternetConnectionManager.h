@@ -3,7 +3,7 @@
 // the server connection lost (which starts the reconnect loop) and rests until a server connection is made
 // again. One instance for the process, under the persistent root; a later duplicate destroys itself.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "messages/ConnectionMessages.h"
 
 namespace Quillmere::Engine {

@@ -3,9 +3,9 @@
 #include "client/account/connection/ClientSettings.h"
 #include "client/account/connection/GeoData.h"
 #include "client/account/connection/LoadingFlow.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "platform/Services.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 // Iran; the Google Play build asks the geo-IP service and also accepts the device's time zone as evidence.
 // A component of the loading screen.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <functional>
 #include <string>

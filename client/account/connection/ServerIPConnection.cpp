@@ -3,8 +3,8 @@
 #include "client/account/connection/ServerAddress.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/transport/request/ServerConnection.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
 #include "platform/Services.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 // ping and reports the address to the server manager when the ping is answered. The slot pumps its own
 // connection every frame once it has been started.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <memory>
 #include <string>

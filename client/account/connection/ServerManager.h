@@ -7,8 +7,8 @@
 
 #include "client/account/connection/ServerStateHelper.h"
 #include "client/transport/request/ServerConnection.h"
-#include "engine/Component.h"
-#include "engine/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/support/Log.h"
 #include "messages/Records.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "client/account/google/GLoginPopup.h"
 
 #include "client/account/google/GoogleManager.h"
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 namespace Quillmere::Account {
 

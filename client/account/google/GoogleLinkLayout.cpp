@@ -7,11 +7,11 @@
 #include "client/account/google/GoogleManager.h"
 #include "client/account/google/GoogleUIManager.h"
 #include "client/services/localization/Localize.h"
-#include "engine/Animator.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/TextLabel.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/TextLabel.h"
 
 #include <string_view>
 #include <utility>

@@ -3,9 +3,9 @@
 #include "client/account/auth/RequestSender.h"
 #include "client/account/google/GoogleUIManager.h"
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Screens.h"
+#include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
+#include "engine/scene/Screens.h"
 #include "messages/ConnectionMessages.h"
 #include "platform/Services.h"
 

@@ -4,7 +4,7 @@
 // this device to the player that already owns it, after which the client starts again from the loading
 // screen.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "platform/signin/GoogleSignIn.h"
 
 #include <optional>

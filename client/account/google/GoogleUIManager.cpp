@@ -1,9 +1,9 @@
 #include "client/account/google/GoogleUIManager.h"
 
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Preferences.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
 
 namespace Quillmere::Account {
 namespace {

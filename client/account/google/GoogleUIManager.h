@@ -1,7 +1,7 @@
 #pragma once
 // Switches the main menu between the Google sign-in button and the already-signed-in button.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Quillmere::Engine {
 class Node;

@@ -3,10 +3,10 @@
 #include "client/account/google/GoogleLinkLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/DrawLayer.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/Screens.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Screens.h"
 
 #include <utility>
 

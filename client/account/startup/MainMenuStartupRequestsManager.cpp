@@ -6,9 +6,9 @@
 #include "client/account/startup/IProgressionRoad.h"
 #include "client/account/startup/IWheelOfFortuneSection.h"
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 // takes the loading indicator down once every other job has reported.
 
 #include "client/account/startup/ServerRequest.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "messages/ConnectionMessages.h"
 
 #include <vector>

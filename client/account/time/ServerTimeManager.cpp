@@ -1,6 +1,6 @@
 #include "client/account/time/ServerTimeManager.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "messages/DateTime.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // conversion of every server date-time into the device's local clock, so that countdowns compare with the
 // device's own time. Main thread only; the difference lives for the whole process.
 
-#include "engine/Clock.h"
+#include "engine/time/Clock.h"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "client/account/time/StopWatch.h"
 
-#include "engine/Preferences.h"
+#include "engine/support/Preferences.h"
 
 #include <chrono>
 #include <limits>

@@ -2,9 +2,9 @@
 // Counts whole seconds while its component is active, continuing from and storing to a preference key, so
 // the count survives restarts of the application.
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/time/Clock.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
 
 #include <cstdint>
 #include <string>

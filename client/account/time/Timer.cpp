@@ -1,7 +1,7 @@
 #include "client/account/time/Timer.h"
 
 #include "client/services/localization/Localize.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // Its view is shown while it counts and hidden when it stops. When the component goes inactive the count
 // stops but stays set, and it restarts from the clock when the component is active again.
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/time/Clock.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "client/services/analytics/AnalyticsManager.h"
 
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "platform/Services.h"
 #include "platform/analytics/AnalyticsService.h"
 

@@ -4,7 +4,7 @@
 // store the build runs for is set as custom dimension 01. The first manager created becomes the instance
 // and lives on across screen switches; a later one initialises the service again but stays on its screen.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "messages/ConnectionMessages.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "client/services/audio/AudioChannels.h"
 
-#include "engine/AudioMixerGroup.h"
-#include "engine/AudioSystem.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
 
 #include <string>
 

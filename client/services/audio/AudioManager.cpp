@@ -1,10 +1,10 @@
 #include "client/services/audio/AudioManager.h"
 
 #include "client/services/audio/AudioChannels.h"
-#include "engine/Node.h"
-#include "engine/ScreenManager.h"
-#include "engine/Screens.h"
-#include "engine/World.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ScreenManager.h"
+#include "engine/scene/Screens.h"
+#include "engine/scene/World.h"
 
 namespace Quillmere::Services {
 

@@ -5,10 +5,10 @@
 // their own sources to `sfxMixer`, so that one mute switch silences every effect. One manager per screen;
 // the live one is Instance().
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Routine.h"
 #include "messages/MatchMessages.h"
 
 #include <vector>

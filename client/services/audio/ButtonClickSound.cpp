@@ -1,9 +1,9 @@
 #include "client/services/audio/ButtonClickSound.h"
 
 #include "client/services/audio/AudioChannels.h"
-#include "engine/Button.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
 
 namespace Quillmere::Services {
 

@@ -2,10 +2,10 @@
 // Plays a click clip once whenever the button on the same node is clicked. The sound goes through the
 // component's own source, routed to the effects group so that muting effects silences it too.
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 namespace Quillmere::Engine {
 class Button;

@@ -3,9 +3,9 @@
 // data directory. Configured by the builder calls, run by start(); its node goes half a second after the
 // load has finished. Loads of one address at the same time share one download.
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Sprite.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 // What a 3D object is drawn with: a main texture and named colour properties such as "_Color".
 
-#include "engine/Math.h"
-#include "engine/Sprite.h"
+#include "engine/support/Math.h"
+#include "engine/ui/Sprite.h"
 
 #include <map>
 #include <optional>

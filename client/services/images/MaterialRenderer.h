@@ -2,7 +2,7 @@
 // A 3D object's drawing: the material it is drawn with. The image cache puts pictures on it.
 
 #include "client/services/images/Material.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Quillmere::Services {
 

@@ -2,7 +2,7 @@
 
 #include "client/services/images/AbsoluteUrl.h"
 #include "client/services/images/ImageAssetManager.h"
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 #include "platform/text/RegexReplace.h"
 
 namespace Quillmere::Services {

@@ -2,7 +2,7 @@
 // Sprites made from downloaded pictures. The renderer knows sprites by name only, so the pixels of each
 // are kept here under its name for as long as some element still holds the sprite.
 
-#include "engine/Sprite.h"
+#include "engine/ui/Sprite.h"
 #include "platform/picture/Picture.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "client/services/layout/LayoutKit.h"
 
 #include "client/services/localization/Localize.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/TextLabel.h"
 
 #include <string>
 #include <utility>

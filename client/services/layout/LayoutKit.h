@@ -2,8 +2,8 @@
 // Small builders shared by the screens' layouts: a coloured panel, a label, a label whose text comes from
 // the localisation table, and a button with such a label.
 
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/support/Math.h"
+#include "engine/scene/RectTransform.h"
 
 #include <functional>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "client/services/localization/TextResources.h"
 #include "client/services/localization/TextRules.h"
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 namespace Quillmere::Services {
 

@@ -1,9 +1,9 @@
 #include "client/services/localization/LocalizationManager.h"
 
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Preferences.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
+#include "engine/scene/World.h"
 
 #include <optional>
 

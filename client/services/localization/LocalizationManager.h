@@ -7,7 +7,7 @@
 #include "client/services/localization/CSVLoader.h"
 #include "client/services/localization/FontAssetDetails.h"
 #include "client/services/localization/LocalizedLanguage.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <memory>
 #include <string>

@@ -2,13 +2,13 @@
 
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/TextRules.h"
-#include "engine/AudioSource.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/LinearLayoutGroup.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/TextLabel.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LinearLayoutGroup.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/TextLabel.h"
 
 namespace Quillmere::Services {
 

@@ -6,11 +6,11 @@
 #include "client/services/localization/FontAssetDetails.h"
 #include "client/services/localization/LocalizedLanguage.h"
 #include "client/services/localization/LocalizedString.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/LayoutGroup.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/support/Math.h"
+#include "engine/ui/Sprite.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 // "#" placeholders filled in order, and horizontal alignment mirrored for the script's direction.
 
 #include "client/services/localization/LocalizedLanguage.h"
-#include "engine/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 #include <optional>
 #include <string>

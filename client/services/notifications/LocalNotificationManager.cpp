@@ -2,9 +2,9 @@
 
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/notifications/TimeSpanText.h"
-#include "engine/Log.h"
-#include "engine/ScreenManager.h"
-#include "engine/World.h"
+#include "engine/support/Log.h"
+#include "engine/scene/ScreenManager.h"
+#include "engine/scene/World.h"
 #include "platform/Services.h"
 
 #include <chrono>

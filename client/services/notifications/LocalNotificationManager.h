@@ -5,8 +5,8 @@
 // localisation key; the title is always the game's name.
 
 #include "client/services/localization/LocalizationKey.h"
-#include "engine/Clock.h"
-#include "engine/Component.h"
+#include "engine/time/Clock.h"
+#include "engine/scene/Component.h"
 #include "platform/notifications/LocalNotification.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // The text of a time span as the notification log lines show it: "[-][d.]hh:mm:ss[.fffffff]", days only
 // when there are any and the seven-digit fraction only when it is not zero.
 
-#include "engine/Clock.h"
+#include "engine/time/Clock.h"
 
 #include <string>
 

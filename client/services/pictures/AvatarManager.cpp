@@ -1,9 +1,9 @@
 #include "client/services/pictures/AvatarManager.h"
 
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 #include <string>
 

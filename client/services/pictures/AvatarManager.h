@@ -2,8 +2,8 @@
 // The avatar pictures by avatar id. Each manager created becomes the instance and moves to the persistent
 // root at its first frame, so that the pictures outlive the screen that brought them.
 
-#include "engine/Component.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Sprite.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The frame drawn around a booster card of one rarity.
 
-#include "engine/Sprite.h"
+#include "engine/ui/Sprite.h"
 #include "messages/MenuMessages.h"
 
 namespace Quillmere::Services {

@@ -1,7 +1,7 @@
 #pragma once
 // The two pictures of one booster id: as the player owns it (unlocked) and before it is unlocked.
 
-#include "engine/Sprite.h"
+#include "engine/ui/Sprite.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The picture shown for one kind of booster bundle (a specific booster, or a random one of some rarities).
 
-#include "engine/Sprite.h"
+#include "engine/ui/Sprite.h"
 #include "messages/MenuMessages.h"
 
 namespace Quillmere::Services {

@@ -1,6 +1,6 @@
 #include "client/services/pictures/ResourcesStaticData.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <algorithm>
 #include <string>

@@ -6,8 +6,8 @@
 #include "client/services/pictures/BoosterFrameSprite.h"
 #include "client/services/pictures/BoosterSprites.h"
 #include "client/services/pictures/BundleBoosterSprite.h"
-#include "engine/Component.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Sprite.h"
 #include "messages/MenuMessages.h"
 
 #include <cstdint>

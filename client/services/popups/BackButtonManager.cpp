@@ -3,9 +3,9 @@
 #include "client/services/popups/BackButtonConsumer.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/services/popups/Popup.h"
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/scene/Application.h"
+#include "engine/input/Input.h"
+#include "engine/support/Log.h"
 
 #include <algorithm>
 

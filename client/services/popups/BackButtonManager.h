@@ -2,7 +2,7 @@
 // The back key of a menu screen: closes the front-most shown popup, else lets the footer return to the
 // Lobby, else asks whether to quit. The list of popups is shared and starts empty with every screen.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <vector>
 

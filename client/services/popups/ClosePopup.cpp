@@ -1,7 +1,7 @@
 #include "client/services/popups/ClosePopup.h"
 
 #include "client/services/popups/Popup.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace Quillmere::Services {
 

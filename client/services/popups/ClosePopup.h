@@ -1,7 +1,7 @@
 #pragma once
 // Hides one popup at once; the layout calls it at the end of the popup's closing animation.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Quillmere::Services {
 

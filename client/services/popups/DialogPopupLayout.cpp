@@ -4,13 +4,13 @@
 #include "client/services/localization/Localize.h"
 #include "client/services/popups/ClosePopup.h"
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/Animator.h"
-#include "engine/Button.h"
-#include "engine/DrawLayer.h"
-#include "engine/Image.h"
-#include "engine/LinearLayoutGroup.h"
-#include "engine/Node.h"
-#include "engine/TextLabel.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LinearLayoutGroup.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/TextLabel.h"
 
 namespace Quillmere::Services {
 

@@ -3,10 +3,10 @@
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/Localize.h"
 #include "client/services/popups/DialogPopupLayout.h"
-#include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 namespace Quillmere::Services {
 

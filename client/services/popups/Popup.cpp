@@ -1,9 +1,9 @@
 #include "client/services/popups/Popup.h"
 
 #include "client/services/popups/BackButtonManager.h"
-#include "engine/Animator.h"
-#include "engine/DrawLayer.h"
-#include "engine/Node.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/scene/Node.h"
 
 namespace Quillmere::Services {
 

@@ -4,7 +4,7 @@
 // Registration happens in the start step, which runs once the component's node is live: put the component
 // on a shown node and hide only its root view.
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace Quillmere::Engine {
 class DrawLayer;

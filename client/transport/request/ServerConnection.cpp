@@ -1,7 +1,7 @@
 #include "client/transport/request/ServerConnection.h"
 
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <algorithm>
 #include <utility>

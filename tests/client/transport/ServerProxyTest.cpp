@@ -2,7 +2,7 @@
 // ping that precedes requests on the match screen.
 
 #include "client/transport/ServerProxy.h"
-#include "engine/Screens.h"
+#include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "messages/Records.h"
 #include "tests/client/transport/LoopbackServer.h"

@@ -2,7 +2,7 @@
 // Bounded waiting for the transport tests: a record of what happened on other threads, waited on with a
 // deadline, and a capture of the process log.
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <chrono>
 #include <condition_variable>

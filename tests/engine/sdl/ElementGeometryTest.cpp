@@ -1,8 +1,8 @@
 #include "engine/sdl/ElementGeometry.h"
 
-#include "engine/DrawLayer.h"
-#include "engine/Image.h"
-#include "engine/UiRaycaster.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

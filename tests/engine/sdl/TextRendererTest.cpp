@@ -1,7 +1,7 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/TextRenderer.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/AudioHeadlessBackend.h"
-#include "engine/AudioMixer.h"
-#include "engine/AudioSource.h"
-#include "engine/AudioSystem.h"
-#include "engine/Log.h"
+#include "engine/audio/AudioHeadlessBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/support/Log.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

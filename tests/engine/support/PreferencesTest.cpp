@@ -1,6 +1,6 @@
-#include "engine/Preferences.h"
+#include "engine/support/Preferences.h"
 
-#include "engine/Log.h"
+#include "engine/support/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/PerlinNoise.h"
-#include "engine/Random.h"
+#include "engine/support/PerlinNoise.h"
+#include "engine/support/Random.h"
 
 #include <gtest/gtest.h>
 

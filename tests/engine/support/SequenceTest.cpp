@@ -1,7 +1,7 @@
-#include "engine/Sequence.h"
+#include "engine/animation/Sequence.h"
 
-#include "engine/Node.h"
-#include "engine/Tween.h"
+#include "engine/scene/Node.h"
+#include "engine/animation/Tween.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

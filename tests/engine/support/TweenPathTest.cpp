@@ -1,4 +1,4 @@
-#include "engine/TweenPath.h"
+#include "engine/animation/TweenPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/Tween.h"
+#include "engine/animation/Tween.h"
 
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/TextLabel.h"
-#include "engine/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/animation/TweenManager.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

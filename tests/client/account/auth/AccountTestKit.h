@@ -4,8 +4,8 @@
 
 #include "client/account/auth/RequestSender.h"
 #include "client/services/localization/LocalizationManager.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/Services.h"
 #include "platform/device/FakeDeviceInfo.h"

@@ -14,12 +14,12 @@
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
-#include "engine/Animator.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Node.h"
-#include "engine/Screens.h"
-#include "engine/TextLabel.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Screens.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/testing/HeadlessWorld.h"
 
 namespace Quillmere::Account::Testing {

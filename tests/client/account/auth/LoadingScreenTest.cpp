@@ -2,7 +2,7 @@
 
 #include "LoadingFixture.h"
 
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 
 #include <ostream>
 

@@ -2,8 +2,8 @@
 // pool and the fallback address. Endpoints are the HTTP fake; game servers are scripted peers on loopback.
 
 #include "client/account/connection/ServerIPConnection.h"
-#include "engine/Button.h"
-#include "engine/InputField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "tests/client/account/connection/ConnectionFixture.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
 

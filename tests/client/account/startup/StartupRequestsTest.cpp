@@ -10,8 +10,8 @@
 #include "client/account/startup/MainMenuLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/Node.h"
-#include "engine/Screens.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 
 namespace Quillmere::Account::Testing {

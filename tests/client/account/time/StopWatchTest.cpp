@@ -1,7 +1,7 @@
 // The stopwatch counting whole seconds on the virtual clock and keeping them under its preference key.
 
 #include "client/account/time/StopWatch.h"
-#include "engine/Preferences.h"
+#include "engine/support/Preferences.h"
 #include "tests/client/account/time/TimeFixture.h"
 
 namespace Quillmere::Account::Testing {

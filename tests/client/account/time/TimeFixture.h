@@ -1,8 +1,8 @@
 #pragma once
 // A headless world whose local wall clock is virtual and starts at a known moment, with the log captured.
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/support/Log.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

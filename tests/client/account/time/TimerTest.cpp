@@ -5,8 +5,8 @@
 #include "client/account/time/Timer.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/Localize.h"
-#include "engine/Preferences.h"
-#include "engine/TextLabel.h"
+#include "engine/support/Preferences.h"
+#include "engine/ui/TextLabel.h"
 #include "messages/DateTime.h"
 #include "tests/client/account/time/TimeFixture.h"
 

@@ -1,6 +1,6 @@
 #include "client/services/analytics/AnalyticsManager.h"
-#include "engine/Log.h"
-#include "engine/Screens.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "platform/Services.h"
 #include "platform/analytics/RecordingAnalytics.h"

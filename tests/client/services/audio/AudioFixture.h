@@ -4,12 +4,12 @@
 
 #include "client/services/audio/AudioChannels.h"
 #include "client/services/audio/AudioManager.h"
-#include "engine/AudioHeadlessBackend.h"
-#include "engine/AudioMixerGroup.h"
-#include "engine/AudioSystem.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Screens.h"
+#include "engine/audio/AudioHeadlessBackend.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
+#include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

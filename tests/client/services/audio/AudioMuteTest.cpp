@@ -1,7 +1,7 @@
 #include "AudioFixture.h"
 
 #include "client/services/audio/ButtonClickSound.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 
 namespace Quillmere::Services::Testing {
 namespace {

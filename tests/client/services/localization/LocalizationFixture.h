@@ -3,8 +3,8 @@
 
 #include "client/services/localization/Localize.h"
 #include "client/services/localization/LocalizationManager.h"
-#include "engine/Preferences.h"
-#include "engine/TextLabel.h"
+#include "engine/support/Preferences.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

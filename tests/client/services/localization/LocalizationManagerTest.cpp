@@ -2,7 +2,7 @@
 
 #include "LocalizationFixture.h"
 #include "client/services/localization/MultiKeyDictionary.h"
-#include "engine/Screens.h"
+#include "engine/scene/Screens.h"
 
 namespace Quillmere::Services::Testing {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "LocalizationFixture.h"
 #include "client/services/localization/TextRules.h"
-#include "engine/AudioSource.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/LinearLayoutGroup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LinearLayoutGroup.h"
 
 namespace Quillmere::Services::Testing {
 namespace {

@@ -1,8 +1,8 @@
 #include "client/services/pictures/AvatarManager.h"
 #include "client/services/pictures/ResourcesStaticData.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Screens.h"
+#include "engine/ui/Image.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

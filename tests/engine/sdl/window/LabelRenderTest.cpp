@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "engine/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 namespace Quillmere::Engine::Sdl::Testing {
 namespace {

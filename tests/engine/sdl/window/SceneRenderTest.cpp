@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "engine/Image.h"
-#include "engine/ScrollView.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/sdl/SpriteCache.h"
 
 #include <SDL_image.h>

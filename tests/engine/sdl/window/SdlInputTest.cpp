@@ -1,9 +1,9 @@
 #include "WindowFixture.h"
 
-#include "engine/Application.h"
-#include "engine/Button.h"
-#include "engine/Input.h"
-#include "engine/InputField.h"
+#include "engine/scene/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
 #include "engine/sdl/SdlInput.h"
 
 namespace Quillmere::Engine::Sdl::Testing {

@@ -3,10 +3,10 @@
 
 #include "XvfbDisplay.h"
 
-#include "engine/DrawLayer.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/ui/Image.h"
+#include "engine/support/Log.h"
+#include "engine/scene/Node.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/Screenshot.h"

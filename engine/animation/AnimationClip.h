@@ -1,0 +1,46 @@
+#pragma once
+// One state of an animator, as the screen layout defines it: a length, what it does to nodes over time,
+// and events at given times that call component methods.
+
+#include "engine/support/Math.h"
+#include "engine/scene/Node.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Quillmere::Engine {
+
+struct AnimationKey {
+    float Time = 0;
+    Vec3 Value{};
+};
+
+// A node property driven by keys, blended linearly between them (Active: on while the value's x > 0.5).
+struct AnimationTrack {
+    enum class Property { Position, Rotation, Scale, Active };
+
+    NodeHandle Target;
+    Property Which = Property::Position;
+    std::vector<AnimationKey> Keys;
+
+    Vec3 Sample(float time) const;
+};
+
+struct AnimationEvent {
+    float Time = 0;
+    std::string Name;
+    std::function<void()> Call;
+};
+
+struct AnimationClip {
+    std::string Name;
+    float Length = 0;
+    bool Loop = false;
+    std::vector<AnimationTrack> Tracks;
+    std::vector<AnimationEvent> Events;
+    // Anything else the clip does, told the clip time every frame it plays.
+    std::function<void(float time)> Apply;
+};
+
+} // namespace Quillmere::Engine

@@ -1,0 +1,64 @@
+#include "engine/input/Input.h"
+
+#include "engine/ui/InputSystem.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/scene/World.h"
+
+namespace Quillmere::Engine {
+namespace {
+
+InputSystem* System() {
+    World* world = World::Current();
+    return world ? &InputSystem::Of(*world) : nullptr;
+}
+
+void Queue(InputSystem::Kind kind, Vec2 position = {}, std::string text = {}) {
+    if (InputSystem* system = System())
+        system->Queue({kind, position, std::move(text)});
+}
+
+} // namespace
+
+void Input::PointerDown(Vec2 p) { Queue(InputSystem::Kind::PointerDown, p); }
+void Input::PointerMove(Vec2 p) { Queue(InputSystem::Kind::PointerMove, p); }
+void Input::PointerUp(Vec2 p) { Queue(InputSystem::Kind::PointerUp, p); }
+
+void Input::Click(Vec2 p) {
+    PointerDown(p);
+    PointerUp(p);
+}
+
+bool Input::ClickNode(const Node& node) {
+    auto rect = UiRaycaster::ScreenRectOf(node);
+    if (!rect)
+        return false;
+    Click(rect->Center());
+    return true;
+}
+
+void Input::PressBack() { Queue(InputSystem::Kind::Back); }
+void Input::TypeText(const std::string& text) { Queue(InputSystem::Kind::Text, {}, text); }
+void Input::PressSubmit() { Queue(InputSystem::Kind::Submit); }
+
+bool Input::GetBackKeyDown() {
+    InputSystem* system = System();
+    return system && system->BackKeyDown();
+}
+bool Input::GetPointerDown() {
+    InputSystem* system = System();
+    return system && system->PointerDownThisFrame();
+}
+bool Input::GetPointerUp() {
+    InputSystem* system = System();
+    return system && system->PointerUpThisFrame();
+}
+bool Input::IsPointerHeld() {
+    InputSystem* system = System();
+    return system && system->PointerHeld();
+}
+Vec2 Input::PointerPosition() {
+    InputSystem* system = System();
+    return system ? system->PointerPosition() : Vec2{};
+}
+
+} // namespace Quillmere::Engine

@@ -1,0 +1,48 @@
+#include "engine/scene/Application.h"
+
+#include "engine/scene/World.h"
+
+namespace Quillmere::Engine {
+namespace {
+
+ApplicationState& State() {
+    // Without a world the settings still hold, so start-up code may set them before the world exists.
+    static ApplicationState detached;
+    World* world = World::Current();
+    return world ? world->GetApp() : detached;
+}
+
+} // namespace
+
+void Application::NotifyPause(bool paused) {
+    ApplicationState& state = State();
+    state.paused = paused;
+    // Every report is passed on, repeated ones too: receivers decide what a change is.
+    if (World* world = World::Current())
+        world->BroadcastPause(paused);
+    state.onPause.Invoke(paused);
+}
+
+bool Application::IsPaused() { return State().paused; }
+Event<bool>& Application::OnPause() { return State().onPause; }
+void Application::SetRunInBackground(bool run) { State().runInBackground = run; }
+bool Application::RunInBackground() { return State().runInBackground; }
+void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
+int Application::TargetFrameRate() { return State().targetFrameRate; }
+void Application::SetSleepTimeout(int value) { State().sleepTimeout = value; }
+int Application::SleepTimeout() { return State().sleepTimeout; }
+
+void Application::Quit(int exitCode) {
+    ApplicationState& state = State();
+    if (state.quitRequested)
+        return;
+    state.quitRequested = true;
+    state.exitCode = exitCode;
+    state.onQuit.Invoke();
+}
+
+bool Application::QuitRequested() { return State().quitRequested; }
+int Application::ExitCode() { return State().exitCode; }
+Event<>& Application::OnQuit() { return State().onQuit; }
+
+} // namespace Quillmere::Engine

@@ -1,0 +1,291 @@
+#include "engine/scene/World.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/support/Guard.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/scene/ScreenManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <thread>
+
+namespace Quillmere::Engine {
+namespace {
+
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+World* currentWorld = nullptr;
+
+// The clock's static LocalNow follows the current world without the clock knowing of worlds.
+void SetCurrentWorld(World* world) {
+    currentWorld = world;
+    Clock::SetCurrent(world ? &world->GetClock() : nullptr);
+}
+
+// Runs a lifecycle hook of a component; an exception is logged under the hook's name.
+template <class F>
+void RunHook(const char* hook, const Component* component, F&& call) {
+    Guarded([&] { return HookName(hook, *component); }, std::forward<F>(call));
+}
+
+} // namespace
+
+World::World(ClockMode mode)
+    : mode(mode), routines(std::make_unique<RoutineScheduler>(clock)), screens(std::make_unique<ScreenManager>(*this)) {
+    LiveWorlds().push_back(this);
+    SetCurrentWorld(this);
+    screenRoot = std::make_unique<Node>("Screen");
+    persistentRoot = std::make_unique<Node>("Persistent");
+    screenRoot->world = this;
+    persistentRoot->world = this;
+    screenRoot->worldRoot = true;
+    persistentRoot->worldRoot = true;
+    screenRoot->RefreshActive();
+    persistentRoot->RefreshActive();
+}
+
+World::~World() {
+    World* previous = currentWorld;
+    SetCurrentWorld(this);
+    screenRoot->TearDown();
+    persistentRoot->TearDown();
+    screenRoot.reset();
+    persistentRoot.reset();
+    pendingDestroy.clear();
+    delayedDestroy.clear();
+    auto& worlds = LiveWorlds();
+    std::erase(worlds, this);
+    SetCurrentWorld(previous == this ? (worlds.empty() ? nullptr : worlds.back()) : previous);
+}
+
+World* World::Current() { return currentWorld; }
+
+void World::MakeCurrent() { SetCurrentWorld(this); }
+
+void World::MakePersistent(Node* node) {
+    if (!node || node == screenRoot.get() || node == persistentRoot.get())
+        return;
+    node->SetParent(persistentRoot.get());
+}
+
+Node* World::Find(std::string_view nameOrPath) const {
+    if (Node* found = screenRoot->Find(nameOrPath))
+        return found;
+    return persistentRoot->Find(nameOrPath);
+}
+
+void World::AddSystem(FrameSystem* system, int order) {
+    RemoveSystem(system);
+    systems.push_back({system, order, systemSequence++});
+    std::stable_sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+}
+
+void World::RemoveSystem(FrameSystem* system) {
+    for (auto& entry : systems)
+        if (entry.system == system)
+            entry.system = nullptr;
+    std::erase_if(systems, [](const SystemEntry& entry) { return entry.system == nullptr; });
+}
+
+void World::RunSystems(int fromOrder, int toOrder, float dt) {
+    // A system may add or remove systems while it runs; the list is re-read by index.
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        SystemEntry entry = systems[i];
+        if (entry.order >= fromOrder && entry.order < toOrder && entry.system)
+            Guarded([] { return std::string("Frame system"); }, [&] { entry.system->Update(dt); });
+    }
+}
+
+bool World::Step(float deltaSeconds) { return StepNanoseconds(Clock::SecondsToNanoseconds(deltaSeconds)); }
+
+bool World::StepNanoseconds(std::int64_t deltaNs) {
+    if (app.quitRequested || (app.paused && !app.runInBackground))
+        return false;
+    SetCurrentWorld(this);
+    inFrame = true;
+    clock.BeginFrame(deltaNs);
+    const float dt = clock.DeltaTime();
+    RunSystems(INT_MIN, 0, dt);
+    RunStarts();
+    RunUpdates(dt);
+    routines->Advance();
+    RunDelayedDestroys();
+    RunSystems(0, FrameOrder::Late, dt);
+    FlushDestroyed();
+    screens->ApplyPending();
+    FlushDestroyed();
+    RunSystems(FrameOrder::Late, INT_MAX, dt);
+    inFrame = false;
+    return true;
+}
+
+std::int64_t World::RunRealTime(std::int64_t frames, const std::function<bool()>& keepRunning) {
+    using namespace std::chrono;
+    // After a long stall (a pause, a debugger) the next frame counts at most this much game time.
+    constexpr auto maxDelta = milliseconds(333);
+    std::int64_t ran = 0;
+    auto last = steady_clock::now();
+    auto deadline = last;
+    while (!app.quitRequested && (frames == 0 || ran < frames) && (!keepRunning || keepRunning())) {
+        const int fps = app.targetFrameRate;
+        if (fps > 0) {
+            const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
+            deadline += period;
+            auto now = steady_clock::now();
+            if (deadline < now - period)
+                deadline = now; // far behind: start counting again instead of racing to catch up
+            std::this_thread::sleep_until(deadline);
+        }
+        const auto now = steady_clock::now();
+        auto delta = std::min<steady_clock::duration>(now - last, maxDelta);
+        last = now;
+        if (!StepNanoseconds(duration_cast<nanoseconds>(delta).count())) {
+            if (app.quitRequested)
+                break;
+            std::this_thread::sleep_for(milliseconds(10)); // paused and not running in the background
+            deadline = steady_clock::now();
+            continue;
+        }
+        ++ran;
+    }
+    return ran;
+}
+
+void World::ScheduleDestroy(Node* node, float delaySeconds) {
+    assert(node != screenRoot.get() && node != persistentRoot.get() && "the world's roots are not destroyed");
+    if (!node || node == screenRoot.get() || node == persistentRoot.get() || node->tornDown)
+        return;
+    if (delaySeconds > 0) {
+        delayedDestroy.push_back({node->GetHandle(), clock.TimeNanoseconds() + Clock::SecondsToNanoseconds(delaySeconds)});
+        return;
+    }
+    if (node->destroyPending)
+        return;
+    node->destroyPending = true;
+    pendingDestroy.push_back(node->GetHandle());
+}
+
+void World::RunDelayedDestroys() {
+    if (delayedDestroy.empty())
+        return;
+    std::vector<Node*> due;
+    std::erase_if(delayedDestroy, [&](const DelayedDestroy& entry) {
+        if (!entry.node.IsAlive())
+            return true;
+        if (!clock.Reached(entry.dueNs))
+            return false;
+        due.push_back(entry.node.Get());
+        return true;
+    });
+    for (Node* node : due)
+        ScheduleDestroy(node, 0);
+}
+
+void World::FlushDestroyed() {
+    while (!pendingDestroy.empty()) {
+        std::vector<NodeHandle> batch;
+        batch.swap(pendingDestroy);
+        for (auto& handle : batch) {
+            Node* node = handle.Get();
+            if (!node || node->tornDown)
+                continue;
+            // OnDisable and OnDestroy run while the node still sits in the tree.
+            node->TearDown();
+            if (node->parent)
+                node->Release().reset();
+        }
+    }
+}
+
+void World::QueueStart(Component* component) {
+    component->startQueued = true;
+    pendingStarts.push_back(component);
+}
+
+void World::CancelStart(Component* component) {
+    component->startQueued = false;
+    std::replace(pendingStarts.begin(), pendingStarts.end(), component, static_cast<Component*>(nullptr));
+}
+
+void World::RunStarts() {
+    // Starts that enable further components are processed in the same pass.
+    for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
+        Component* component = pendingStarts[i];
+        if (!component)
+            continue;
+        component->startQueued = false;
+        if (component->running && !component->started) {
+            component->started = true;
+            RunHook("Start", component, [&] { component->Start(); });
+        }
+    }
+    pendingStarts.clear();
+}
+
+void World::AddUpdatable(Component* component) {
+    component->updateSlot = static_cast<int>(updatables.size());
+    updatables.push_back(component);
+}
+
+void World::RemoveUpdatable(Component* component) {
+    if (component->updateSlot < 0)
+        return;
+    updatables[static_cast<std::size_t>(component->updateSlot)] = nullptr;
+    component->updateSlot = -1;
+    updatablesHaveHoles = true;
+}
+
+void World::RunUpdates(float dt) {
+    const std::size_t count = updatables.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = updatables[i];
+        if (component && component->started)
+            RunHook("Update", component, [&] { component->Update(dt); });
+    }
+    if (!updatablesHaveHoles)
+        return;
+    updatablesHaveHoles = false;
+    std::size_t out = 0;
+    for (Component* component : updatables) {
+        if (!component)
+            continue;
+        component->updateSlot = static_cast<int>(out);
+        updatables[out++] = component;
+    }
+    updatables.resize(out);
+}
+
+void World::RegisterDrawLayer(DrawLayer* layer) {
+    if (std::find(drawLayers.begin(), drawLayers.end(), layer) == drawLayers.end())
+        drawLayers.push_back(layer);
+}
+
+void World::UnregisterDrawLayer(DrawLayer* layer) { std::erase(drawLayers, layer); }
+
+void World::BroadcastPause(bool paused) {
+    std::vector<Handle<Component>> receivers;
+    struct Collect {
+        static void Run(const Node& node, std::vector<Handle<Component>>& out) {
+            if (!node.IsLive())
+                return;
+            for (auto& component : node.Components())
+                if (component->IsActiveAndEnabled())
+                    out.push_back(component->GetHandle());
+            for (auto& child : node.Children())
+                Run(*child, out);
+        }
+    };
+    Collect::Run(*persistentRoot, receivers);
+    Collect::Run(*screenRoot, receivers);
+    for (auto& receiver : receivers)
+        if (Component* component = receiver.Get())
+            RunHook("OnApplicationPause", component, [&] { component->OnApplicationPause(paused); });
+}
+
+} // namespace Quillmere::Engine
