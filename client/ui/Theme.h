@@ -1,0 +1,45 @@
+#pragma once
+// Every colour, size, font size and spacing the layouts use. A layout names a Theme member instead of a
+// literal, so that the front end can restyle every screen in one place.
+
+#include "engine/support/Math.h"
+
+namespace Quillmere::Ui::Theme {
+
+// Colours.
+inline constexpr Engine::Color Backdrop{0, 0, 0, 0.6f};          // behind a popup's window
+inline constexpr Engine::Color LoadingBackdrop{0, 0, 0, 0.35f};  // the loading indicator
+inline constexpr Engine::Color LostBackdrop{0, 0, 0, 0.7f};      // the connection-lost indicator
+inline constexpr Engine::Color Window{0.12f, 0.14f, 0.22f, 1};   // a popup's window
+inline constexpr Engine::Color AlertWindow{0.3f, 0.08f, 0.1f, 1};
+inline constexpr Engine::Color ScreenBackground{0.07f, 0.08f, 0.13f, 1};
+inline constexpr Engine::Color Panel{0.09f, 0.1f, 0.16f, 1};
+inline constexpr Engine::Color Track{0.2f, 0.22f, 0.3f, 1};      // an empty bar
+inline constexpr Engine::Color Fill{0.26f, 0.54f, 1.0f, 1.0f};   // a bar's fill
+inline constexpr Engine::Color Button{0.18f, 0.55f, 0.34f, 1};   // a confirming button
+inline constexpr Engine::Color SecondaryButton{0.3f, 0.6f, 0.95f, 1};
+inline constexpr Engine::Color DangerButton{0.9f, 0.3f, 0.3f, 1};
+inline constexpr Engine::Color Accent{0.95f, 0.72f, 0.2f, 1};    // coins, highlights
+inline constexpr Engine::Color Gold{1.0f, 0.85f, 0.4f, 1};
+inline constexpr Engine::Color Text{1, 1, 1, 1};
+inline constexpr Engine::Color MutedText{0.7f, 0.72f, 0.8f, 1};
+inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
+
+// Font sizes.
+inline constexpr float TitleFont = 52;
+inline constexpr float BodyFont = 44;
+inline constexpr float ButtonFont = 40;
+inline constexpr float SmallFont = 36;
+inline constexpr float HeadlineFont = 96;
+
+// Sizes and spacing, in layout units (the reference screen is 1080 × 1920).
+inline constexpr Engine::Vec2 ScreenSize{1080, 1920};
+inline constexpr Engine::Vec2 DialogWindow{860, 560};
+inline constexpr Engine::Vec2 ButtonSize{320, 110};
+inline constexpr Engine::Vec2 WideButtonSize{560, 120};
+inline constexpr Engine::Vec2 CloseButtonSize{90, 90};
+inline constexpr float ButtonSpacing = 60;
+inline constexpr float Margin = 40;
+inline constexpr float RowSpacing = 16;
+
+} // namespace Quillmere::Ui::Theme
