@@ -318,9 +318,13 @@ TransportError TcpPeer::HandlePacket(std::int32_t id, std::span<const std::uint8
     if (body.empty())
         return TransportError{TransportErrorKind::Decoding, "The frame carries no message", {}};
     try {
-        Models::DecodeResult decoded = Models::DecodeUnion(body);
+        Models::DecodeResult decoded = Models::DecodeLeadingUnion(body);
         if (!decoded)
             return TransportError{TransportErrorKind::Decoding, decoded.ErrorText, {}};
+        // Only an empty frame is an error: a peer that pads its frames keeps its connection.
+        if (decoded.UnreadBytes > 0)
+            Log::Warning("Frame " + std::to_string(id) + " carries " + std::to_string(decoded.UnreadBytes) +
+                         " bytes after its message; they are ignored");
         std::shared_ptr<Models::Message> message(std::move(decoded.Value));
         if (id < 0)
             return DeliverReply(-static_cast<std::int64_t>(id), std::move(message));

@@ -2,6 +2,7 @@
 
 #include "client/transport/TcpPeer.h"
 #include "messages/Records.h"
+#include "messages/UnionCodec.h"
 #include "tests/client/transport/LoopbackServer.h"
 #include "tests/client/transport/Waiting.h"
 
@@ -226,6 +227,20 @@ INSTANTIATE_TEST_SUITE_P(Frames, TcpPeerFaultTest,
         FaultCase{"NeverUsedFormatByte", RawFrame(5, 0, Body({0xc1})), "DecodingException: "},
         FaultCase{"TruncatedUnionValue", RawFrame(7, 0, Body({0x92, 0xd2, 0x00})), "DecodingException: "}),
     [](const ::testing::TestParamInfo<FaultCase>& testCase) { return std::string(testCase.param.Name); });
+
+TEST_F(TcpPeerTest, BytesAfterTheMessageAreIgnoredWithAWarningAndTheConnectionCarriesOn) {
+    ConnectToServer();
+    OpponentMovePawnEvent event;
+    event.DiceIndex = 1;
+    Bytes body = Models::EncodeUnion(&event);
+    body.insert(body.end(), {0x00, 0xc0, 0xff});
+    server.Write(Concat({RawFrame(static_cast<std::int32_t>(body.size() + 4), 0, body), MoveEventFrame(0, 2)}));
+    ASSERT_TRUE(WaitUntil([&] { return Moves().size() == 2; }, WaitLimit));
+    EXPECT_EQ(Moves(), (std::vector<std::string>{"move 1", "move 2"}));
+    EXPECT_TRUE(log.Lines.Contains("Frame 0 carries 3 bytes after its message; they are ignored"));
+    EXPECT_TRUE(peer->IsConnected());
+    EXPECT_EQ(journal.Count("disconnect"), 0u);
+}
 
 TEST_F(TcpPeerTest, NothingAfterAFaultyFrameIsHandled) {
     ConnectToServer();
