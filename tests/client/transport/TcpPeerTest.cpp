@@ -11,6 +11,8 @@
 #include <asio.hpp>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -502,6 +504,40 @@ TEST_F(TcpPeerTest, DestroyingAPeerWhileItConnectsReturnsAtOnceAndIsSilent) {
     peer->Connect("127.0.0.1", silent.Port(), 60000);
     peer.reset(); // must not wait for the minute-long time-out
     EXPECT_TRUE(journal.Entries().empty());
+}
+
+TEST(TcpPeerLookup, DestroyingAPeerWhoseNameLookupIsStillRunningDoesNotWaitForIt) {
+    // A resolver that answers only when released, as a slow system resolver would.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        std::atomic<bool> entered{false};
+        std::atomic<bool> answered{false};
+    };
+    auto gate = std::make_shared<Gate>();
+    NameLookup::SetResolver([gate](const std::string&, const std::string&, asio::error_code& error) {
+        gate->entered = true;
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->released; });
+        error = asio::error::host_not_found;
+        gate->answered = true;
+        return NameLookup::Endpoints{};
+    });
+
+    auto peer = std::make_unique<TcpPeer>();
+    peer->Connect("slow.invalid", 2023, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return gate->entered.load(); }));
+    peer.reset();
+    EXPECT_FALSE(gate->answered) << "the peer waited for its name lookup";
+
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->released = true;
+    }
+    gate->changed.notify_all();
+    EXPECT_TRUE(WaitUntil([&] { return gate->answered.load(); }));
+    NameLookup::SetResolver(nullptr);
 }
 
 TEST_F(TcpPeerTest, DestroyingAPeerWhileTheServerFloodsIsSafe) {
