@@ -62,6 +62,26 @@ inline constexpr float ButtonSpacing = 60;
 inline constexpr float Margin = 40;
 inline constexpr float RowSpacing = 16;
 
+// The main menu's frame: the header and footer bars, the pages between them, and what they hold.
+inline constexpr float HeaderHeight = 200;
+inline constexpr float FooterHeight = 220;
+inline constexpr float PageSpacing = 1080;               // pages lie side by side this far apart
+inline constexpr float ListRowHeight = 150;               // a leaderboard row
+inline constexpr Engine::Vec2 AvatarSize{150, 150};
+inline constexpr Engine::Vec2 LargeAvatarSize{260, 260};   // the profile's and the picker's preview
+inline constexpr Engine::Vec2 IconSize{90, 90};            // a coin, trophy or settings icon
+inline constexpr Engine::Vec2 InputSize{560, 110};
+inline constexpr Engine::Vec2 ProfileWindow{920, 1300};
+inline constexpr Engine::Vec2 PickerWindow{920, 1200};
+inline constexpr Engine::Vec2 SideMenuWindow{700, 1180};
+inline constexpr Engine::Vec2 SideMenuButtonSize{560, 130};
+inline constexpr Engine::Vec2 SettingsWindow{860, 820};
+inline constexpr Engine::Vec2 HintBubbleSize{520, 160};
+inline constexpr Engine::Color HeaderBar{0.1f, 0.12f, 0.2f, 1};
+inline constexpr Engine::Color FooterBar{0.1f, 0.12f, 0.2f, 1};
+inline constexpr Engine::Color StarLit{1.0f, 0.85f, 0.2f, 1};
+inline constexpr Engine::Color StarUnlit{0.35f, 0.36f, 0.42f, 1};
+
 // A popup's opening and closing clips: the window grows from and shrinks to this scale.
 inline constexpr float PopupAnimationSeconds = 0.15f;
 inline constexpr float PopupClosedScale = 0.9f;
