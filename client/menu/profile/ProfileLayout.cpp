@@ -88,6 +88,8 @@ SelectAvatarPopup* BuildPicker(Node* holder) {
 ProfileManager* ProfileLayout::Build(Node& popups) {
     Node* holder = popups.CreateChild("Profile");
     holder->Rect() = RectTransform::Stretch();
+    // The popups take their views before they are created.
+    holder->SetActive(false);
 
     // Both popups sit on the holder, the picker added last so that it lies in front of the profile.
     auto* popup = holder->AddComponent<ProfilePopup>();
@@ -129,6 +131,7 @@ ProfileManager* ProfileLayout::Build(Node& popups) {
 
     auto* manager = holder->AddComponent<ProfileManager>();
     manager->SetProfilePopup(popup);
+    holder->SetActive(true);
     return manager;
 }
 
