@@ -1,6 +1,8 @@
 #include "client/account/auth/LoadingScreenLayout.h"
 
+#include "client/ui/DialogPopupLayout.h"
 #include "client/ui/LayoutKit.h"
+#include "client/ui/PopupFrame.h"
 
 #include "client/account/auth/AuthenticationManager.h"
 #include "client/account/auth/LoadingScreen.h"
@@ -55,38 +57,21 @@ LoadingScreenLayout::ConnectionSetup& InstalledSetup() {
     return setup;
 }
 
-// A popup hidden at first, with a backdrop that catches presses and a window over it.
-Node* PopupWindow(Node* canvas, const char* name, Node** window) {
-    Node* popup = Panel(canvas, name, RectTransform::Stretch(), {0, 0, 0, 0.6f});
-    *window = Panel(popup, "Window", RectTransform::Centered({880, 640}), {0.12f, 0.14f, 0.22f, 1});
-    popup->SetActive(false);
-    return popup;
+// A popup of this screen on the shared frame, with a title; it is not one of the back key's popups.
+Ui::PopupFrame LoadingPopup(Node* canvas, const char* name, const char* titleKey) {
+    return Ui::PopupFrame::Build(canvas, name, nullptr,
+        {.WindowSize = Ui::Theme::PopupWindow, .TitleKey = titleKey, .CloseButton = false,
+         .AnimationSeconds = LoadingScreenLayout::CloseSeconds, .ClosedScale = Ui::Theme::AlertClosedScale});
 }
 
-// "Close": the window shrinks away and the popup hides at the end.
-Engine::Animator* AddCloseAnimation(Node* popup, Node* window) {
-    auto* animator = popup->AddComponent<Engine::Animator>();
-    Engine::AnimationClip close;
-    close.Name = LoadingScreen::CloseState;
-    close.Length = LoadingScreenLayout::CloseSeconds;
-    Engine::AnimationTrack shrink;
-    shrink.Target = window->GetHandle();
-    shrink.Which = Engine::AnimationTrack::Property::Scale;
-    shrink.Keys = {{0, Engine::Vec3{1, 1, 1}}, {close.Length, Engine::Vec3{0.8f, 0.8f, 1}}};
-    close.Tracks.push_back(std::move(shrink));
-    close.Events.push_back({close.Length, "DisablePopup", [popup, window] {
-        popup->SetActive(false);
-        window->SetScale(Engine::Vec3{1, 1, 1});
-    }});
-    animator->AddState(std::move(close));
-    return animator;
-}
+// The two buttons of a popup's button row, left and right of the middle.
+constexpr float RowButtonX = (Ui::Theme::RowButtonSize.x + Ui::Theme::ButtonSpacing) / 2;
 
 Engine::InputField* Input(Node* parent, const char* name, RectTransform rect) {
-    Node* node = Panel(parent, name, rect, {1, 1, 1, 1});
+    Node* node = Panel(parent, name, rect, Ui::Theme::InputBackground);
     auto* field = node->AddComponent<Engine::InputField>();
-    Engine::TextLabel* label = Text(node, "Text", RectTransform::Stretch(), 40);
-    label->SetColor({0, 0, 0, 1});
+    Engine::TextLabel* label = Text(node, "Text", RectTransform::Stretch(), Ui::Theme::TextFont);
+    label->SetColor(Ui::Theme::InputText);
     field->SetTextComponent(label);
     node->SetActive(false);
     return field;
@@ -103,71 +88,84 @@ void LoadingScreenLayout::SetConnectionSetup(ConnectionSetup setup) {
 }
 
 LoadingScreen* LoadingScreenLayout::Build(Node& screenRoot) {
-    // The view's fields must be in place before it is created, so its node stays hidden until they are.
+    namespace Theme = Ui::Theme;
+    // The screen's component comes last, with its views, and its buttons are bound to it then.
     Node* screenNode = screenRoot.CreateChild("LoadingScreen");
-    screenNode->SetActive(false);
-    auto* screen = screenNode->AddComponent<LoadingScreen>();
+    LoadingScreen::Views views;
 
     Node* canvas = screenRoot.CreateChild("Canvas");
     canvas->Rect() = RectTransform::Stretch();
     canvas->AddComponent<Engine::DrawLayer>(0);
-    Panel(canvas, "Background", RectTransform::Stretch(), {0.07f, 0.08f, 0.13f, 1});
-    KeyText(canvas, "Title", RectTransform::Centered({900, 160}, {0, 400}), 96, "gamename");
+    Panel(canvas, "Background", RectTransform::Stretch(), Theme::ScreenBackground);
+    KeyText(canvas, "Title", RectTransform::Centered(Theme::Loading::TitleSize, Theme::Loading::TitlePosition),
+            Theme::HeadlineFont, "gamename");
 
-    Node* bar = Panel(canvas, "ProgressBar", RectTransform::Centered({800, 48}, {0, -500}), {0.2f, 0.22f, 0.3f, 1});
-    auto* fill = Panel(bar, "Fill", RectTransform::Stretch(), {0.95f, 0.72f, 0.2f, 1})->GetComponent<Engine::Image>();
+    Node* bar = Panel(canvas, "ProgressBar", RectTransform::Centered(Theme::Loading::BarSize, Theme::Loading::BarPosition),
+                      Theme::Track);
+    auto* fill = Panel(bar, "Fill", RectTransform::Stretch(), Theme::Accent)->GetComponent<Engine::Image>();
     fill->SetType(Engine::Image::ImageType::Filled);
     fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0);
-    screen->loadingFillImg = fill;
-    screen->progressTxt = Text(canvas, "ProgressText", RectTransform::Centered({800, 60}, {0, -580}), 40);
-    screen->percentTxt = Text(canvas, "PercentText", RectTransform::Centered({300, 60}, {0, -440}), 40);
-    screen->percentTxt->SetRightToLeft(true);
-    screen->versionTxt = Text(canvas, "VersionText", RectTransform::Centered({400, 50}, {0, -880}), 30);
+    views.loadingFillImg = fill;
+    views.progressTxt = Text(canvas, "ProgressText",
+        RectTransform::Centered(Theme::Loading::StatusSize, Theme::Loading::StatusPosition), Theme::TextFont);
+    views.percentTxt = Text(canvas, "PercentText",
+        RectTransform::Centered(Theme::Loading::PercentSize, Theme::Loading::PercentPosition), Theme::TextFont);
+    views.percentTxt->SetRightToLeft(true);
+    views.versionTxt = Text(canvas, "VersionText",
+        RectTransform::Centered(Theme::Loading::VersionSize, Theme::Loading::VersionPosition), Theme::CaptionFont);
 
-    Node* window = nullptr;
-    Node* maintenance = PopupWindow(canvas, "MaintenancePopup", &window);
-    KeyText(window, "Title", RectTransform::Centered({800, 90}, {0, 240}), 52, "loading_maintenance_title");
-    screen->underMaintenancePopup = maintenance;
-    screen->underMaintenanceText = Text(window, "Text", RectTransform::Centered({800, 300}, {0, 20}), 40);
-    TextButton(window, "QuitButton", RectTransform::Centered({320, 110}, {0, -220}), "loading_quit_button",
-               [screen] { screen->QuitApp(); });
+    Ui::PopupFrame maintenance = LoadingPopup(canvas, "MaintenancePopup", "loading_maintenance_title");
+    views.underMaintenancePopup = maintenance.Root;
+    views.underMaintenanceText = Text(maintenance.Window, "Text", maintenance.BodyRect(Theme::TallBodyHeight),
+                                      Theme::TextFont);
+    Node* quit = TextButton(maintenance.Window, "QuitButton", maintenance.ButtonRect(Theme::ButtonSize),
+                            "loading_quit_button", nullptr);
 
-    Node* policy = PopupWindow(canvas, "PolicyPopup", &window);
-    KeyText(window, "Title", RectTransform::Centered({800, 90}, {0, 240}), 52, "loading_policy_title");
-    KeyText(window, "Body", RectTransform::Centered({800, 260}, {0, 40}), 40, "loading_policy_text");
-    TextButton(window, "LinkButton", RectTransform::Centered({340, 110}, {-200, -220}), "loading_policy_link_button",
-               [screen] { screen->OnOpenPolicyLinkBtn(); });
-    TextButton(window, "AcceptButton", RectTransform::Centered({340, 110}, {200, -220}), "loading_policy_accept_button",
-               [screen] { screen->OnAcceptPolicyBtn(); });
-    screen->policyPopup = policy;
-    screen->policyPopupAnimator = AddCloseAnimation(policy, window);
+    Ui::PopupFrame policy = LoadingPopup(canvas, "PolicyPopup", "loading_policy_title");
+    KeyText(policy.Window, "Body", policy.BodyRect(Theme::BodyHeight), Theme::TextFont, "loading_policy_text");
+    Node* policyLink = TextButton(policy.Window, "LinkButton", policy.ButtonRect(Theme::RowButtonSize, -RowButtonX),
+                                  "loading_policy_link_button", nullptr);
+    Node* policyAccept = TextButton(policy.Window, "AcceptButton", policy.ButtonRect(Theme::RowButtonSize, RowButtonX),
+                                    "loading_policy_accept_button", nullptr);
+    views.policyPopup = policy.Root;
+    views.policyPopupAnimator = policy.Animator;
 
-    Node* update = PopupWindow(canvas, "UpdatePopup", &window);
-    KeyText(window, "Title", RectTransform::Centered({800, 90}, {0, 240}), 52, "loading_update_title");
-    screen->updateText = Text(window, "Text", RectTransform::Centered({800, 260}, {0, 40}), 40);
-    TextButton(window, "UpdateButton", RectTransform::Centered({340, 110}, {200, -220}), "loading_update_button",
-               [screen] { screen->OnOpenUpdateBtn(); });
-    screen->updateLaterBtn = TextButton(window, "LaterButton", RectTransform::Centered({340, 110}, {-200, -220}),
-                                        "loading_update_later_button", [screen] { screen->OnCloseUpdateBtn(); });
-    screen->updatePopup = update;
-    screen->updatePopupAnimator = AddCloseAnimation(update, window);
+    Ui::PopupFrame update = LoadingPopup(canvas, "UpdatePopup", "loading_update_title");
+    views.updateText = Text(update.Window, "Text", update.BodyRect(Theme::BodyHeight), Theme::TextFont);
+    Node* updateOpen = TextButton(update.Window, "UpdateButton", update.ButtonRect(Theme::RowButtonSize, RowButtonX),
+                                  "loading_update_button", nullptr);
+    views.updateLaterBtn = TextButton(update.Window, "LaterButton", update.ButtonRect(Theme::RowButtonSize, -RowButtonX),
+                                      "loading_update_later_button", nullptr);
+    views.updatePopup = update.Root;
+    views.updatePopupAnimator = update.Animator;
+    for (Node* popup : {maintenance.Root, policy.Root, update.Root})
+        popup->SetActive(false);
+
+    auto* screen = screenNode->AddComponent<LoadingScreen>(views);
+    Ui::OnClick(quit, [screen] { screen->QuitApp(); });
+    Ui::OnClick(policyLink, [screen] { screen->OnOpenPolicyLinkBtn(); });
+    Ui::OnClick(policyAccept, [screen] { screen->OnAcceptPolicyBtn(); });
+    Ui::OnClick(updateOpen, [screen] { screen->OnOpenUpdateBtn(); });
+    Ui::OnClick(views.updateLaterBtn, [screen] { screen->OnCloseUpdateBtn(); });
 
     Node* manual = canvas->CreateChild("ManualConnect");
-    manual->Rect() = RectTransform::Centered({900, 400}, {0, -150});
+    manual->Rect() = RectTransform::Centered(Theme::Loading::ManualConnectSize, Theme::Loading::ManualConnectPosition);
     ManualConnectControls controls;
-    controls.IpInput = Input(manual, "IpInput", RectTransform::Centered({560, 90}, {-120, 100}));
-    controls.PortInput = Input(manual, "PortInput", RectTransform::Centered({220, 90}, {300, 100}));
-    controls.ConnectButton = TextButton(manual, "ConnectButton", RectTransform::Centered({340, 110}, {0, -60}),
-                                        "loading_connect_button", nullptr);
+    controls.IpInput = Input(manual, "IpInput",
+        RectTransform::Centered(Theme::Loading::AddressFieldSize, Theme::Loading::AddressFieldPosition));
+    controls.PortInput = Input(manual, "PortInput",
+        RectTransform::Centered(Theme::Loading::PortFieldSize, Theme::Loading::PortFieldPosition));
+    controls.ConnectButton = TextButton(manual, "ConnectButton",
+        RectTransform::Centered(Theme::RowButtonSize, Theme::Loading::ConnectButtonPosition), "loading_connect_button",
+        nullptr);
     controls.ConnectButton->SetActive(false);
 
     Node* managers = screenRoot.CreateChild("Managers");
     managers->CreateChild("LocationChecker")->AddComponent<LocationChecker>();
     managers->CreateChild("AuthenticationManager")->AddComponent<AuthenticationManager>(ClientSettings::Current().Market);
 
-    Services::DialogPopupManager::Build(&screenRoot);
-    screenNode->SetActive(true);
+    Ui::DialogPopupLayout::Build(&screenRoot);
 
     if (InstalledSetup())
         InstalledSetup()(screenRoot, controls);

@@ -2,7 +2,8 @@
 
 #include "client/account/google/GoogleLinkLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
-#include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
+#include "client/ui/Theme.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/ui/Image.h"
 #include "engine/scene/Node.h"
@@ -30,10 +31,10 @@ MainMenuStartupRequestsManager* MainMenuLayout::Build(Engine::Node& screenRoot) 
     canvas->AddComponent<Engine::DrawLayer>(0);
     Engine::Node* background = canvas->CreateChild("Background");
     background->Rect() = Engine::RectTransform::Stretch();
-    background->AddComponent<Engine::Image>()->SetColor({0.09f, 0.1f, 0.16f, 1});
+    background->AddComponent<Engine::Image>()->SetColor(Ui::Theme::Panel);
 
     GoogleLinkLayout::Build(*canvas);
-    Services::DialogPopupManager::Build(&screenRoot);
+    Ui::DialogPopupLayout::Build(&screenRoot);
     auto* startup = screenRoot.CreateChild("MainMenuStartupRequestsManager")->AddComponent<MainMenuStartupRequestsManager>();
 
     if (InstalledSetup())

@@ -10,6 +10,7 @@
 #include "client/account/startup/MainMenuLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
@@ -60,7 +61,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-        dialog = Services::DialogPopupManager::Build(&world.Root());
+        dialog = Ui::DialogPopupLayout::Build(&world.Root());
         menu = world.Root().CreateChild("Menu")->AddComponent<RecordingMenu>();
         manager = world.Root().CreateChild("Startup")->AddComponent<MainMenuStartupRequestsManager>();
     }
