@@ -7,7 +7,6 @@
 #include "client/account/startup/IMenuHeader.h"
 #include "client/account/startup/IProgressionRoad.h"
 #include "client/account/startup/IWheelOfFortuneSection.h"
-#include "client/account/startup/MainMenuLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
@@ -211,20 +210,6 @@ TEST_F(StartupTest, LeavingTheMenuMidwayClearsTheRunningFlag) {
     EXPECT_FALSE(Running());
     env.sender.Answer(0, PlayerDataReply()); // a reply after the menu is gone reaches nobody
     EXPECT_TRUE(menu->calls.empty());
-}
-
-TEST(MainMenuLayoutTest, RegisteredScreenStartsTheQueueWhenOpened) {
-    AccountEnvironment env;
-    Engine::Testing::HeadlessWorld world;
-    MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-    MainMenuLayout::Register();
-    Engine::Screens::Load("MainMenu");
-    world.StepFrames(2);
-    EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
-    EXPECT_NE(MainMenuStartupRequestsManager::Instance(), nullptr);
-    EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"GetPlayerDataRequest"});
-    ASSERT_NE(Services::DialogPopupManager::Instance(), nullptr);
-    EXPECT_TRUE(Services::DialogPopupManager::Instance()->IsLoadingShown());
 }
 
 } // namespace

@@ -1,28 +1,13 @@
-#include "client/account/auth/LoadingScreenLayout.h"
+#include "client/account/auth/LoadingViewLayout.h"
 
-#include "client/ui/DialogPopupLayout.h"
+#include "client/account/auth/LoadingScreen.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
-
-#include "client/account/auth/AuthenticationManager.h"
-#include "client/account/auth/LoadingScreen.h"
-#include "client/account/connection/ClientSettings.h"
-#include "client/account/connection/LocationChecker.h"
-#include "client/account/connection/ServerManager.h"
-#include "client/services/localization/Localize.h"
-#include "client/services/popups/DialogPopupManager.h"
-#include "engine/animation/Animator.h"
-#include "engine/ui/Button.h"
+#include "client/ui/Theme.h"
 #include "engine/scene/DrawLayer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Screens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/scene/World.h"
-
-#include <string_view>
-#include <utility>
 
 namespace Quillmere::Account {
 namespace {
@@ -34,66 +19,25 @@ using Ui::Panel;
 using Ui::Text;
 using Ui::TextButton;
 
-// The server manager lives under the persistent root; the first loading screen creates it and every
-// loading screen hands it that screen's manual-connect controls.
-void BuildServerManager(Node& screenRoot, const LoadingScreenLayout::ManualConnectControls& controls) {
-    Engine::World* world = screenRoot.GetWorld();
-    if (!world)
-        return;
-    // The first loading screen creates the manager, whose start runs the start-up; every later one (an
-    // account switch returns here) asks the living manager to run it again.
-    const bool existed = ServerManager::Instance() != nullptr;
-    ServerManager* manager = ServerManager::Build(*world);
-    Engine::Button* button = controls.ConnectButton ? controls.ConnectButton->GetComponent<Engine::Button>() : nullptr;
-    if (!manager)
-        return;
-    manager->SetManualConnectControls(controls.IpInput, controls.PortInput, button);
-    if (existed)
-        manager->RestartForLoadingScreen();
-}
-
-LoadingScreenLayout::ConnectionSetup& InstalledSetup() {
-    static LoadingScreenLayout::ConnectionSetup setup = BuildServerManager;
-    return setup;
-}
-
 // A popup of this screen on the shared frame, with a title; it is not one of the back key's popups.
 Ui::PopupFrame LoadingPopup(Node* canvas, const char* name, const char* titleKey) {
     return Ui::PopupFrame::Build(canvas, name, nullptr,
         {.WindowSize = Ui::Theme::PopupWindow, .TitleKey = titleKey, .CloseButton = false,
-         .AnimationSeconds = LoadingScreenLayout::CloseSeconds, .ClosedScale = Ui::Theme::AlertClosedScale});
+         .AnimationSeconds = LoadingViewLayout::CloseSeconds, .ClosedScale = Ui::Theme::AlertClosedScale});
 }
 
 // The two buttons of a popup's button row, left and right of the middle.
 constexpr float RowButtonX = (Ui::Theme::RowButtonSize.x + Ui::Theme::ButtonSpacing) / 2;
 
-Engine::InputField* Input(Node* parent, const char* name, RectTransform rect) {
-    Node* node = Panel(parent, name, rect, Ui::Theme::InputBackground);
-    auto* field = node->AddComponent<Engine::InputField>();
-    Engine::TextLabel* label = Text(node, "Text", RectTransform::Stretch(), Ui::Theme::TextFont);
-    label->SetColor(Ui::Theme::InputText);
-    field->SetTextComponent(label);
-    node->SetActive(false);
-    return field;
-}
-
 } // namespace
 
-LoadingScreenLayout::ConnectionSetup LoadingScreenLayout::DefaultConnectionSetup() {
-    return BuildServerManager;
-}
-
-void LoadingScreenLayout::SetConnectionSetup(ConnectionSetup setup) {
-    InstalledSetup() = std::move(setup);
-}
-
-LoadingScreen* LoadingScreenLayout::Build(Node& screenRoot) {
+LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     namespace Theme = Ui::Theme;
     // The screen's component comes last, with its views, and its buttons are bound to it then.
-    Node* screenNode = screenRoot.CreateChild("LoadingScreen");
+    Node* screenNode = parent.CreateChild("LoadingScreen");
     LoadingScreen::Views views;
 
-    Node* canvas = screenRoot.CreateChild("Canvas");
+    Node* canvas = parent.CreateChild(CanvasName);
     canvas->Rect() = RectTransform::Stretch();
     canvas->AddComponent<Engine::DrawLayer>(0);
     Panel(canvas, "Background", RectTransform::Stretch(), Theme::ScreenBackground);
@@ -149,31 +93,7 @@ LoadingScreen* LoadingScreenLayout::Build(Node& screenRoot) {
     Ui::OnClick(updateOpen, [screen] { screen->OnOpenUpdateBtn(); });
     Ui::OnClick(views.updateLaterBtn, [screen] { screen->OnCloseUpdateBtn(); });
 
-    Node* manual = canvas->CreateChild("ManualConnect");
-    manual->Rect() = RectTransform::Centered(Theme::Loading::ManualConnectSize, Theme::Loading::ManualConnectPosition);
-    ManualConnectControls controls;
-    controls.IpInput = Input(manual, "IpInput",
-        RectTransform::Centered(Theme::Loading::AddressFieldSize, Theme::Loading::AddressFieldPosition));
-    controls.PortInput = Input(manual, "PortInput",
-        RectTransform::Centered(Theme::Loading::PortFieldSize, Theme::Loading::PortFieldPosition));
-    controls.ConnectButton = TextButton(manual, "ConnectButton",
-        RectTransform::Centered(Theme::RowButtonSize, Theme::Loading::ConnectButtonPosition), "loading_connect_button",
-        nullptr);
-    controls.ConnectButton->SetActive(false);
-
-    Node* managers = screenRoot.CreateChild("Managers");
-    managers->CreateChild("LocationChecker")->AddComponent<LocationChecker>();
-    managers->CreateChild("AuthenticationManager")->AddComponent<AuthenticationManager>(ClientSettings::Current().Market);
-
-    Ui::DialogPopupLayout::Build(&screenRoot);
-
-    if (InstalledSetup())
-        InstalledSetup()(screenRoot, controls);
-    return screen;
-}
-
-void LoadingScreenLayout::Register() {
-    Engine::Screens::Register(ScreenName, [](Node& screenRoot) { Build(screenRoot); });
+    return {screen, canvas};
 }
 
 } // namespace Quillmere::Account
