@@ -22,6 +22,8 @@ public:
     };
 
     void SetViews(const Views& value) { views = value; }
+    // The Google link's offer is built by the account's layout, in front of the side menu.
+    void SetGoogleLoginPopup(Services::Popup* popup) { views.GoogleLoginPopup = popup; }
 
     // Bound to the six entries with their Buttons value.
     void OnBtnClicked(int type);

@@ -73,6 +73,8 @@ SupportPopup* BuildSupport(Node* holder) {
 SideMenuLayout::Result SideMenuLayout::Build(Node& popups, Services::Popup* googleLoginPopup) {
     Node* holder = popups.CreateChild("SideMenu");
     holder->Rect() = RectTransform::Stretch();
+    // The popups take their views before they are created.
+    holder->SetActive(false);
 
     // The side menu first: the popups it opens are added after it and so lie in front of it.
     auto* burger = holder->AddComponent<BurgerMenuPopup>();
@@ -98,7 +100,8 @@ SideMenuLayout::Result SideMenuLayout::Build(Node& popups, Services::Popup* goog
 
     auto* manager = holder->AddComponent<BurgerMenuManager>();
     manager->SetPopup(burger);
-    return {manager, views.Settings};
+    holder->SetActive(true);
+    return {manager, burger, views.Settings};
 }
 
 } // namespace Quillmere::Menu

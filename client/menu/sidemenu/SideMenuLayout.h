@@ -13,6 +13,7 @@ class Popup;
 namespace Quillmere::Menu {
 
 class BurgerMenuManager;
+class BurgerMenuPopup;
 class SettingPopup;
 
 class SideMenuLayout {
@@ -34,12 +35,13 @@ public:
 
     struct Result {
         BurgerMenuManager* Manager = nullptr;
+        BurgerMenuPopup* Popup = nullptr;
         SettingPopup* Settings = nullptr;
     };
 
     // Builds under `popups` (the menu's popup layer). `googleLoginPopup` is the Google link's offer, shown
-    // by the save entry; it lies in front of the side menu on a layer of its own.
-    static Result Build(Engine::Node& popups, Services::Popup* googleLoginPopup);
+    // by the save entry (or set later on the popup).
+    static Result Build(Engine::Node& popups, Services::Popup* googleLoginPopup = nullptr);
 };
 
 } // namespace Quillmere::Menu

@@ -13,6 +13,14 @@ class MainMenuLayout {
 public:
     static constexpr const char* ScreenName = "MainMenu";
     static constexpr const char* CanvasName = "Canvas";
+    static constexpr const char* PopupsName = "Popups";
+    static constexpr const char* GoogleLinkName = "GoogleLinkLayer";
+    static constexpr const char* TutorialName = "TutorialLayer";
+    // Sorting orders of the screen's layers; the dialog lies in front of them all.
+    static constexpr int CanvasOrder = 0;
+    static constexpr int PopupsOrder = 10;
+    static constexpr int GoogleLinkOrder = 20;
+    static constexpr int TutorialOrder = 30;
 
     // Fills the screen root.
     static void Build(Engine::Node& screenRoot);

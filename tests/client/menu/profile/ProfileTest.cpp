@@ -9,6 +9,7 @@
 #include "client/menu/profile/ProfilePopup.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/services/localization/Localize.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -23,7 +24,7 @@ protected:
         prefs.SetString("Username", "Rowan");
         prefs.SetInt("PlayerAvatar", 1);
         Account::ServerManager::allAvatars = {{0}, {1}, {2}, {9}};
-        Services::DialogPopupManager::Build(&world.Root());
+        Ui::DialogPopupLayout::Build(&world.Root());
         manager = ProfileLayout::Build(*canvas);
         world.StepFrame();
     }

@@ -10,6 +10,7 @@
 #include "client/services/localization/Localize.h"
 #include "client/services/popups/BackButtonManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "engine/input/Input.h"
 
 namespace Quillmere::Menu::Testing {
@@ -20,7 +21,7 @@ using Engine::Input;
 class MenuFooterTest : public MenuFixture {
 protected:
     void SetUp() override {
-        Services::DialogPopupManager::Build(&world.Root());
+        Ui::DialogPopupLayout::Build(&world.Root());
         auto result = MenuFooterLayout::Build(*canvas, [this] { ++roadClosed; });
         footer = result.Manager;
         LeaderboardLayout::Build(*result.Pages[1]);
