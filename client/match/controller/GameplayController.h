@@ -7,6 +7,7 @@
 #include "client/match/network/Side.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Sprite.h"
 #include "messages/MatchMessages.h"
 
@@ -174,6 +175,7 @@ private:
     bool waitingForNuke = false;
     bool _is30SecondsRemainingMusicPlayed = false;
     bool _is10SecondsRemainingMusicPlayed = false;
+    bool endGameStarted = false;
 };
 
 } // namespace Quillmere::Match
