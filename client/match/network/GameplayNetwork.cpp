@@ -78,26 +78,26 @@ void GameplayNetwork::Start() {
 }
 
 void GameplayNetwork::Subscribe() {
-    subscriptions[0] = ServerManager::ServerMovePawnEvent.Subscribe(
+    subscriptions[0] = ServerManager::ServerMovePawnEvent.Add(
         [this](const std::shared_ptr<const Models::OpponentMovePawnEvent>& res) { if (res) OnMovePawnEvent(*res); });
-    subscriptions[1] = ServerManager::ServerMovePawnEndedEvent.Subscribe(
+    subscriptions[1] = ServerManager::ServerMovePawnEndedEvent.Add(
         [this](const std::shared_ptr<const Models::OpponentMovePawnEndedEvent>& res) { if (res) OnMovePawnEndedEvent(*res); });
-    subscriptions[2] = ServerManager::ServerPlayerStatusUpdatedEvent.Subscribe(
+    subscriptions[2] = ServerManager::ServerPlayerStatusUpdatedEvent.Add(
         [this](const std::shared_ptr<const Models::PlayerStatusUpdatedEvent>& res) { if (res) OnPlayerStatusUpdatedEvent(*res); });
-    subscriptions[3] = ServerManager::ServerBoosterActivatedEvent.Subscribe(
+    subscriptions[3] = ServerManager::ServerBoosterActivatedEvent.Add(
         [this](const std::shared_ptr<const Models::BoosterActivatedEvent>& res) { if (res) OnUseBoosterEvent(*res); });
-    subscriptions[4] = ServerManager::ServerMatchEndEvent.Subscribe(
+    subscriptions[4] = ServerManager::ServerMatchEndEvent.Add(
         [this](const std::shared_ptr<const Models::MatchEndEvent>& res) { if (res) OnMatchEndEvent(*res); });
 }
 
 void GameplayNetwork::Unsubscribe() {
     if (subscriptions[0] == 0)
         return;
-    ServerManager::ServerMovePawnEvent.Unsubscribe(subscriptions[0]);
-    ServerManager::ServerMovePawnEndedEvent.Unsubscribe(subscriptions[1]);
-    ServerManager::ServerPlayerStatusUpdatedEvent.Unsubscribe(subscriptions[2]);
-    ServerManager::ServerBoosterActivatedEvent.Unsubscribe(subscriptions[3]);
-    ServerManager::ServerMatchEndEvent.Unsubscribe(subscriptions[4]);
+    ServerManager::ServerMovePawnEvent.Remove(subscriptions[0]);
+    ServerManager::ServerMovePawnEndedEvent.Remove(subscriptions[1]);
+    ServerManager::ServerPlayerStatusUpdatedEvent.Remove(subscriptions[2]);
+    ServerManager::ServerBoosterActivatedEvent.Remove(subscriptions[3]);
+    ServerManager::ServerMatchEndEvent.Remove(subscriptions[4]);
     for (int& id : subscriptions)
         id = 0;
 }
@@ -106,8 +106,8 @@ Engine::Routine GameplayNetwork::StartSequence() {
     Subscribe();
     gamePlay = GetComponent<GameplayController>();
     playerID = Engine::Preferences::Shared().GetInt("PlayerID");
-    const Models::RoomPlayer* second = RoomPlayerAt(1);
-    isSecondPlayerBot = second && second->IsBot();
+    const Models::RoomPlayer* secondPlayer = RoomPlayerAt(1);
+    isSecondPlayerBot = secondPlayer && secondPlayer->IsBot();
     if (RoomPlayers.size() < 2)
         Log::Error("GameplayNetwork: the stored room holds " + std::to_string(RoomPlayers.size()) +
                    " players instead of two");
