@@ -10,6 +10,7 @@
 #include "engine/support/Math.h"
 #include "messages/MatchMessages.h"
 
+#include <string>
 #include <vector>
 
 namespace Quillmere::Engine {
@@ -41,6 +42,7 @@ public:
 
     // The kind.
     int id = 0;
+    // Positions on the two halves, in the board's units (the space of the object's parent).
     Engine::Vec3 posUp{};
     Engine::Vec3 posDown{};
     Engine::Animator* anim = nullptr;
@@ -50,9 +52,12 @@ public:
     Engine::Node* hatFireObject = nullptr;
     Engine::Node* gerenadeObject = nullptr;
     Models::PlayerRoundInfo newPlayerRoundInfoAfterBooster;
-    // The object's clips, added to `anim` when the object wakes with their named events bound to this
-    // object (so that a copy's events call the copy). The first one is the state it enters.
+    // The object's clips, added to `anim` when the object wakes, with their named events bound to this
+    // object (so that a copy's events call the copy and not the template).
     std::vector<Engine::AnimationClip> clips;
+    // The state the object plays as soon as it wakes (kinds 2 and 3: the clip that lays the tokens); empty
+    // for none.
+    std::string entryState;
 
     int BoosterID() const { return id; }
 

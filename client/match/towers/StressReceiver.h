@@ -24,9 +24,17 @@ public:
     void Update(float dt) override;
 
 private:
+    // Noise in -1..1 on row `seed` at game time `t`.
+    static float Noise(float seed, float t);
+
     float _trauma = 0;
     Engine::Vec3 _lastPosition{};
     Engine::Vec3 _lastRotation{};
+    // Where the node rests without the shake. Adding and taking away the offsets frame by frame in floats
+    // drifts by a few units in the last place, so the node is written as rest + offset instead and put back
+    // on the rest exactly; a move made by someone else during the shake shifts the rest with it.
+    Engine::Vec3 restPosition{};
+    Engine::Vec3 restRotation{};
 };
 
 } // namespace Quillmere::Match
