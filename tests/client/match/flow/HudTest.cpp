@@ -24,7 +24,7 @@ protected:
 
     static float Fill(Engine::Image* image) { return image->FillAmount(); }
     // The floating numbers shown so far, by their text.
-    std::vector<std::string> Pops() const {
+    std::vector<std::string> Pops() {
         std::vector<std::string> texts;
         for (auto* effect : world.Root().GetComponentsInChildren<DamageAndReviveEffect>())
             if (effect->valueText)
@@ -184,8 +184,9 @@ TEST_F(HudTest, TheResultWindowShowsRowsTextsAndSendsAnalyticsByResult) {
         EXPECT_EQ(views.boosterLoseRow->ActiveSelf(), c.BoosterRow);
         EXPECT_EQ(views.coinChangeText->Text(), c.CoinText);
         EXPECT_EQ(views.trophyChangeText->Text(), c.TrophyText);
-        if (c.BoosterRow)
+        if (c.BoosterRow) {
             EXPECT_EQ(views.boosterLoseText->Text(), "-1");
+        }
         EXPECT_EQ(DesignEvents(), c.Design);
         std::size_t resources = 0;
         for (const auto& event : analytics.Events())
