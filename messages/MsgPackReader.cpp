@@ -13,6 +13,7 @@ const char* DecodeErrorName(DecodeError error)
     case DecodeError::InvalidUnion: return "InvalidUnion";
     case DecodeError::NestingTooDeep: return "NestingTooDeep";
     case DecodeError::TrailingBytes: return "TrailingBytes";
+    case DecodeError::TooLarge: return "TooLarge";
     }
     return "Unknown";
 }
@@ -186,6 +187,7 @@ std::string MsgPackReader::ErrorText() const
     case DecodeError::InvalidUnion: text = InvalidUnionText; break;
     case DecodeError::NestingTooDeep: text = "MessagePack data nests too deeply"; break;
     case DecodeError::TrailingBytes: text = "Bytes left over after the MessagePack value"; break;
+    case DecodeError::TooLarge: text = "MessagePack data would build more than its size allows"; break;
     }
     if (error == DecodeError::InvalidUnion) {
         return text;

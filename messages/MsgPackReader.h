@@ -14,7 +14,8 @@ namespace Quillmere::Models {
 class MsgPackReader {
 public:
     explicit MsgPackReader(std::span<const std::uint8_t> bytes, int maxDepth = DefaultMaxDepth)
-        : begin(bytes.data()), cursor(bytes.data()), end(bytes.data() + bytes.size()), depthLeft(maxDepth)
+        : begin(bytes.data()), cursor(bytes.data()), end(bytes.data() + bytes.size()), depthLeft(maxDepth),
+          budgetLeft(DecodeBudget(bytes.size()))
     {
     }
 
@@ -42,6 +43,16 @@ public:
         }
         cursor += read;
         return read;
+    }
+
+    // Takes `bytes` from what this decode may still build (DecodeBudget); fails with TooLarge beyond it.
+    bool Charge(std::size_t bytes)
+    {
+        if (bytes > budgetLeft) {
+            return Fail(DecodeError::TooLarge);
+        }
+        budgetLeft -= bytes;
+        return true;
     }
 
     // Nesting levels of containers being decoded; Skip needs none.
@@ -94,6 +105,7 @@ private:
     const std::uint8_t* cursor;
     const std::uint8_t* end;
     int depthLeft;
+    std::size_t budgetLeft;
     DecodeError error = DecodeError::None;
     std::size_t errorOffset = 0;
     std::string_view errorKey;

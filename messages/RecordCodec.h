@@ -329,7 +329,7 @@ bool ReadValue(MsgPackReader& reader, T& value)
         }
         const std::uint8_t* bytes = nullptr;
         std::uint32_t size = 0;
-        if (!reader.ReadStringBytes(bytes, size)) {
+        if (!reader.ReadStringBytes(bytes, size) || !reader.Charge(size)) {
             return false;
         }
         value.assign(reinterpret_cast<const char*>(bytes), size);
@@ -344,7 +344,7 @@ bool ReadValue(MsgPackReader& reader, T& value)
             // replace routine of std::string instead.
             const std::uint8_t* bytes = nullptr;
             std::uint32_t size = 0;
-            if (!reader.ReadStringBytes(bytes, size)) {
+            if (!reader.ReadStringBytes(bytes, size) || !reader.Charge(size)) {
                 return false;
             }
             value.emplace(reinterpret_cast<const char*>(bytes), size);
@@ -361,12 +361,18 @@ bool ReadValue(MsgPackReader& reader, T& value)
         value.clear();
         bool ok = true;
         if constexpr (std::is_same_v<Element, std::int32_t> || std::is_enum_v<Element>) {
-            value.resize(count);
-            for (std::uint32_t i = reader.ReadFixIntRun(value.data(), count); i < count && ok; ++i) {
-                ok = ReadScalar(reader, value[i]);
+            ok = reader.Charge(static_cast<std::size_t>(count) * sizeof(Element));
+            if (ok) {
+                value.resize(count);
+                for (std::uint32_t i = reader.ReadFixIntRun(value.data(), count); i < count && ok; ++i) {
+                    ok = ReadScalar(reader, value[i]);
+                }
             }
         } else if constexpr (std::is_same_v<Element, bool>) {
-            value.resize(count);
+            ok = reader.Charge(count);
+            if (ok) {
+                value.resize(count);
+            }
             for (std::uint32_t i = 0; i < count && ok; ++i) {
                 bool flag = false;
                 ok = reader.ReadBool(flag);
@@ -377,7 +383,7 @@ bool ReadValue(MsgPackReader& reader, T& value)
             // with the count the header claims.
             value.reserve(std::min<std::uint32_t>(count, 64));
             for (std::uint32_t i = 0; i < count && ok; ++i) {
-                ok = ReadValue(reader, value.emplace_back());
+                ok = reader.Charge(sizeof(Element)) && ReadValue(reader, value.emplace_back());
             }
         }
         reader.LeaveLevel();

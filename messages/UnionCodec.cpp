@@ -193,7 +193,7 @@ bool ReadUnionHead(MsgPackReader& reader, std::int32_t& key)
     return reader.EnterLevel() && reader.ReadInt32(key);
 }
 
-bool ReadUnion(MsgPackReader& reader, std::unique_ptr<Message>& value)
+bool ReadUnion(MsgPackReader& reader, std::unique_ptr<Message>& value, bool wholeInput)
 {
     if (!reader.TryReadNil()) {
         std::int32_t key = 0;
@@ -209,7 +209,7 @@ bool ReadUnion(MsgPackReader& reader, std::unique_ptr<Message>& value)
         }
         reader.LeaveLevel();
     }
-    if (!reader.AtEnd()) {
+    if (wholeInput && !reader.AtEnd()) {
         return reader.Fail(DecodeError::TrailingBytes);
     }
     return true;
@@ -242,10 +242,24 @@ DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes, int maxDepth)
     // One result object on every path, so that it is built in the caller's storage rather than moved there.
     DecodeResult result;
     MsgPackReader reader(bytes, maxDepth);
-    if (!ReadUnion(reader, result.Value)) {
+    if (!ReadUnion(reader, result.Value, true)) {
         result.Value.reset();
         result.Error = reader.Error();
         result.ErrorText = reader.ErrorText();
+    }
+    return result;
+}
+
+DecodeResult DecodeLeadingUnion(std::span<const std::uint8_t> bytes)
+{
+    DecodeResult result;
+    MsgPackReader reader(bytes, DefaultMaxDepth);
+    if (!ReadUnion(reader, result.Value, false)) {
+        result.Value.reset();
+        result.Error = reader.Error();
+        result.ErrorText = reader.ErrorText();
+    } else {
+        result.UnreadBytes = reader.Remaining();
     }
     return result;
 }

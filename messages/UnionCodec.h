@@ -18,6 +18,7 @@ struct DecodeResult {
     std::unique_ptr<Message> Value;  // empty for nil or an unknown union key
     DecodeError Error = DecodeError::None;
     std::string ErrorText;           // e.g. InvalidUnionText, or "MessagePack data ends inside a value at offset 12"
+    std::size_t UnreadBytes = 0;     // DecodeLeadingUnion: bytes after the value, left unread
     explicit operator bool() const { return Error == DecodeError::None; }
 };
 
@@ -28,6 +29,9 @@ std::vector<std::uint8_t> EncodeUnion(const Message* message);
 // Decodes bytes that hold exactly one union value; bytes left after it are a TrailingBytes error.
 DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes);
 DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes, int maxDepth);
+// Decodes the one union value the bytes start with and reports how many bytes follow it, for peers that
+// tolerate padding after the value.
+DecodeResult DecodeLeadingUnion(std::span<const std::uint8_t> bytes);
 
 // The union key of the message's exact runtime type (not of a base class), if it has one.
 std::optional<std::int32_t> UnionKeyOf(const Message& message);

@@ -1,6 +1,7 @@
 #include "app/client/ClientSetup.h"
 
 #include "app/client/LoadingAutoplay.h"
+#include "app/client/MatchAutoplay.h"
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/auth/LoadingScreenLayout.h"
@@ -9,6 +10,7 @@
 #include "client/account/connection/ServerManager.h"
 #include "client/account/startup/MainMenuLayout.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/screens/game/GameScreenLayout.h"
 #include "client/services/analytics/AnalyticsManager.h"
 #include "client/services/images/ProjectExtensions.h"
 #include "client/services/localization/LocalizationManager.h"
@@ -53,8 +55,10 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
     persistent.CreateChild("AvatarManager")->AddComponent<Services::AvatarManager>();
     persistent.CreateChild("AnalyticsManager")->AddComponent<Services::AnalyticsManager>(options.Market);
     Account::InternetConnectionManager::Build(world);
-    if (options.Autoplay)
+    if (options.Autoplay) {
         persistent.CreateChild("LoadingAutoplay")->AddComponent<LoadingAutoplay>();
+        persistent.CreateChild("MatchAutoplay")->AddComponent<MatchAutoplay>(options.Matches);
+    }
 
     // Picture addresses name the game server; the content host of the server list replaces them.
     Services::ProjectExtensions::SetCdnSource([]() -> std::optional<std::string> {
@@ -64,6 +68,7 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
 
     Account::LoadingScreenLayout::Register();
     Account::MainMenuLayout::Register();
+    Screens::GameScreenLayout::Register();
     Engine::Screens::Load(Account::LoadingScreenLayout::ScreenName);
 }
 

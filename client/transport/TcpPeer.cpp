@@ -79,9 +79,14 @@ TcpPeer::~TcpPeer() {
     assert(!OnOwnThread() && "a peer must not be destroyed by one of its own callbacks");
     shuttingDown = true;
     m_Closed = true;
+    std::shared_ptr<NameLookup> pendingLookup;
     {
         std::lock_guard lock(connectMutex);
+        pendingLookup = lookup;
     }
+    // The system's resolver may take seconds; the lookup's thread is left to finish on its own.
+    if (pendingLookup)
+        pendingLookup->Cancel();
     connectDone.notify_all();
     if (connectThread.joinable())
         connectThread.join();
@@ -129,6 +134,29 @@ void TcpPeer::Connect(const std::string& hostname, int port, int connectionTimeo
     });
 }
 
+void TcpPeer::OnResolved(const asio::error_code& error, const NameLookup::Endpoints& endpoints) {
+    std::lock_guard lock(connectMutex);
+    // After a time-out the socket is being closed; connecting now would open it again.
+    if (connectWait != Wait::Pending)
+        return;
+    if (error) {
+        resolveFailed = true;
+        connectError = error;
+        connectWait = Wait::Done;
+        connectDone.notify_all();
+        return;
+    }
+    asio::async_connect(*m_Client, endpoints,
+        [this](const asio::error_code& connectResult, const asio::ip::tcp::endpoint&) {
+            std::lock_guard guard(connectMutex);
+            if (connectWait != Wait::Pending)
+                return;
+            connectError = connectResult ? connectResult : ApplySocketOptions(*m_Client);
+            connectWait = Wait::Done;
+            connectDone.notify_all();
+        });
+}
+
 void TcpPeer::ConnectProcedure() {
     if (m_Closed) {
         FailConnect("Connection failed : the connection was closed before it was made");
@@ -137,35 +165,15 @@ void TcpPeer::ConnectProcedure() {
     const bool useSsl = UseSSL;
     const TlsSettings tls = GetTlsSettings();
 
-    asio::post(ioContext, [this] {
-        m_Client = std::make_unique<Socket>(ioContext);
-        auto resolver = std::make_shared<asio::ip::tcp::resolver>(ioContext);
-        resolver->async_resolve(m_Hostname, std::to_string(m_Port),
-            [this, resolver](const asio::error_code& error, const asio::ip::tcp::resolver::results_type& endpoints) {
-                std::lock_guard lock(connectMutex);
-                // After a time-out the socket is being closed; connecting now would open it again.
-                if (connectWait != Wait::Pending)
-                    return;
-                if (error) {
-                    resolveFailed = true;
-                    connectError = error;
-                    connectWait = Wait::Done;
-                    connectDone.notify_all();
-                    return;
-                }
-                asio::async_connect(*m_Client, endpoints,
-                    [this](const asio::error_code& connectResult, const asio::ip::tcp::endpoint&) {
-                        std::lock_guard guard(connectMutex);
-                        if (connectWait != Wait::Pending)
-                            return;
-                        connectError = connectResult ? connectResult : ApplySocketOptions(*m_Client);
-                        connectWait = Wait::Done;
-                        connectDone.notify_all();
-                    });
-            });
-    });
-
+    asio::post(ioContext, [this] { m_Client = std::make_unique<Socket>(ioContext); });
     std::unique_lock lock(connectMutex);
+    if (shuttingDown)
+        return;
+    lookup = NameLookup::Start(m_Hostname, m_Port,
+        [this](const asio::error_code& error, const NameLookup::Endpoints& endpoints) {
+            asio::post(ioContext, [this, error, endpoints] { OnResolved(error, endpoints); });
+        });
+
     if (!AwaitConnect(lock, m_ConnectionTimeout)) {
         lock.unlock();
         asio::post(ioContext, [this] { CloseSocket(); });
@@ -318,9 +326,13 @@ TransportError TcpPeer::HandlePacket(std::int32_t id, std::span<const std::uint8
     if (body.empty())
         return TransportError{TransportErrorKind::Decoding, "The frame carries no message", {}};
     try {
-        Models::DecodeResult decoded = Models::DecodeUnion(body);
+        Models::DecodeResult decoded = Models::DecodeLeadingUnion(body);
         if (!decoded)
             return TransportError{TransportErrorKind::Decoding, decoded.ErrorText, {}};
+        // Only an empty frame is an error: a peer that pads its frames keeps its connection.
+        if (decoded.UnreadBytes > 0)
+            Log::Warning("Frame " + std::to_string(id) + " carries " + std::to_string(decoded.UnreadBytes) +
+                         " bytes after its message; they are ignored");
         std::shared_ptr<Models::Message> message(std::move(decoded.Value));
         if (id < 0)
             return DeliverReply(-static_cast<std::int64_t>(id), std::move(message));

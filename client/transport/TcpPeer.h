@@ -4,6 +4,7 @@
 // exact record type. Callbacks run on the peer's own threads, never on the caller's.
 
 #include "client/transport/IPeer.h"
+#include "client/transport/NameLookup.h"
 #include "client/transport/Notification.h"
 #include "messages/Frame.h"
 
@@ -76,6 +77,7 @@ private:
     enum class Wait { Pending, Done, Abandoned };
 
     void ConnectProcedure();
+    void OnResolved(const asio::error_code& error, const NameLookup::Endpoints& endpoints); // I/O thread
     bool AwaitConnect(std::unique_lock<std::mutex>& lock, int timeoutMs);
     bool Handshake(const TlsSettings& tls);
     void FailConnect(const std::string& logLine);
@@ -119,6 +121,7 @@ private:
     Wait connectWait = Wait::Pending;
     asio::error_code connectError;
     bool resolveFailed = false;
+    std::shared_ptr<NameLookup> lookup;          // guarded by connectMutex; cancelled on destruction
     std::atomic<bool> connectStarted{false};
     std::atomic<bool> connected{false};
     std::atomic<bool> disconnectHandled{false};

@@ -2,8 +2,10 @@
 // The frame every popup is built on: a dimmed backdrop that catches presses (the popup's root view), a
 // window centred on it, an optional localised title and close button, and the animator with the opening
 // ("Start") and "Close" clips; "Close" ends by hiding the popup through ClosePopup. A popup's layout builds
-// the frame, then adds only what it has of its own inside `Window`.
+// the frame, then adds only what it has of its own inside `Window`, placed with BodyRect and ButtonRect.
 
+#include "client/ui/Theme.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/support/Math.h"
 
 #include <functional>
@@ -22,32 +24,47 @@ class Popup;
 namespace Quillmere::Ui {
 
 struct PopupFrameOptions {
-    Engine::Vec2 WindowSize{860, 560};
+    Engine::Vec2 WindowSize = Theme::DialogWindow;
+    Engine::Color WindowColor = Theme::Window;
+    Engine::Color BackdropColor = Theme::Backdrop;
     // Localisation key of the title; empty for none.
     std::string_view TitleKey;
     // A close button in the window's top corner (the corner follows the text direction).
     bool CloseButton = true;
     // What the close button does; by default the popup's OnBackButtonClick (its "Close" clip).
     std::function<void()> OnClose;
+    // The opening and closing clips: their length, and the window's scale when closed.
+    float AnimationSeconds = Theme::PopupAnimationSeconds;
+    float ClosedScale = Theme::PopupClosedScale;
 };
 
 struct PopupFrame {
     static constexpr const char* WindowName = "Window";
     static constexpr const char* TitleName = "Window/Title";
     static constexpr const char* CloseButtonName = "Window/CloseButton";
-    // Seconds of the opening and closing clips.
-    static constexpr float AnimationSeconds = 0.15f;
+    static constexpr const char* StartState = "Start";
+    static constexpr const char* CloseState = "Close";
+    // Seconds of the opening and closing clips unless the options say otherwise.
+    static constexpr float AnimationSeconds = Theme::PopupAnimationSeconds;
 
     Engine::Node* Root = nullptr;
     Engine::Node* Window = nullptr;
     Services::Localize* Title = nullptr;
     Engine::Node* CloseButton = nullptr;
     Engine::Animator* Animator = nullptr;
+    Engine::Vec2 WindowSize{};
 
-    // Builds the frame as a child `name` of `parent` and makes its backdrop `popup`'s root. The root is left
+    // Builds the frame as a child `name` of `parent` and makes its backdrop `popup`'s root. Without a popup
+    // component (a screen's own simple popup) the end of "Close" hides the root itself. The root is left
     // shown: the caller hides it once the popup's components are in place.
     static PopupFrame Build(Engine::Node* parent, const char* name, Services::Popup* popup,
                             const PopupFrameOptions& options = {});
+
+    // A block of text `height` tall across the window, from under the title (or the top margin) down.
+    Engine::RectTransform BodyRect(float height) const;
+    // A button of `size` on the window's button row, its centre `x` from the middle.
+    Engine::RectTransform ButtonRect(Engine::Vec2 size, float x = 0,
+                                     float rowInset = Theme::ButtonRowInset) const;
 };
 
 } // namespace Quillmere::Ui

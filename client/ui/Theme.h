@@ -19,28 +19,52 @@ inline constexpr Engine::Color Fill{0.26f, 0.54f, 1.0f, 1.0f};   // a bar's fill
 inline constexpr Engine::Color Button{0.18f, 0.55f, 0.34f, 1};   // a confirming button
 inline constexpr Engine::Color SecondaryButton{0.3f, 0.6f, 0.95f, 1};
 inline constexpr Engine::Color DangerButton{0.9f, 0.3f, 0.3f, 1};
-inline constexpr Engine::Color Accent{0.95f, 0.72f, 0.2f, 1};    // coins, highlights
+inline constexpr Engine::Color Accent{0.95f, 0.72f, 0.2f, 1};    // coins, highlights, the loading bar
 inline constexpr Engine::Color Gold{1.0f, 0.85f, 0.4f, 1};
 inline constexpr Engine::Color Text{1, 1, 1, 1};
 inline constexpr Engine::Color MutedText{0.7f, 0.72f, 0.8f, 1};
+inline constexpr Engine::Color InputBackground{1, 1, 1, 1};
+inline constexpr Engine::Color InputText{0, 0, 0, 1};
 inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
 
 // Font sizes.
+inline constexpr float HeadlineFont = 96;
 inline constexpr float TitleFont = 52;
 inline constexpr float BodyFont = 44;
+inline constexpr float AlertFont = 42;
 inline constexpr float ButtonFont = 40;
+inline constexpr float TextFont = 40;        // running text in a window, status lines
+inline constexpr float CompactButtonFont = 38; // a label on a wide button
 inline constexpr float SmallFont = 36;
-inline constexpr float HeadlineFont = 96;
+inline constexpr float CaptionFont = 30;     // the version text
 
 // Sizes and spacing, in layout units (the reference screen is 1080 × 1920).
 inline constexpr Engine::Vec2 ScreenSize{1080, 1920};
 inline constexpr Engine::Vec2 DialogWindow{860, 560};
+inline constexpr Engine::Vec2 PopupWindow{880, 640};    // a popup with a title, text and a row of buttons
+inline constexpr Engine::Vec2 LinkWindow{860, 600};     // the account-link offer
+inline constexpr Engine::Vec2 AlertWindowSize{760, 300};
 inline constexpr Engine::Vec2 ButtonSize{320, 110};
+inline constexpr Engine::Vec2 RowButtonSize{340, 110};  // one of two buttons side by side in a window
+inline constexpr Engine::Vec2 MenuButtonSize{420, 110}; // a button standing alone on a screen
 inline constexpr Engine::Vec2 WideButtonSize{560, 120};
 inline constexpr Engine::Vec2 CloseButtonSize{90, 90};
+inline constexpr Engine::Vec2 SpinnerSize{140, 140};
+inline constexpr float TitleHeight = 90;
+// The distance from a window's top edge to the centre line of its title.
+inline constexpr float TitleInset = 80;
+// The distance from a window's top edge to the top of its body text, under a title and without one.
+inline constexpr float BodyInsetUnderTitle = 150;
+// The distance from a window's bottom edge to the centre line of its button row; the dialog's is closer.
+inline constexpr float ButtonRowInset = 100;
+inline constexpr float CompactButtonRowInset = 90;
 inline constexpr float ButtonSpacing = 60;
 inline constexpr float Margin = 40;
 inline constexpr float RowSpacing = 16;
+
+// A popup's opening and closing clips: the window grows from and shrinks to this scale.
+inline constexpr float PopupAnimationSeconds = 0.15f;
+inline constexpr float PopupClosedScale = 0.9f;
 
 } // namespace Quillmere::Ui::Theme
 

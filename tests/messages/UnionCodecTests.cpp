@@ -439,3 +439,68 @@ TEST(UnionCodecDecode, TypedDecodeRefusesAnotherRecord)
 
 } // namespace
 } // namespace Quillmere::Models
+
+namespace Quillmere::Models {
+namespace {
+
+using Testing::Bytes;
+using Testing::Hex;
+
+// A MatchStartEvent whose RoomPlayers list holds `count` copies of one element (nil or an empty map).
+std::vector<std::uint8_t> RoomPlayersOf(std::uint32_t count, std::uint8_t element)
+{
+    Bytes bytes;
+    bytes.Raw("92 18 81").Str("RoomPlayers").Raw("dd");
+    const std::uint8_t length[4] = {static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+                                    static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+    bytes.Append(length);
+    std::vector<std::uint8_t> data = bytes.Data();
+    data.insert(data.end(), count, element);
+    return data;
+}
+
+TEST(UnionCodecDecode, WhatADecodeBuildsIsBoundedByTheInputsSize)
+{
+    struct Case {
+        const char* Name;
+        std::uint32_t Count;
+        std::uint8_t Element;
+        DecodeError Expected;
+    };
+    // A record costs far more than its one byte: a megabyte of them would build about 180 MB.
+    const Case cases[] = {
+        {"a few nil records", 64, 0xc0, DecodeError::None},
+        {"a few empty records", 64, 0x80, DecodeError::None},
+        {"a megabyte of nil records", 1u << 20, 0xc0, DecodeError::TooLarge},
+        {"a megabyte of empty records", 1u << 20, 0x80, DecodeError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        const DecodeResult decoded = DecodeUnion(RoomPlayersOf(c.Count, c.Element));
+        EXPECT_EQ(decoded.Error, c.Expected) << c.Name << ": " << decoded.ErrorText;
+        if (c.Expected == DecodeError::None) {
+            const auto* event = dynamic_cast<const MatchStartEvent*>(decoded.Value.get());
+            ASSERT_NE(event, nullptr) << c.Name;
+            EXPECT_EQ(event->RoomPlayers->size(), c.Count) << c.Name;
+        }
+    }
+}
+
+TEST(UnionCodecDecode, ABudgetFailureNamesItself)
+{
+    const DecodeResult decoded = DecodeUnion(RoomPlayersOf(1u << 20, 0xc0));
+    EXPECT_EQ(std::string(DecodeErrorName(decoded.Error)), "TooLarge");
+    EXPECT_NE(decoded.ErrorText.find("would build more than its size allows"), std::string::npos) << decoded.ErrorText;
+}
+
+TEST(UnionCodecDecode, ALeadingValueLeavesWhatFollowsItUnread)
+{
+    const DecodeResult padded = DecodeLeadingUnion(Hex("92 02 80 00 c0"));
+    ASSERT_TRUE(padded) << padded.ErrorText;
+    EXPECT_NE(dynamic_cast<const PingRequest*>(padded.Value.get()), nullptr);
+    EXPECT_EQ(padded.UnreadBytes, 2u);
+    EXPECT_EQ(DecodeUnion(Hex("92 02 80 00 c0")).Error, DecodeError::TrailingBytes);
+    EXPECT_EQ(DecodeLeadingUnion(Hex("92 02")).Error, DecodeError::Truncated);
+}
+
+} // namespace
+} // namespace Quillmere::Models

@@ -1,6 +1,6 @@
 #include "client/account/auth/LoadingScreenLayout.h"
 
-#include "client/services/layout/LayoutKit.h"
+#include "client/ui/LayoutKit.h"
 
 #include "client/account/auth/AuthenticationManager.h"
 #include "client/account/auth/LoadingScreen.h"
@@ -27,10 +27,10 @@ namespace {
 
 using Engine::Node;
 using Engine::RectTransform;
-using Services::Layout::KeyText;
-using Services::Layout::Panel;
-using Services::Layout::Text;
-using Services::Layout::TextButton;
+using Ui::KeyText;
+using Ui::Panel;
+using Ui::Text;
+using Ui::TextButton;
 
 // The server manager lives under the persistent root; the first loading screen creates it and every
 // loading screen hands it that screen's manual-connect controls.

@@ -1,6 +1,6 @@
 #include "client/account/google/GoogleLinkLayout.h"
 
-#include "client/services/layout/LayoutKit.h"
+#include "client/ui/LayoutKit.h"
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/google/GLoginPopup.h"
@@ -21,9 +21,9 @@ namespace {
 
 using Engine::Node;
 using Engine::RectTransform;
-using Services::Layout::KeyText;
-using Services::Layout::Panel;
-using Services::Layout::TextButton;
+using Ui::KeyText;
+using Ui::Panel;
+using Ui::TextButton;
 
 } // namespace
 

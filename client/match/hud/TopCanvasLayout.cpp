@@ -3,7 +3,7 @@
 #include "client/match/controller/BoardKit.h"
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/TopCanvas.h"
-#include "client/services/layout/LayoutKit.h"
+#include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/DrawLayer.h"
@@ -15,7 +15,7 @@
 namespace Quillmere::Match {
 namespace {
 
-namespace Layout = Services::Layout;
+namespace Layout = Ui;
 using Engine::RectTransform;
 using Engine::Vec2;
 

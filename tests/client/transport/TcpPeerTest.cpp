@@ -2,6 +2,7 @@
 
 #include "client/transport/TcpPeer.h"
 #include "messages/Records.h"
+#include "messages/UnionCodec.h"
 #include "tests/client/transport/LoopbackServer.h"
 #include "tests/client/transport/Waiting.h"
 
@@ -10,6 +11,8 @@
 #include <asio.hpp>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -226,6 +229,20 @@ INSTANTIATE_TEST_SUITE_P(Frames, TcpPeerFaultTest,
         FaultCase{"NeverUsedFormatByte", RawFrame(5, 0, Body({0xc1})), "DecodingException: "},
         FaultCase{"TruncatedUnionValue", RawFrame(7, 0, Body({0x92, 0xd2, 0x00})), "DecodingException: "}),
     [](const ::testing::TestParamInfo<FaultCase>& testCase) { return std::string(testCase.param.Name); });
+
+TEST_F(TcpPeerTest, BytesAfterTheMessageAreIgnoredWithAWarningAndTheConnectionCarriesOn) {
+    ConnectToServer();
+    OpponentMovePawnEvent event;
+    event.DiceIndex = 1;
+    Bytes body = Models::EncodeUnion(&event);
+    body.insert(body.end(), {0x00, 0xc0, 0xff});
+    server.Write(Concat({RawFrame(static_cast<std::int32_t>(body.size() + 4), 0, body), MoveEventFrame(0, 2)}));
+    ASSERT_TRUE(WaitUntil([&] { return Moves().size() == 2; }, WaitLimit));
+    EXPECT_EQ(Moves(), (std::vector<std::string>{"move 1", "move 2"}));
+    EXPECT_TRUE(log.Lines.Contains("Frame 0 carries 3 bytes after its message; they are ignored"));
+    EXPECT_TRUE(peer->IsConnected());
+    EXPECT_EQ(journal.Count("disconnect"), 0u);
+}
 
 TEST_F(TcpPeerTest, NothingAfterAFaultyFrameIsHandled) {
     ConnectToServer();
@@ -487,6 +504,40 @@ TEST_F(TcpPeerTest, DestroyingAPeerWhileItConnectsReturnsAtOnceAndIsSilent) {
     peer->Connect("127.0.0.1", silent.Port(), 60000);
     peer.reset(); // must not wait for the minute-long time-out
     EXPECT_TRUE(journal.Entries().empty());
+}
+
+TEST(TcpPeerLookup, DestroyingAPeerWhoseNameLookupIsStillRunningDoesNotWaitForIt) {
+    // A resolver that answers only when released, as a slow system resolver would.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        std::atomic<bool> entered{false};
+        std::atomic<bool> answered{false};
+    };
+    auto gate = std::make_shared<Gate>();
+    NameLookup::SetResolver([gate](const std::string&, const std::string&, asio::error_code& error) {
+        gate->entered = true;
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate->released; });
+        error = asio::error::host_not_found;
+        gate->answered = true;
+        return NameLookup::Endpoints{};
+    });
+
+    auto peer = std::make_unique<TcpPeer>();
+    peer->Connect("slow.invalid", 2023, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return gate->entered.load(); }));
+    peer.reset();
+    EXPECT_FALSE(gate->answered) << "the peer waited for its name lookup";
+
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->released = true;
+    }
+    gate->changed.notify_all();
+    EXPECT_TRUE(WaitUntil([&] { return gate->answered.load(); }));
+    NameLookup::SetResolver(nullptr);
 }
 
 TEST_F(TcpPeerTest, DestroyingAPeerWhileTheServerFloodsIsSafe) {

@@ -1,9 +1,10 @@
 #pragma once
 // Small builders shared by the screens' layouts: a coloured panel, a label, a label whose text comes from
-// the localisation table, and a button with such a label.
+// the localisation table, and a button with such a label. Their defaults are the theme's.
 
-#include "engine/support/Math.h"
+#include "client/ui/Theme.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/support/Math.h"
 
 #include <functional>
 #include <string_view>
@@ -13,7 +14,7 @@ class Node;
 class TextLabel;
 } // namespace Quillmere::Engine
 
-namespace Quillmere::Services::Layout {
+namespace Quillmere::Ui {
 
 Engine::Node* Panel(Engine::Node* parent, const char* name, Engine::RectTransform rect, Engine::Color color);
 // A centred label that lets presses through to what lies under it.
@@ -21,6 +22,7 @@ Engine::TextLabel* Text(Engine::Node* parent, const char* name, Engine::RectTran
 Engine::TextLabel* KeyText(Engine::Node* parent, const char* name, Engine::RectTransform rect, float size,
                            std::string_view key);
 Engine::Node* TextButton(Engine::Node* parent, const char* name, Engine::RectTransform rect, std::string_view key,
-                         std::function<void()> onClick, float labelSize = 40);
+                         std::function<void()> onClick, float labelSize = Theme::ButtonFont,
+                         Engine::Color color = Theme::Button);
 
-} // namespace Quillmere::Services::Layout
+} // namespace Quillmere::Ui

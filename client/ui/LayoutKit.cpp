@@ -1,15 +1,15 @@
-#include "client/services/layout/LayoutKit.h"
+#include "client/ui/LayoutKit.h"
 
 #include "client/services/localization/Localize.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/Node.h"
 #include "engine/ui/TextLabel.h"
 
 #include <string>
 #include <utility>
 
-namespace Quillmere::Services::Layout {
+namespace Quillmere::Ui {
 
 using Engine::Node;
 using Engine::RectTransform;
@@ -26,6 +26,7 @@ Engine::TextLabel* Text(Node* parent, const char* name, RectTransform rect, floa
     node->Rect() = rect;
     auto* label = node->AddComponent<Engine::TextLabel>();
     label->SetFontSize(size);
+    label->SetColor(Theme::Text);
     label->SetAlignment(Engine::TextAlignment::Center);
     label->SetRaycastTarget(false);
     return label;
@@ -33,13 +34,13 @@ Engine::TextLabel* Text(Node* parent, const char* name, RectTransform rect, floa
 
 Engine::TextLabel* KeyText(Node* parent, const char* name, RectTransform rect, float size, std::string_view key) {
     Engine::TextLabel* label = Text(parent, name, rect, size);
-    label->GetNode()->AddComponent<Localize>()->LocalizedString.key = std::string(key);
+    label->GetNode()->AddComponent<Services::Localize>()->LocalizedString.key = std::string(key);
     return label;
 }
 
 Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string_view key,
-                 std::function<void()> onClick, float labelSize) {
-    Node* node = Panel(parent, name, rect, {0.18f, 0.55f, 0.34f, 1});
+                 std::function<void()> onClick, float labelSize, Engine::Color color) {
+    Node* node = Panel(parent, name, rect, color);
     auto* button = node->AddComponent<Engine::Button>();
     if (onClick)
         button->OnClick().Subscribe(std::move(onClick));
@@ -47,4 +48,4 @@ Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string
     return node;
 }
 
-} // namespace Quillmere::Services::Layout
+} // namespace Quillmere::Ui

@@ -1,0 +1,133 @@
+#include "client/services/localization/LocalizationManager.h"
+#include "client/services/localization/Localize.h"
+#include "client/services/popups/BackButtonManager.h"
+#include "client/services/popups/Popup.h"
+#include "client/ui/PopupFrame.h"
+#include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
+#include "engine/testing/HeadlessWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRaycaster.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Quillmere::Ui {
+namespace {
+
+using Engine::Node;
+
+class PopupFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Preferences::Shared().DeleteAll();
+        Services::LocalizationManager::ResetForTests();
+        canvas = world.Root().CreateChild("Canvas");
+        canvas->Rect() = Engine::RectTransform::Stretch();
+        canvas->AddComponent<Engine::DrawLayer>(0);
+        // A button under the popup: the backdrop must keep presses from it.
+        Node* under = canvas->CreateChild("Under");
+        under->Rect() = Engine::RectTransform::Stretch();
+        under->AddComponent<Engine::Button>()->OnClick().Subscribe([this] { ++underClicks; });
+    }
+    void TearDown() override { Services::LocalizationManager::ResetForTests(); }
+
+    void UseLanguage(const char* language) {
+        Engine::Preferences::Shared().SetString("Language", language);
+        world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
+    }
+
+    Engine::Testing::HeadlessWorld world;
+    Node* canvas = nullptr;
+    int underClicks = 0;
+};
+
+TEST_F(PopupFrameTest, CloseButtonPlaysCloseAndThePopupHidesAtItsEnd) {
+    UseLanguage("English");
+    Node* holder = canvas->CreateChild("Holder");
+    auto* popup = holder->AddComponent<Services::Popup>();
+    PopupFrame frame = PopupFrame::Build(holder, "Frame", popup, {.TitleKey = "ok_button"});
+    world.StepFrame();
+    EXPECT_EQ(popup->Root(), frame.Root);
+    EXPECT_TRUE(popup->IsActive());
+    ASSERT_NE(frame.Title, nullptr);
+    EXPECT_EQ(holder->Find("Frame/Window/Title"), frame.Title->GetNode());
+
+    ASSERT_TRUE(Engine::Input::ClickNode(*frame.CloseButton));
+    world.StepFrame();
+    EXPECT_TRUE(frame.Animator->IsInState(PopupFrame::CloseState));
+    EXPECT_TRUE(popup->IsActive()) << "hidden before the clip ended";
+    world.StepSeconds(PopupFrame::AnimationSeconds + 0.05);
+    EXPECT_FALSE(popup->IsActive());
+    EXPECT_FLOAT_EQ(frame.Window->Scale().x, 1) << "a popup shown again would open shrunken";
+
+    // Shown again without its opening clip, the window keeps its full size.
+    frame.Root->SetActive(true);
+    world.StepFrames(3);
+    EXPECT_FLOAT_EQ(frame.Window->Scale().x, 1);
+}
+
+TEST_F(PopupFrameTest, BackdropCatchesPressesMeantForWhatLiesUnder) {
+    UseLanguage("English");
+    PopupFrame frame = PopupFrame::Build(canvas, "Frame", nullptr, {.CloseButton = false});
+    world.StepFrame();
+    EXPECT_EQ(frame.CloseButton, nullptr);
+    Engine::Input::Click({5, 5});
+    world.StepFrame();
+    EXPECT_EQ(underClicks, 0);
+    frame.Root->SetActive(false);
+    Engine::Input::Click({5, 5});
+    world.StepFrame();
+    EXPECT_EQ(underClicks, 1);
+}
+
+TEST_F(PopupFrameTest, WithoutPopupComponentCloseHidesTheRoot) {
+    UseLanguage("English");
+    PopupFrame frame = PopupFrame::Build(canvas, "Frame", nullptr, {.CloseButton = false});
+    world.StepFrame();
+    frame.Animator->Play(PopupFrame::CloseState);
+    world.StepSeconds(PopupFrame::AnimationSeconds / 2);
+    EXPECT_TRUE(frame.Root->ActiveSelf());
+    world.StepSeconds(PopupFrame::AnimationSeconds);
+    EXPECT_FALSE(frame.Root->ActiveSelf());
+}
+
+// The close button stands in the corner where the text starts.
+TEST_F(PopupFrameTest, CloseButtonCornerFollowsTheTextDirection) {
+    struct Case {
+        const char* language;
+        bool onTheRight;
+    };
+    for (const Case& c : {Case{"English", true}, Case{"Farsi", false}}) {
+        Services::LocalizationManager::ResetForTests();
+        UseLanguage(c.language);
+        PopupFrame frame = PopupFrame::Build(canvas, c.language, nullptr);
+        world.StepFrame();
+        const float x = frame.CloseButton->Rect().AnchoredPosition.x;
+        EXPECT_EQ(x > 0, c.onTheRight) << c.language;
+        EXPECT_GT(frame.CloseButton->Rect().AnchoredPosition.y, 0) << c.language;
+        Node::Destroy(frame.Root);
+        world.StepFrame();
+    }
+}
+
+TEST_F(PopupFrameTest, BodyAndButtonsSitInsideTheWindow) {
+    UseLanguage("English");
+    PopupFrame titled = PopupFrame::Build(canvas, "Titled", nullptr, {.WindowSize = {880, 640}, .TitleKey = "ok_button"});
+    PopupFrame plain = PopupFrame::Build(canvas, "Plain", nullptr, {.WindowSize = {880, 640}});
+    const auto top = [](Engine::RectTransform r) { return r.AnchoredPosition.y + r.SizeDelta.y / 2; };
+    const auto bottom = [](Engine::RectTransform r) { return r.AnchoredPosition.y - r.SizeDelta.y / 2; };
+    const Engine::RectTransform title = titled.Title->GetNode()->Rect();
+    EXPECT_LE(top(titled.BodyRect(260)), bottom(title)) << "body under the title";
+    EXPECT_GT(top(plain.BodyRect(260)), top(titled.BodyRect(260)));
+    EXPECT_LE(top(plain.BodyRect(260)), 320);
+    EXPECT_GE(bottom(titled.ButtonRect({340, 110})), -320);
+    EXPECT_LE(titled.BodyRect(260).SizeDelta.x, 880);
+}
+
+} // namespace
+} // namespace Quillmere::Ui
