@@ -48,6 +48,7 @@ public:
     static constexpr const char* AdTimerKey = "booster_ad_timer";
 
     void SetViews(const Views& value) { views = value; }
+    const Views& GetViews() const { return views; }
     void SetManager(BoostersMenuManager* value) { manager = value; }
 
     void Initialize(Booster* card);
