@@ -19,11 +19,20 @@
 
 namespace Quillmere::Menu {
 
+namespace {
+
+// The picture catalogue reads booster rarities from the record kept here, also on screens without the
+// booster collection.
+void InstallRaritySource() {
+    Services::ResourcesStaticData::SetPlayerBoostersSource(
+        []() -> const Models::PlayerBoostersData* { return &BoostersMenuManager::PlayerBoostersData; });
+}
+
+} // namespace
+
 void BoostersMenuManager::Awake() {
     Slot::Register(this);
-    // The picture catalogue reads booster rarities from the record this screen keeps.
-    Services::ResourcesStaticData::SetPlayerBoostersSource(
-        []() -> const Models::PlayerBoostersData* { return &PlayerBoostersData; });
+    InstallRaritySource();
 }
 
 void BoostersMenuManager::OnDestroy() {
@@ -37,6 +46,7 @@ void BoostersMenuManager::Initialize(const Models::PlayerBoostersData& playerBoo
 
 void BoostersMenuManager::StorePlayerBoostersData(const Models::PlayerBoostersData& playerBoostersData) {
     PlayerBoostersData = playerBoostersData;
+    InstallRaritySource();
 }
 
 void BoostersMenuManager::OnBoosterPurchased(const std::vector<Models::BoosterResourceInfo>& purchased) {
