@@ -2,6 +2,7 @@
 // The main menu's footer: five pages side by side on one strip, reached by the footer buttons or by
 // swiping between the first three; the back key on any page but the Lobby returns to the Lobby.
 
+#include "client/menu/common/MenuShellLinks.h"
 #include "client/services/popups/BackButtonConsumer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
@@ -15,7 +16,7 @@ namespace Quillmere::Menu {
 
 class MenuFooterButton;
 
-class MenuFooterManager : public Engine::Component, public Services::BackButtonConsumer {
+class MenuFooterManager : public Engine::Component, public Services::BackButtonConsumer, public IMenuFooter {
 public:
     using Slot = Engine::SingletonSlot<MenuFooterManager, Engine::SingletonPolicy::KeepLatest>;
     static MenuFooterManager* Instance() { return Slot::Instance(); }
@@ -44,7 +45,7 @@ public:
     static float PagePosition(int page);
 
     // Bound to the footer buttons.
-    void OnFooterButtonClick(int pageIndex);
+    void OnFooterButtonClick(int pageIndex) override;
     void ScrollToPage(int page);
     void OnSwipe(int pageIndex);
     // Bound to the header's coin button: the store of coins is the wheel's page.

@@ -3,6 +3,7 @@
 // to the counter while the counter climbs to the new amount; one sound plays per update.
 
 #include "client/account/startup/IMenuHeader.h"
+#include "client/menu/common/MenuShellLinks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
 #include "engine/time/Routine.h"
@@ -18,7 +19,7 @@ namespace Quillmere::Menu {
 
 class Coin_PrizeItem_VFX;
 
-class MenuHeaderManager : public Engine::Component, public Account::IMenuHeader {
+class MenuHeaderManager : public Engine::Component, public Account::IMenuHeader, public IHeaderAvatar {
 public:
     using Slot = Engine::SingletonSlot<MenuHeaderManager, Engine::SingletonPolicy::KeepLatest>;
     static MenuHeaderManager* Instance() { return Slot::Instance(); }
@@ -54,8 +55,8 @@ public:
     void GenerateCoinVfx(int addedValue, int startValue);
     void GenerateTrophyVfx(int addedValue, int startValue);
     void UpdateAvatarInHeader();
-    void EnableAvatar();
-    void DisableAvatar();
+    void EnableAvatar() override;
+    void DisableAvatar() override;
     // Bound to the avatar and menu buttons.
     void OnMyAvatarClicked();
     void OnBurgerBtnClicked();

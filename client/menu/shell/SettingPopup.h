@@ -2,6 +2,7 @@
 // The settings popup: music and sound effects on or off (kept in the preferences and applied to the
 // mixer), and the language switch, which reloads the main menu in the other language.
 
+#include "client/menu/common/MenuShellLinks.h"
 #include "client/services/popups/Popup.h"
 #include "engine/ui/Sprite.h"
 
@@ -16,7 +17,7 @@ class Localize;
 
 namespace Quillmere::Menu {
 
-class SettingPopup : public Services::Popup {
+class SettingPopup : public Services::Popup, public ISettings {
 public:
     static constexpr const char* EnglishLabelKey = "ENGLISH";
     static constexpr const char* PersianLabelKey = "PERSIAN";
@@ -36,7 +37,7 @@ public:
     void SetViews(const Views& value) { views = value; }
 
     // Shows the stored choices; called when the lobby starts.
-    void Initialize();
+    void Initialize() override;
     // Bound to the popup's buttons.
     void OnToggleMusicBtn();
     void OnToggleSoundBtn();

@@ -2,6 +2,7 @@
 // The first-run tutorial: two steps and an outro; closed before the first match, it starts matchmaking
 // with the booster the player picked.
 
+#include "client/menu/common/MenuShellLinks.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
 #include "engine/time/Routine.h"
@@ -19,7 +20,7 @@ class Localize;
 
 namespace Quillmere::Menu {
 
-class TutorialMainMenu : public Engine::Component {
+class TutorialMainMenu : public Engine::Component, public ITutorial {
 public:
     using Slot = Engine::SingletonSlot<TutorialMainMenu, Engine::SingletonPolicy::KeepLatest>;
     static TutorialMainMenu* Instance() { return Slot::Instance(); }
@@ -38,7 +39,7 @@ public:
 
     void SetViews(const Views& value) { views = value; }
 
-    void Show(bool isBeforeMatchmaking, std::int32_t selectedBooster);
+    void Show(bool isBeforeMatchmaking, std::int32_t selectedBooster) override;
     // Bound to the next button.
     void Next();
     void End();
