@@ -9,7 +9,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_server() {
-  "$1" --bind 127.0.0.1 --port 0 --http-port 0 --db "$work/server.sqlite" --ports-file "$work/ports" \
+  "$1" --bind 127.0.0.1 --port 0 --http-port 0 --db "$work/server.sqlite" --ports-file "$work/ports" "${@:2}" \
     >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 100); do
