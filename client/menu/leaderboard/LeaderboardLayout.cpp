@@ -24,6 +24,7 @@ using Engine::Vec2;
 using Ui::Panel;
 using Ui::Text;
 
+constexpr const char* FramePicture = "leaderboard_avatar_frame";
 constexpr float RowWidth = Ui::Theme::ScreenSize.x - 2 * Ui::Theme::Margin;
 
 // One row: the row node is the background picture; the avatar sits in its frame.
@@ -36,8 +37,10 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     views.RankLabel = Text(row, LeaderboardLayout::RankName, RectTransform::Centered({120, 100}, {-RowWidth / 2 + 90, 0}),
                            Ui::Theme::BodyFont);
     views.RankLabel->SetText(rank);
-    Node* frame = Panel(row, "AvatarFrame", RectTransform::Centered({120, 120}, {-RowWidth / 2 + 230, 0}), Ui::Theme::Track);
+    // Pictures are drawn untinted: the frame shows its own picture.
+    Node* frame = Panel(row, "AvatarFrame", RectTransform::Centered({120, 120}, {-RowWidth / 2 + 230, 0}), Ui::Theme::Text);
     views.AvatarFrame = frame->GetComponent<Engine::Image>();
+    views.AvatarFrame->SetSprite(Engine::MakeSprite(FramePicture));
     views.Avatar = Panel(frame, "Avatar", RectTransform::Centered({104, 104}), Ui::Theme::Text)->GetComponent<Engine::Image>();
     views.NameLabel = Text(row, LeaderboardLayout::NameName, RectTransform::Centered({460, 100}, {-20, 0}), Ui::Theme::BodyFont);
     views.TrophyLabel = Text(row, LeaderboardLayout::TrophyName, RectTransform::Centered({200, 100}, {RowWidth / 2 - 130, 0}),
@@ -86,11 +89,12 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     PlayerLeaderboardManager::Views views;
     views.TopItems = {BuildRow(content, "Top1", Ui::Theme::Gold, "1"), BuildRow(content, "Top2", Ui::Theme::MutedText, "2"),
                       BuildRow(content, "Top3", Ui::Theme::Accent, "3")};
-    views.ItemTemplate = BuildRow(content, "Row", Ui::Theme::Window, "");
+    // The rows the manager gives pictures to are drawn untinted.
+    views.ItemTemplate = BuildRow(content, "Row", Ui::Theme::Text, "");
     views.ItemTemplate->GetViews().Highlight->SetDefaultState({});
 
     // The pinned copy lies over the list's lower edge, in the room the list's bottom padding leaves.
-    PlayerLeaderboardItem* pinned = BuildRow(view, "CurrentUserRow", Ui::Theme::SecondaryButton, "");
+    PlayerLeaderboardItem* pinned = BuildRow(view, "CurrentUserRow", Ui::Theme::Text, "");
     pinned->GetNode()->Rect().AnchoredPosition = {0, 40 - ListHeight / 2 + RowHeight / 2 + Ui::Theme::RowSpacing};
     views.CurrentUserLeaderboardItem = pinned;
 
@@ -103,7 +107,7 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     views.LeaderboardView = view;
     views.ListLayout = layout;
     views.OtherPlayerItemBG = Engine::MakeSprite("leaderboard_row");
-    views.OtherPlayerAvatarFrameSprite = Engine::MakeSprite("leaderboard_avatar_frame");
+    views.OtherPlayerAvatarFrameSprite = Engine::MakeSprite(FramePicture);
     views.MyPlayerItemBG = Engine::MakeSprite("leaderboard_row_mine");
     views.MyPlayerAvatarFrameSprite = Engine::MakeSprite("leaderboard_avatar_frame_mine");
     manager->SetViews(views);
