@@ -136,7 +136,7 @@ inline constexpr Engine::Vec2 ConnectButtonPosition{0, -60};
 
 // Where the main menu puts its parts.
 namespace Menu {
-inline constexpr Engine::Vec2 AccountButtonPosition{0, -700}; // the Google sign-in and signed-in buttons
+inline constexpr Engine::Vec2 AccountButtonPosition{0, -620}; // the Google sign-in and signed-in buttons
 } // namespace Menu
 
 } // namespace Quillmere::Ui::Theme
