@@ -186,6 +186,13 @@ TEST_F(MatchmakingTest, TheReconnectFlowTakesThePlayerBackThroughMatchmaking) {
     EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"PlayerBackRequest"});
 }
 
+TEST_F(MatchmakingTest, PauseChangesAreLogged) {
+    manager->OnApplicationPause(true);
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(env.Lines(Log::Level::Debug, "[>] OnApplication-Pause:"),
+              (std::vector<std::string>{"[>] OnApplication-Pause:True", "[>] OnApplication-Pause:False"}));
+}
+
 TEST(MatchmakingOnTheGameScreen, PlaysTheOutroAndIgnoresStartEvents) {
     Account::Testing::AccountEnvironment env;
     Engine::Testing::HeadlessWorld world{0.1f};
