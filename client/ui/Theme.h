@@ -63,19 +63,20 @@ inline constexpr float Margin = 40;
 inline constexpr float RowSpacing = 16;
 
 // The menu's cards, rows and lists.
-inline constexpr Engine::Vec2 BoosterCardSize{300, 420};
-inline constexpr Engine::Vec2 BoosterPictureSize{220, 220};
-inline constexpr Engine::Vec2 CardButtonSize{220, 80};
+inline constexpr Engine::Vec2 BoosterCardSize{260, 400};
+inline constexpr Engine::Vec2 BoosterPictureSize{200, 200};
+inline constexpr Engine::Vec2 CardButtonSize{200, 76};
 inline constexpr Engine::Vec2 BadgeSize{90, 60};
 inline constexpr Engine::Vec2 RewardPictureSize{140, 140};
 inline constexpr Engine::Vec2 RewardRowSize{200, 220};
 inline constexpr Engine::Vec2 MenuPopupWindow{960, 1500};  // a menu screen shown as a popup (boosters, road)
 inline constexpr Engine::Vec2 RoadItemSize{860, 240};
 inline constexpr Engine::Vec2 WheelSlotSize{200, 220};
-inline constexpr float WheelRadius = 300;
+inline constexpr float WheelRadius = 260;
 inline constexpr float CardInset = 10;      // the frame's edge around a booster picture
-inline constexpr float CardSpacing = 30;    // between cards of a grid, rows of a list
+inline constexpr float CardSpacing = 24;    // between cards of a grid, rows of a list
 inline constexpr float CardSelectedScale = 1.2f;
+inline constexpr Engine::Color Card{0.17f, 0.2f, 0.3f, 1};      // a card or row on a list
 inline constexpr Engine::Color LockedTint{0.45f, 0.45f, 0.5f, 1};
 inline constexpr Engine::Color ClaimedTint{0.16f, 0.3f, 0.2f, 1};
 
