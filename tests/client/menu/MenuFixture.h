@@ -4,6 +4,7 @@
 // shipped localisation table in English, the screen's dialog, a picture catalogue with named pictures, and
 // a header, tutorial and footer that record what the menu asks of them.
 
+#include "client/ui/DialogPopupLayout.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include "client/account/startup/IMenuHeader.h"
@@ -75,7 +76,7 @@ public:
         Engine::Preferences::Shared().SetString("Language", "English");
         Services::LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
-        dialog = Services::DialogPopupManager::Build(&world.Root());
+        dialog = Ui::DialogPopupLayout::Build(&world.Root());
         backButtons = world.Root().CreateChild("BackButtonManager")->AddComponent<Services::BackButtonManager>();
         pictures = world.Root().CreateChild("Pictures")->AddComponent<Services::ResourcesStaticData>();
         for (int id = 1; id <= 8; ++id)

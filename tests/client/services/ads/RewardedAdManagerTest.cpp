@@ -2,6 +2,7 @@
 // next network and the no-advert dialog, preloading, Tapsell's three load attempts, rewards and closes, and
 // the networks' start.
 
+#include "client/ui/DialogPopupLayout.h"
 #include "client/services/ads/AdNetworksInit.h"
 #include "client/services/ads/AdiveryRewardedAdPlacement.h"
 #include "client/services/ads/AdmobRewardedAdPlacement.h"
@@ -42,7 +43,7 @@ public:
         sink = Log::AddSink([this](Log::Level level, std::string_view text) {
             (level == Log::Level::Trace ? traces : lines).emplace_back(text);
         });
-        dialog = DialogPopupManager::Build(&world.Root());
+        dialog = Ui::DialogPopupLayout::Build(&world.Root());
     }
     void TearDown() override {
         Log::RemoveSink(sink);
