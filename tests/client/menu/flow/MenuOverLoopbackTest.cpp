@@ -1,16 +1,15 @@
-// The menu's purchases and matchmaking over a real loopback connection to a scripted game server: the
-// start-up fills the booster collection, a card buys one booster and plays, the server's start event takes
+// The composed main menu's purchases and matchmaking over a real loopback connection to a scripted game
+// server: the start-up fills the booster collection, a card buys one booster and plays, the server's start event takes
 // the client to "Game"; a refused purchase and a reply marked invalid change nothing.
 
 #include "tests/client/account/auth/LoadingFixture.h"
 
-#include "client/account/startup/MainMenuLayout.h"
 #include "client/match/network/GameplayNetwork.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/menu/boosters/Booster.h"
-#include "client/menu/boosters/BoostersLayout.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
-#include "client/menu/matchmaking/MatchmakingLayout.h"
+#include "client/screens/loading/LoadingScreenLayout.h"
+#include "client/screens/mainmenu/MainMenuLayout.h"
 #include "client/services/ads/RewardedAdManager.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
 
@@ -77,21 +76,12 @@ public:
         Account::ClientSettings::Use(settings);
         Account::LoadingFlow::ResetBuildMarket();
         Account::MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-        Account::LoadingScreenLayout::SetConnectionSetup(Account::LoadingScreenLayout::DefaultConnectionSetup());
-        Account::LoadingScreenLayout::Register();
-        Account::MainMenuLayout::SetPageSetup([](Engine::Node& screenRoot) {
-            Engine::Node* menu = screenRoot.CreateChild("Menu");
-            menu->Rect() = Engine::RectTransform::Stretch();
-            BoostersLayout::Build(menu);
-            MatchmakingLayout::Build(menu, false);
-        });
-        Account::MainMenuLayout::Register();
+        Screens::LoadingScreenLayout::Register();
+        Screens::MainMenuLayout::Register();
         Engine::Screens::Register("Game", [](Engine::Node&) {});
     }
 
     void TearDown() override {
-        Account::MainMenuLayout::SetPageSetup(nullptr);
-        Account::LoadingScreenLayout::SetConnectionSetup(nullptr);
         Account::ClientSettings::Reset();
         Services::LocalizationManager::ResetForTests();
     }
