@@ -139,12 +139,24 @@ void AuthenticationManager::Authenticate() {
     request.Country = LocationChecker::Country;
 
     const Engine::Handle<Engine::Component> self = GetHandle();
+    StopRoutine(authenticateWait);
     RequestSender::Send<Models::AuthenticateResponse>(request,
         [self, sendTime](std::shared_ptr<Models::AuthenticateResponse> res) {
             // A reply to an attempt whose screen is gone has nobody left to continue it.
-            if (auto* manager = static_cast<AuthenticationManager*>(self.Get()))
+            if (auto* manager = static_cast<AuthenticationManager*>(self.Get())) {
+                manager->StopRoutine(manager->authenticateWait);
                 manager->OnAuthenticateResponse(res, sendTime);
+            }
         });
+    authenticateWait = StartRoutine(GiveUpUnanswered());
+}
+
+Engine::Routine AuthenticationManager::GiveUpUnanswered() {
+    co_await Engine::WaitSeconds(AuthenticateTimeoutSeconds);
+    Log::Warning("No answer to AuthenticateRequest within " + std::to_string(static_cast<int>(AuthenticateTimeoutSeconds)) +
+                 " seconds; connecting again");
+    if (ServerManager* server = ServerManager::Instance())
+        server->ConnectionLost();
 }
 
 void AuthenticationManager::OnAuthenticateResponse(const std::shared_ptr<Models::AuthenticateResponse>& res,

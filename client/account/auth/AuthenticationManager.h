@@ -18,6 +18,9 @@ class AuthenticationManager : public Engine::Component {
 public:
     static constexpr const char* LoadingScreenName = "Loading";
     static constexpr const char* AcceptedGooglePlayPolicyKey = "AcceptedGooglePlayPolicy";
+    // A server that accepts the connection but never answers the authentication is given up on after this
+    // long: the connection is treated as lost, and the reconnect that follows authenticates again.
+    static constexpr float AuthenticateTimeoutSeconds = 15;
 
     using AdNetworksInitHook = std::function<void(const std::vector<Models::AdNetwork>& adNetworksInOrder)>;
 
@@ -48,8 +51,10 @@ public:
 private:
     void OnAuthenticateResponse(const std::shared_ptr<Models::AuthenticateResponse>& res, Engine::DateTime sendTime);
     void OfferUpdate(const std::shared_ptr<Models::AuthenticateResponse>& res, Engine::DateTime sendTime, bool isForce);
+    Engine::Routine GiveUpUnanswered();
 
     Models::Market market;
+    Engine::RoutineHandle authenticateWait;
 };
 
 } // namespace Quillmere::Account

@@ -80,6 +80,7 @@ void LocationChecker::StartGeoLookup() {
     const Engine::Handle<Engine::Component> self = GetHandle();
     Platform::HttpRequest request;
     request.Url = GeoLookupAddress();
+    request.MaxBodyBytes = GeoMaxBodyBytes;
     http->Get(std::move(request), [self](const Platform::HttpResponse& response) {
         auto* checker = static_cast<LocationChecker*>(self.Get());
         if (!checker)
@@ -91,21 +92,21 @@ void LocationChecker::StartGeoLookup() {
         }
         const auto data = GeoData::Parse(response.Body);
         if (!data) {
-            Log::Error("Could not get geo data: " + data.Error());
+            Log::Error("Could not get geo data: " + Log::Printable(data.Error()));
             checker->Finish(false);
             return;
         }
         if (!data->Succeeded()) {
-            Log::Error("Unsuccessful geo data request: " + response.Body);
+            Log::Error("Unsuccessful geo data request: " + Log::Printable(response.Body));
             checker->Finish(false);
             return;
         }
-        Log::Debug("Got player geo data:   " + response.Body);
+        Log::Debug("Got player geo data:   " + Log::Printable(response.Body));
         if (data->countryCode == "IR" || data->country == Iran || IsDeviceTimeZoneInIran())
             Country = Iran;
         else
             Country = data->country;
-        Log::Debug("Player is in " + Country);
+        Log::Debug("Player is in " + Log::Printable(Country));
         checker->Finish(true);
     });
 }

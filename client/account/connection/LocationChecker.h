@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,8 @@ public:
     using Action = std::function<void()>;
 
     static constexpr const char* Iran = "Iran";
+    // A geo-IP answer is a few hundred bytes; a longer reply is refused before it is read whole.
+    static constexpr std::size_t GeoMaxBodyBytes = 16 * 1024;
 
     // The country of the last decision; "Iran" while no lookup has said otherwise.
     static inline std::string Country = Iran;

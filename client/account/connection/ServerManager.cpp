@@ -15,6 +15,7 @@
 #include "engine/support/Preferences.h"
 #include "engine/scene/World.h"
 #include "platform/Services.h"
+#include "platform/text/UrlEscape.h"
 
 #include <algorithm>
 #include <utility>
@@ -204,10 +205,12 @@ void ServerManager::OnConnectButton() {
 
 std::string ServerManager::BuildQuery() const {
     std::string query = QueryFormat;
-    ReplaceAll(query, "{0}", ApplicationVersion());
-    ReplaceAll(query, "{1}", Models::MarketName(LoadingFlow::BuildMarket()));
-    ReplaceAll(query, "{2}", DeviceIdentifier());
-    ReplaceAll(query, "{3}", std::string(Services::LanguageName(LocalizationManager::CurrentLanguage())));
+    // Every value is escaped: a device id may hold a blank, "&", "#" or even a placeholder of its own.
+    ReplaceAll(query, "{0}", Platform::UrlEscapeFormData(ApplicationVersion()));
+    ReplaceAll(query, "{1}", Platform::UrlEscapeFormData(Models::MarketName(LoadingFlow::BuildMarket())));
+    ReplaceAll(query, "{2}", Platform::UrlEscapeFormData(DeviceIdentifier()));
+    ReplaceAll(query, "{3}",
+        Platform::UrlEscapeFormData(Services::LanguageName(LocalizationManager::CurrentLanguage())));
     return query;
 }
 
@@ -242,7 +245,9 @@ Engine::Routine ServerManager::Discover(std::string query) {
         }
         if (outcome == ServerListOutcome::Maintenance)
             co_return;
-        co_await Engine::WaitSeconds(static_cast<float>(std::max<std::int32_t>(0, serverState->Timeout)));
+        // The list says how long its probes get; a list that asks for days must not stop the fallback.
+        co_await Engine::WaitSeconds(
+            static_cast<float>(std::clamp<std::int32_t>(serverState->Timeout, 0, MaxProbeWaitSeconds)));
         if (isAuthenticated)
             co_return;
         Log::Debug("IPs of this link did not work. Let's try the next one");
@@ -262,6 +267,7 @@ std::shared_ptr<Platform::HttpOperation> ServerManager::RequestServerList(const 
     Platform::HttpRequest request;
     request.Url = url;
     request.Timeout = std::chrono::milliseconds(static_cast<int>(ServerListTimeoutSeconds * 1000));
+    request.MaxBodyBytes = ServerListMaxBodyBytes;
     return http->Get(std::move(request));
 }
 
@@ -270,7 +276,7 @@ ServerManager::ServerListOutcome ServerManager::AcceptServerList(const Platform:
         operation->Response().StatusCode != 200)
         return ServerListOutcome::Unusable;
     const std::string& body = operation->Response().Body;
-    Log::Debug(body);
+    Log::Debug(Log::Printable(body));
     auto parsed = ServerStateHelper::Parse(body);
     if (!parsed) {
         Log::Warning(std::string("The server list is not usable (") + ServerListErrorName(parsed.Error().Reason) +
@@ -311,7 +317,7 @@ void ServerManager::StartProbes(const ServerStateHelper& state) {
             break;
         if (!ServerAddress::Parse(entry)) {
             // A broken entry is no server; the next good one gets the slot.
-            Log::Warning("Skipping a server-list entry that is not host:port: " + entry);
+            Log::Warning("Skipping a server-list entry that is not host:port: " + Log::Printable(entry));
             continue;
         }
         serverIPConnections[slot++]->Initialize(entry);
@@ -508,7 +514,7 @@ void ServerManager::ShowMaintenanceMessage(const std::string& text) const {
     if (LoadingFlow* flow = LoadingFlow::Current())
         flow->ShowMaintenanceMessage(text);
     else
-        Log::Warning("Maintenance: " + text);
+        Log::Warning("Maintenance: " + Log::Printable(text));
 }
 
 void ServerManager::UpdateLoadingStatus(const std::string& title, float percent) const {

@@ -44,6 +44,10 @@ public:
     static constexpr const char* GameScreenName = "Game";
     static constexpr const char* QueryFormat = "?version={0}&market={1}&deviceId={2}&lang={3}";
     static constexpr float ServerListTimeoutSeconds = 5.0f;
+    // The longest wait for the probes of one server list, whatever its "Timeout" asks.
+    static constexpr std::int32_t MaxProbeWaitSeconds = 30;
+    // A server list is a few hundred bytes; a longer reply is refused before it is read whole.
+    static constexpr std::size_t ServerListMaxBodyBytes = 64 * 1024;
     static constexpr float FallbackWaitSeconds = 5.0f;
     static constexpr float ReconnectIntervalSeconds = 2.0f;
     static constexpr int MinimumProbeSlots = 3;

@@ -87,5 +87,51 @@ TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData
     ClientSettings::Reset();
 }
 
+TEST(StartUpOverLoopbackTest, AnUnansweredAuthenticationIsGivenUpAndTheReconnectAuthenticatesAgain) {
+    AccountEnvironment env;
+    RequestSender::Use(nullptr);
+    for (const auto& address : ClientSettings::DefaultPingTargets())
+        env.pinger.SetResult(address, 5);
+    env.pinger.SetResult("127.0.0.9", 5);
+    // The first authentication is never answered; the one after the reconnect is.
+    ScriptedGamePeer peer;
+    int authentications = 0;
+    peer.SetResponder([&authentications](const Models::Message& request) -> std::unique_ptr<Models::Message> {
+        if (dynamic_cast<const Models::AuthenticateRequest*>(&request) && ++authentications > 1)
+            return std::make_unique<Models::AuthenticateResponse>(MakeAuthenticateResponse(AuthenticateResponseResult::OK));
+        if (dynamic_cast<const Models::GetPlayerDataRequest*>(&request)) {
+            auto reply = std::make_unique<Models::GetPlayerDataResponse>();
+            reply->PlayerData = Models::PlayerData{};
+            return reply;
+        }
+        return nullptr;
+    });
+
+    Engine::Testing::HeadlessWorld world;
+    world.SetFrameDelta(0.05f);
+    Services::LocalizationManager::ResetForTests();
+    world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
+    ClientSettings settings;
+    settings.ConnectToLocalServer = true;
+    settings.LocalServerIP = "127.0.0.1";
+    settings.LocalServerPort = peer.Port();
+    ClientSettings::Use(settings);
+    LoadingFlow::ResetBuildMarket();
+    MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
+    LoadingScreenLayout::SetConnectionSetup(LoadingScreenLayout::DefaultConnectionSetup());
+    LoadingScreenLayout::Register();
+    MainMenuLayout::Register();
+
+    Engine::Screens::Load("Loading");
+    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
+    EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
+    EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 2);
+    EXPECT_EQ(env.Lines(Log::Level::Warning, "No answer to AuthenticateRequest"),
+              (std::vector<std::string>{"No answer to AuthenticateRequest within 15 seconds; connecting again"}));
+
+    LoadingScreenLayout::SetConnectionSetup(nullptr);
+    ClientSettings::Reset();
+}
+
 } // namespace
 } // namespace Quillmere::Account::Testing
