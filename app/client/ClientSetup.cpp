@@ -3,16 +3,16 @@
 #include "app/client/LoadingAutoplay.h"
 
 #include "client/account/auth/AccountSettings.h"
-#include "client/account/auth/LoadingScreenLayout.h"
 #include "client/account/connection/ClientSettings.h"
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/ServerManager.h"
-#include "client/account/startup/MainMenuLayout.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/services/analytics/AnalyticsManager.h"
 #include "client/services/images/ProjectExtensions.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/pictures/AvatarManager.h"
+#include "client/screens/loading/LoadingScreenLayout.h"
+#include "client/screens/mainmenu/MainMenuLayout.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 
@@ -62,9 +62,9 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
         return manager ? manager->GetCDN() : std::nullopt;
     });
 
-    Account::LoadingScreenLayout::Register();
-    Account::MainMenuLayout::Register();
-    Engine::Screens::Load(Account::LoadingScreenLayout::ScreenName);
+    Screens::LoadingScreenLayout::Register();
+    Screens::MainMenuLayout::Register();
+    Engine::Screens::Load(Screens::LoadingScreenLayout::ScreenName);
 }
 
 } // namespace Quillmere::App

@@ -54,24 +54,30 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The views, set by the screen layout before the component is created.
-    Engine::Image* loadingFillImg = nullptr;
-    Engine::TextLabel* progressTxt = nullptr;
-    Engine::TextLabel* versionTxt = nullptr;
-    Engine::TextLabel* percentTxt = nullptr;
-    Engine::Node* underMaintenancePopup = nullptr;
-    Engine::TextLabel* underMaintenanceText = nullptr;
-    Engine::Node* policyPopup = nullptr;
-    Engine::Animator* policyPopupAnimator = nullptr;
-    Engine::Node* updatePopup = nullptr;
-    Engine::Animator* updatePopupAnimator = nullptr;
-    Engine::TextLabel* updateText = nullptr;
-    Engine::Node* updateLaterBtn = nullptr;
-    Action updateCloseAction;
+    // The views the layout hands the screen when it creates it.
+    struct Views {
+        Engine::Image* loadingFillImg = nullptr;
+        Engine::TextLabel* progressTxt = nullptr;
+        Engine::TextLabel* versionTxt = nullptr;
+        Engine::TextLabel* percentTxt = nullptr;
+        Engine::Node* underMaintenancePopup = nullptr;
+        Engine::TextLabel* underMaintenanceText = nullptr;
+        Engine::Node* policyPopup = nullptr;
+        Engine::Animator* policyPopupAnimator = nullptr;
+        Engine::Node* updatePopup = nullptr;
+        Engine::Animator* updatePopupAnimator = nullptr;
+        Engine::TextLabel* updateText = nullptr;
+        Engine::Node* updateLaterBtn = nullptr;
+    };
+    LoadingScreen() = default;
+    explicit LoadingScreen(const Views& views) : views(views) {}
+    const Views& GetViews() const { return views; }
 
 private:
     Engine::Routine GotoMenuRoutine();
 
+    Views views;
+    Action updateCloseAction;
     Engine::Tween fillTween;
     Engine::RoutineHandle gotoMenuRoutine;
     // The policy popup answers one acceptance; a second press while it closes sends nothing more.

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Quillmere::Account {
 
@@ -39,7 +40,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Set by the screen layout before the component is created.
+    GoogleManager() = default;
+    // The layout hands over the sign-in's web client and the menu's buttons, which the creation step sets up.
+    GoogleManager(std::string webClientId, GoogleUIManager* googleUIManager)
+        : webClientId(std::move(webClientId)), googleUIManager(googleUIManager) {}
+
     std::string webClientId;
     GoogleUIManager* googleUIManager = nullptr;
 

@@ -2,7 +2,6 @@
 
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/Localize.h"
-#include "client/services/popups/DialogPopupLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
@@ -38,10 +37,6 @@ DialogPopupManager* DialogPopupManager::Instance() {
         return StoredInstance();
     Engine::World* world = Engine::World::Current();
     return world ? world->ScreenRoot().GetComponentInChildren<DialogPopupManager>(true) : nullptr;
-}
-
-DialogPopupManager* DialogPopupManager::Build(Engine::Node* parent, int sortingOrder) {
-    return DialogPopupLayout::Build(parent, sortingOrder);
 }
 
 void DialogPopupManager::Awake() {

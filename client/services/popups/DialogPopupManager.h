@@ -23,7 +23,7 @@ public:
     using Action = std::function<void()>;
     using ReplaceStrings = std::vector<std::string>;
 
-    // The views the layout gives the dialog.
+    // The views the layout (Ui::DialogPopupLayout) gives the dialog before it is first shown.
     struct Views {
         Engine::Node* LoadingIndicator = nullptr;
         Engine::Node* ConnectionLost = nullptr;
@@ -40,8 +40,6 @@ public:
 
     // The stored instance, or the one on the current screen, or null.
     static DialogPopupManager* Instance();
-    // Creates the dialog's nodes and components under `parent` (a screen root) on its own draw layer.
-    static DialogPopupManager* Build(Engine::Node* parent, int sortingOrder = 100);
 
     // NOTE: write ShowMessageWithCloseButton(key) rather than (key, {}): an empty brace list fits both the
     // action and the replacement strings.

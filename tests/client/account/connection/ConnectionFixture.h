@@ -11,6 +11,7 @@
 #include "client/account/connection/ServerManager.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/transport/ServerProxy.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/scene/Application.h"
@@ -164,7 +165,7 @@ protected:
         world->AdoptSystem(std::make_unique<DispatcherPump>(dispatcher), Engine::FrameOrder::Early);
         localization = world->PersistentRoot().CreateChild("Localization")->AddComponent<Services::LocalizationManager>();
         localization->SetLanguage(Services::LocalizedLanguage::English);
-        dialog = Services::DialogPopupManager::Build(&world.Root());
+        dialog = Ui::DialogPopupLayout::Build(&world.Root());
     }
 
     void TearDown() override {

@@ -11,7 +11,7 @@
 #include "client/account/google/GoogleManager.h"
 #include "client/account/google/GoogleUIManager.h"
 #include "client/services/localization/Localize.h"
-#include "client/services/popups/DialogPopupLayout.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/ui/Button.h"
 #include "engine/scene/Node.h"
@@ -35,7 +35,7 @@ protected:
         LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
         Engine::Screens::Register("Menu", [this](Engine::Node& root) {
-            Services::DialogPopupManager::Build(&root);
+            Ui::DialogPopupLayout::Build(&root);
             manager = GoogleLinkLayout::Build(root);
         });
         Engine::Screens::Register("Loading", [](Engine::Node&) {});
@@ -59,7 +59,7 @@ protected:
     // The dialog's text, when the dialog is shown.
     std::string DialogText() {
         Services::DialogPopupManager* dialog = Services::DialogPopupManager::Instance();
-        Engine::Node* text = dialog->GetNode()->Find(Services::DialogPopupLayout::TextName);
+        Engine::Node* text = dialog->GetNode()->Find(Ui::DialogPopupLayout::TextName);
         if (!dialog->IsActive())
             return "<hidden>";
         return text->GetComponent<Engine::TextLabel>()->Text();
@@ -75,7 +75,7 @@ protected:
 
     // Opens the popup (as the menu's save entry does) and presses its login button.
     void StartSignIn() {
-        world.Root().Find(GoogleLinkLayout::PopupWindowName)->SetActive(true);
+        world.Root().Find(GoogleLinkLayout::PopupRootName)->SetActive(true);
         Click(GoogleLinkLayout::LoginButtonName);
     }
 
@@ -87,10 +87,10 @@ protected:
 TEST_F(GoogleLinkTest, WithoutALinkTheMenuOffersTheSignInButtonWhichOpensThePopup) {
     EXPECT_TRUE(Shown(GoogleLinkLayout::SignInButtonName));
     EXPECT_FALSE(Shown(GoogleLinkLayout::AlreadySignedInButtonName));
-    EXPECT_FALSE(Shown(GoogleLinkLayout::PopupWindowName));
+    EXPECT_FALSE(Shown(GoogleLinkLayout::PopupRootName));
     EXPECT_EQ(GoogleManager::Instance(), manager);
     Click(GoogleLinkLayout::SignInButtonName);
-    EXPECT_TRUE(Shown(GoogleLinkLayout::PopupWindowName));
+    EXPECT_TRUE(Shown(GoogleLinkLayout::PopupRootName));
 }
 
 TEST_F(GoogleLinkTest, EmptyStoredAddressCountsAsNoLink) {

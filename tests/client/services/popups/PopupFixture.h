@@ -4,7 +4,7 @@
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/BackButtonConsumer.h"
 #include "client/services/popups/BackButtonManager.h"
-#include "client/services/popups/DialogPopupLayout.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/services/popups/Popup.h"
 #include "engine/animation/Animator.h"
@@ -56,7 +56,7 @@ protected:
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
         backButtons = world.Root().CreateChild("BackButtonManager")->AddComponent<BackButtonManager>();
         backButtons->SetMenuFooterManager(&footer);
-        dialog = DialogPopupManager::Build(&world.Root());
+        dialog = Ui::DialogPopupLayout::Build(&world.Root());
         traceSink = Log::AddSink([this](Log::Level level, std::string_view text) {
             if (level == Log::Level::Trace)
                 traces.emplace_back(text);
@@ -92,7 +92,7 @@ protected:
         return Part(path)->Find("Label")->GetComponent<Engine::TextLabel>()->Text();
     }
     void Press(const char* path) { Part(path)->GetComponent<Engine::Button>()->Click(); }
-    void FinishAnimations() { world.StepSeconds(DialogPopupLayout::DialogAnimationSeconds + 0.05); }
+    void FinishAnimations() { world.StepSeconds(Ui::DialogPopupLayout::DialogAnimationSeconds + 0.05); }
 
     Engine::Testing::HeadlessWorld world;
     Footer footer;

@@ -4,6 +4,7 @@
 
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
@@ -62,7 +63,7 @@ protected:
         Quillmere::Services::LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")
             ->AddComponent<Quillmere::Services::LocalizationManager>();
-        dialog = Quillmere::Services::DialogPopupManager::Build(&world.Root());
+        dialog = Quillmere::Ui::DialogPopupLayout::Build(&world.Root());
         world.StepFrame();
         Quillmere::Log::EnableTrace(true);
 

@@ -2,10 +2,11 @@
 // server, the loading screen authenticates through the request layer, and the main menu's startup requests
 // run, with every status step on the way.
 
-#include "LoadingFixture.h"
+#include "tests/client/account/auth/LoadingFixture.h"
 
-#include "client/account/startup/MainMenuLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
+#include "client/screens/loading/LoadingScreenLayout.h"
+#include "client/screens/mainmenu/MainMenuLayout.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
 
 #include <chrono>
@@ -60,9 +61,8 @@ TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData
     ClientSettings::Use(settings);
     LoadingFlow::ResetBuildMarket();
     MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-    LoadingScreenLayout::SetConnectionSetup(LoadingScreenLayout::DefaultConnectionSetup());
-    LoadingScreenLayout::Register();
-    MainMenuLayout::Register();
+    Screens::LoadingScreenLayout::Register();
+    Screens::MainMenuLayout::Register();
 
     Engine::Screens::Load("Loading");
     EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
@@ -83,7 +83,6 @@ TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData
     EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 2);
     EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 2);
 
-    LoadingScreenLayout::SetConnectionSetup(nullptr);
     ClientSettings::Reset();
 }
 
