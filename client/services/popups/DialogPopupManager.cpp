@@ -16,11 +16,6 @@ constexpr const char* StartState = "Start";
 constexpr const char* CloseState = "Close";
 constexpr const char* HideConnectionLostStep = "HideConnectionLost";
 
-DialogPopupManager*& StoredInstance() {
-    static DialogPopupManager* instance = nullptr;
-    return instance;
-}
-
 void SetShown(Engine::Node* node, bool shown) {
     if (node)
         node->SetActive(shown);
@@ -33,9 +28,7 @@ void PlayIfPresent(Engine::Animator* animator, const char* state) {
 
 } // namespace
 
-DialogPopupManager* DialogPopupManager::Instance() {
-    if (StoredInstance())
-        return StoredInstance();
+DialogPopupManager* DialogPopupManager::FindOnScreen() {
     Engine::World* world = Engine::World::Current();
     return world ? world->ScreenRoot().GetComponentInChildren<DialogPopupManager>(true) : nullptr;
 }
@@ -45,13 +38,11 @@ DialogPopupManager* DialogPopupManager::Build(Engine::Node* parent, int sortingO
 }
 
 void DialogPopupManager::Awake() {
-    if (!StoredInstance())
-        StoredInstance() = this;
+    Slot::Register(this);
 }
 
 void DialogPopupManager::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
     Popup::OnDestroy();
 }
 
