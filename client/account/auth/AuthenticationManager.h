@@ -6,6 +6,7 @@
 
 #include "engine/time/Clock.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "messages/ConnectionMessages.h"
 
 #include <functional>
@@ -26,8 +27,12 @@ public:
 
     // The build's store, read process-wide; copied from `market` when a manager is created.
     static Models::Market Market;
-    // The manager of the current screen, looked up on first use.
-    static AuthenticationManager* Instance();
+    // The first manager created that still lives; while none is registered, the one on the current screen
+    // (also an inactive one), found by FindOnScreen. A later manager stays unregistered on its screen.
+    static AuthenticationManager* FindOnScreen();
+    using Slot = Engine::SingletonSlot<AuthenticationManager, Engine::SingletonPolicy::KeepFirstIgnoreLater,
+        &AuthenticationManager::FindOnScreen>;
+    static AuthenticationManager* Instance() { return Slot::Instance(); }
     // Starts advert mediation with the server's network order (set by the advert service; unset, the
     // order is only logged).
     static AdNetworksInitHook AdNetworksInitialize;

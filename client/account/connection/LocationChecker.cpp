@@ -13,11 +13,6 @@
 namespace Quillmere::Account {
 namespace {
 
-LocationChecker*& StoredInstance() {
-    static LocationChecker* instance = nullptr;
-    return instance;
-}
-
 std::string GeoLookupAddress() {
     std::string base = ClientSettings::Current().GeoIpUrl;
     while (!base.empty() && base.back() == '/')
@@ -35,9 +30,7 @@ std::string FailureText(const Platform::HttpResponse& response) {
 
 } // namespace
 
-LocationChecker* LocationChecker::Instance() {
-    if (StoredInstance())
-        return StoredInstance();
+LocationChecker* LocationChecker::FindOrCreateOnScreen() {
     Engine::World* world = Engine::World::Current();
     if (!world)
         return nullptr;
@@ -48,13 +41,11 @@ LocationChecker* LocationChecker::Instance() {
 }
 
 void LocationChecker::Awake() {
-    if (!StoredInstance())
-        StoredInstance() = this;
+    Slot::Register(this);
 }
 
 void LocationChecker::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
 }
 
 void LocationChecker::GetPlayerLocation(Action afterCheck, Action checkFailed) {

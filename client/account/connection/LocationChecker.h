@@ -4,6 +4,7 @@
 // A component of the loading screen.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 
 #include <cstddef>
 #include <functional>
@@ -23,8 +24,13 @@ public:
     static inline std::string Country = Iran;
     static bool IsPlayerInIran() { return Country == Iran; }
 
-    // The checker of the current screen; one is made on the screen when none is there yet.
-    static LocationChecker* Instance();
+    // The first checker created that still lives; while none is registered, the one on the current screen,
+    // and when the screen has none, a new one made on it (FindOrCreateOnScreen): the loading flow must
+    // always be able to ask. Null only without a current world.
+    static LocationChecker* FindOrCreateOnScreen();
+    using Slot = Engine::SingletonSlot<LocationChecker, Engine::SingletonPolicy::KeepFirstIgnoreLater,
+        &LocationChecker::FindOrCreateOnScreen>;
+    static LocationChecker* Instance() { return Slot::Instance(); }
 
     // Decides the country, then runs exactly one of the two actions (the second when the lookup failed).
     void GetPlayerLocation(Action afterCheckAction, Action checkFailedAction);

@@ -31,11 +31,6 @@ constexpr const char* ConnectionErrorKey = "dialog_popup_connection_error";
 // The exit code of a client that the server refused to take back.
 constexpr int ReconnectRefusedExitCode = 1;
 
-ServerManager*& StoredInstance() {
-    static ServerManager* instance = nullptr;
-    return instance;
-}
-
 std::string ActiveScreen() {
     const auto& screenName = Networking::ServerProxy::ActiveScreenName;
     return screenName ? screenName() : std::string();
@@ -79,24 +74,19 @@ bool IsUsablePort(int port) {
 
 } // namespace
 
-ServerManager* ServerManager::Instance() {
-    return StoredInstance();
-}
-
 ServerManager* ServerManager::Build(Engine::World& world) {
-    if (StoredInstance())
-        return StoredInstance();
+    if (ServerManager* live = Instance())
+        return live;
     Engine::Node* node = world.PersistentRoot().CreateChild("ServerManager");
     return node->AddComponent<ServerManager>();
 }
 
 void ServerManager::Awake() {
-    if (StoredInstance() && StoredInstance() != this) {
+    // A later copy is refused and destroys its own node.
+    if (!Slot::Register(this)) {
         duplicate = true;
-        Engine::Node::Destroy(GetNode());
         return;
     }
-    StoredInstance() = this;
     Networking::ServerProxy::ConnectionLostHook = [] {
         if (ServerManager* manager = Instance())
             manager->ConnectionLost();
@@ -134,9 +124,8 @@ void ServerManager::Start() {
 }
 
 void ServerManager::OnDestroy() {
-    if (StoredInstance() != this)
+    if (!Slot::Clear(this))
         return;
-    StoredInstance() = nullptr;
     Networking::ServerProxy::ConnectionLostHook = nullptr;
     if (Engine::Button* button = connectBtn.Get(); button && connectBtnSubscription)
         button->OnClick().Unsubscribe(connectBtnSubscription);

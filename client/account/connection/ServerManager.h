@@ -8,6 +8,7 @@
 #include "client/account/connection/ServerStateHelper.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/support/Log.h"
 #include "messages/Records.h"
 
@@ -72,7 +73,8 @@ public:
     static inline std::function<void()> SendPlayerBackInMatchMaking;
 
     // The live manager, or null.
-    static ServerManager* Instance();
+    using Slot = Engine::SingletonSlot<ServerManager, Engine::SingletonPolicy::KeepFirst>;
+    static ServerManager* Instance() { return Slot::Instance(); }
     // The live manager, or a new one under the world's persistent root, configured from the installed client
     // settings. On its first frame it adds its probe slots and, when none lives yet, the internet check.
     static ServerManager* Build(Engine::World& world);
