@@ -117,9 +117,8 @@ TEST(StartUpOverLoopbackTest, AnUnansweredAuthenticationIsGivenUpAndTheReconnect
     ClientSettings::Use(settings);
     LoadingFlow::ResetBuildMarket();
     MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-    LoadingScreenLayout::SetConnectionSetup(LoadingScreenLayout::DefaultConnectionSetup());
-    LoadingScreenLayout::Register();
-    MainMenuLayout::Register();
+    Screens::LoadingScreenLayout::Register();
+    Screens::MainMenuLayout::Register();
 
     Engine::Screens::Load("Loading");
     EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
@@ -128,7 +127,6 @@ TEST(StartUpOverLoopbackTest, AnUnansweredAuthenticationIsGivenUpAndTheReconnect
     EXPECT_EQ(env.Lines(Log::Level::Warning, "No answer to AuthenticateRequest"),
               (std::vector<std::string>{"No answer to AuthenticateRequest within 15 seconds; connecting again"}));
 
-    LoadingScreenLayout::SetConnectionSetup(nullptr);
     ClientSettings::Reset();
 }
 
