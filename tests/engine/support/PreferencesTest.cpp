@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -219,6 +221,76 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithOneWarning) {
         store.reset();
         EXPECT_EQ(Preferences::Open(file)->GetInt("Coin"), 9);
     }
+}
+
+TEST_F(PreferencesTest, AFullDiskLeavesTheStoreInPlaceAndTheWritesAreSavedOnceThereIsRoom) {
+    fs::create_directories(directory);
+    {
+        auto store = Preferences::Open(file);
+        store->SetInt("Coin", 1500);
+        store->SetString("Username", "kept");
+    }
+    // The child cannot grow any file, as on a full disk; then space comes back.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t hard = limit.rlim_max;
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto store = Preferences::Open(file);
+        store->SetInt("Trophy", 75);
+        int failures = 0;
+        if (store->OpenResult() != PreferencesOpenResult::MemoryOnly)
+            failures |= 1;
+        if (store->GetInt("Trophy") != 75)
+            failures |= 2;
+        if (!store->HasPending())
+            failures |= 4;
+        limit.rlim_cur = hard;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (!store->SavePending())
+            failures |= 8;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+
+    EXPECT_TRUE(AsideFiles().empty());
+    auto store = Preferences::Open(file);
+    EXPECT_EQ(store->OpenResult(), PreferencesOpenResult::Opened);
+    EXPECT_EQ(store->GetInt("Coin"), 1500);
+    EXPECT_EQ(store->GetString("Username"), "kept");
+    EXPECT_EQ(store->GetInt("Trophy"), 75);
+}
+
+TEST_F(PreferencesTest, ALockedStoreNeitherBlocksAWriteNorLosesIt) {
+    auto store = Preferences::Open(file);
+    ASSERT_TRUE(store->SetInt("Coin", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store->SetInt("Coin", 2));
+    EXPECT_FALSE(store->SetString("Username", "later"));
+    // Far below the two seconds a store that waits for the lock would take.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_EQ(store->GetInt("Coin"), 2);
+    EXPECT_TRUE(store->HasPending());
+    EXPECT_EQ(problems.size(), 1u) << "one warning for the whole failing streak";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->SavePending());
+    store.reset();
+    auto reopened = Preferences::Open(file);
+    EXPECT_EQ(reopened->GetInt("Coin"), 2);
+    EXPECT_EQ(reopened->GetString("Username"), "later");
 }
 
 TEST_F(PreferencesTest, UnusableDirectoryKeepsValuesInMemory) {
