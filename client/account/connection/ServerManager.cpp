@@ -269,7 +269,7 @@ ServerManager::ServerListOutcome ServerManager::AcceptServerList(const Platform:
     auto parsed = ServerStateHelper::Parse(body);
     if (!parsed) {
         Log::Warning(std::string("The server list is not usable (") + ServerListErrorName(parsed.Error().Reason) +
-                     ": " + parsed.Error().Detail + ")");
+                     ": " + Log::Printable(parsed.Error().Detail) + ")");
         return ServerListOutcome::Unusable;
     }
     serverState = std::move(*parsed);
