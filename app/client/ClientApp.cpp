@@ -7,6 +7,7 @@
 #include "engine/support/Preferences.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/SdlPictureDecoder.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlatformServices.h"
 #include "platform/Services.h"
@@ -44,7 +45,9 @@ int ClientApp::Run() {
     platformSettings.Device.DataDirectory = dataDir;
     platformSettings.Device.DeviceIdentifier = options.DeviceId;
     Platform::MainThreadDispatcher dispatcher;
-    Platform::PlatformServices platform(platformSettings, dispatcher);
+    // Pictures are decoded by the engine's backend, in a window or headless alike.
+    Engine::Sdl::SdlPictureDecoder pictureDecoder;
+    Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder);
     Platform::Services::Use(platform, dispatcher);
 
     SetUpClient(options, world);

@@ -3,6 +3,7 @@
 #include "platform/device/DeviceIdentifier.h"
 #include "platform/open/ProcessLauncher.h"
 #include "platform/open/RecordingUrlOpener.h"
+#include "platform/picture/FakePictureDecoder.h"
 
 #include "TestSupport.h"
 
@@ -33,7 +34,8 @@ PlatformSettings Headless(const std::filesystem::path& directory, std::optional<
 TEST(PlatformServicesTest, HeadlessSetKeepsEverythingUnderTheDataDirectoryAndOpensNothing) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path()), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path()), dispatcher, pictures);
 
     EXPECT_TRUE(std::filesystem::exists(directory.Path() / DeviceIdentifier::FileName));
     services.Analytics().AddDesignEvent("Match:Start:1");
@@ -45,12 +47,14 @@ TEST(PlatformServicesTest, HeadlessSetKeepsEverythingUnderTheDataDirectoryAndOpe
     auto* recorded = dynamic_cast<RecordingUrlOpener*>(&services.Opener());
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->OpenedUrls().size(), 1u);
+    EXPECT_EQ(&services.Pictures(), &pictures) << "pictures go to the decoder the executable installed";
 }
 
 TEST(PlatformServicesTest, FrameUpdateCollectsEndedHelperPrograms) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path()), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path()), dispatcher, pictures);
     const auto child = ProcessLauncher::Start({"/bin/true"});
     ASSERT_TRUE(child);
 
@@ -70,7 +74,8 @@ TEST(PlatformServicesTest, FrameUpdateCollectsEndedHelperPrograms) {
 TEST(PlatformServicesTest, HeadlessAdvertIsWatchedToItsReward) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path()), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path()), dispatcher, pictures);
 
     std::shared_ptr<AdmobRewardedAd> advert;
     services.Admob().LoadRewardedAd("unit", {}, [&](std::shared_ptr<AdmobRewardedAd> ad, auto) { advert = ad; });
@@ -90,7 +95,8 @@ TEST(PlatformServicesTest, HeadlessAdvertIsWatchedToItsReward) {
 TEST(PlatformServicesTest, HeadlessSignInUsesTheConfiguredAddress) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path(), "bot@example.com"), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path(), "bot@example.com"), dispatcher, pictures);
     services.SignIn().SetConfiguration({"placeholder", true, true, false});
     std::optional<GoogleSignInResult> result;
     services.SignIn().SignIn([&](const GoogleSignInResult& r) { result = r; });

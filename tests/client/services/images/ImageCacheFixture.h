@@ -6,13 +6,13 @@
 #include "client/services/images/ImageAssetServices.h"
 #include "client/services/images/ProjectExtensions.h"
 #include "engine/scene/FrameSystem.h"
+#include "engine/sdl/SdlPictureDecoder.h"
 #include "engine/ui/Image.h"
 #include "engine/support/Log.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/files/DataFiles.h"
 #include "platform/http/FakeHttpClient.h"
-#include "platform/picture/SdlPictureDecoder.h"
 #include "tests/platform/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ struct Session {
     Platform::MainThreadDispatcher dispatcher;
     Platform::FakeHttpClient http{dispatcher};
     Platform::DataFiles files;
-    Platform::SdlPictureDecoder decoder;
+    Engine::Sdl::SdlPictureDecoder decoder;
     DispatcherPump pump{dispatcher};
     Engine::Testing::HeadlessWorld world;
 };

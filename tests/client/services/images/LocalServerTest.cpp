@@ -33,7 +33,7 @@ struct RealSession {
     Platform::MainThreadDispatcher dispatcher;
     Platform::CurlHttpClient http{dispatcher, Platform::CurlHttpClientSettings{2, std::chrono::seconds(5)}};
     Platform::DataFiles files;
-    Platform::SdlPictureDecoder decoder;
+    Engine::Sdl::SdlPictureDecoder decoder;
     DispatcherPump pump{dispatcher};
     Engine::Testing::HeadlessWorld world;
 };
