@@ -2,6 +2,7 @@
 
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
@@ -60,13 +61,19 @@ int ClientApp::Run() {
 
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
+    bool backKeyPressed = false;
     world.RunRealTime(0, [&] {
         if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground())
             window.PumpWhileStopped();
         dispatcher.Drain();
         platform.Update(world.GetClock().DeltaTime());
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
+            // Queued as the window's Escape would be: the next frame handles it.
+            Engine::Input::PressBack();
+            backKeyPressed = true;
+        }
         if (options.ExitAfterSeconds) {
-            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
             if (elapsed.count() >= *options.ExitAfterSeconds) {
                 timedOut = true;
                 return false;

@@ -6,6 +6,8 @@
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ManualConnectLayout.h"
 #include "client/account/connection/ServerManager.h"
+#include "client/services/audio/AudioLayout.h"
+#include "client/services/popups/BackButtonManager.h"
 #include "client/ui/DialogPopupLayout.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Screens.h"
@@ -40,6 +42,9 @@ void LoadingScreenLayout::Build(Node& screenRoot) {
     managers->CreateChild("AuthenticationManager")
         ->AddComponent<Account::AuthenticationManager>(Account::ClientSettings::Current().Market);
     Ui::DialogPopupLayout::Build(&screenRoot);
+    // No popup of this screen takes the back key, so it asks whether to quit.
+    screenRoot.CreateChild("BackButtonManager")->AddComponent<Services::BackButtonManager>();
+    Services::AudioLayout::Build(screenRoot, Services::AudioLayout::MenuMusic());
 
     if (Engine::World* world = screenRoot.GetWorld())
         ConnectServerManager(*world, controls);

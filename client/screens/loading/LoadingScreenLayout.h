@@ -1,6 +1,7 @@
 #pragma once
-// The composition of the "Loading" screen: the loading view, the authentication steps, the dialog popup
-// and the manual-connect controls, which it hands to the process's server manager.
+// The composition of the "Loading" screen: the loading view, the authentication steps, the dialog popup,
+// the back key, the screen's audio, and the manual-connect controls, which it hands to the process's
+// server manager.
 
 namespace Quillmere::Engine {
 class Node;

@@ -2,6 +2,10 @@
 
 #include "client/account/google/GoogleLinkLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
+#include "client/services/audio/AudioLayout.h"
+#include "client/services/notifications/LocalNotificationManager.h"
+#include "client/services/pictures/PictureCatalogueLayout.h"
+#include "client/services/popups/BackButtonManager.h"
 #include "client/ui/DialogPopupLayout.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
@@ -23,6 +27,11 @@ void MainMenuLayout::Build(Node& screenRoot) {
     Account::GoogleLinkLayout::Build(*canvas);
     Ui::DialogPopupLayout::Build(&screenRoot);
     screenRoot.CreateChild("MainMenuStartupRequestsManager")->AddComponent<Account::MainMenuStartupRequestsManager>();
+    // FIXME: the footer joins as the back key's consumer (SetMenuFooterManager) once the menu has pages.
+    screenRoot.CreateChild("BackButtonManager")->AddComponent<Services::BackButtonManager>();
+    screenRoot.CreateChild("LocalNotificationManager")->AddComponent<Services::LocalNotificationManager>();
+    Services::AudioLayout::Build(screenRoot);
+    Services::PictureCatalogueLayout::BuildBoosterPictures(screenRoot);
 }
 
 void MainMenuLayout::Register() {

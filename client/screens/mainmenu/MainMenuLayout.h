@@ -1,6 +1,7 @@
 #pragma once
 // The composition of the "MainMenu" screen: the canvas with its background, the Google link, the dialog
-// popup and the startup requests. The menu's pages join this composition as they are built.
+// popup, the startup requests, the back key, the local notifications, the screen's audio and the booster
+// pictures. The menu's pages join this composition as they are built.
 
 namespace Quillmere::Engine {
 class Node;
