@@ -338,6 +338,48 @@ TEST_F(InterfaceTest, LayoutsPlaceActiveChildrenFromTheTopLeft) {
     EXPECT_FLOAT_EQ(UiRaycaster::ScreenRectOf(*b)->Max.y, 1250);
 }
 
+// The first child sits in the start corner; rows fill away from it, and a short last row starts on its side.
+TEST_F(InterfaceTest, GridFillsFromItsStartCorner) {
+    Node* grid = layer->CreateChild("Grid");
+    grid->Rect() = RectTransform::Centered({350, 500});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->SetCellSize({100, 50});
+    layout->SetSpacing({10, 20});
+    layout->SetPadding({5, 5, 7, 7});
+    std::vector<Node*> cells;
+    for (int i = 0; i < 4; ++i) {
+        cells.push_back(grid->CreateChild("Cell" + std::to_string(i)));
+        cells.back()->Rect();
+    }
+    const Vec2 gridTopLeft{500 - 175, 1000 + 250};
+    using Corner = GridLayoutGroup::Corner;
+    struct Case {
+        Corner corner;
+        int firstColumn, firstRow; // of cell 0
+        int fourthColumn, fourthRow; // of cell 3, alone on the second row filled
+    };
+    const Case cases[] = {
+        {Corner::UpperLeft, 0, 0, 0, 1},
+        {Corner::UpperRight, 2, 0, 2, 1},
+        {Corner::LowerLeft, 0, 1, 0, 0},
+        {Corner::LowerRight, 2, 1, 2, 0},
+    };
+    const auto expectAt = [&](Node* cell, int column, int row) {
+        auto rect = UiRaycaster::ScreenRectOf(*cell);
+        ASSERT_TRUE(rect);
+        EXPECT_FLOAT_EQ(rect->Min.x, gridTopLeft.x + 5 + column * 110);
+        EXPECT_FLOAT_EQ(rect->Max.y, gridTopLeft.y - 7 - row * 70);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.corner));
+        layout->SetStartCorner(c.corner);
+        world.StepFrame();
+        expectAt(cells[0], c.firstColumn, c.firstRow);
+        expectAt(cells[1], 1, c.firstRow); // the middle column either way
+        expectAt(cells[3], c.fourthColumn, c.fourthRow);
+    }
+}
+
 TEST(TextAlignmentTest, PartsRoundTripForEveryAlignment) {
     for (int i = 0; i <= static_cast<int>(TextAlignment::CaplineRight); ++i) {
         const auto alignment = static_cast<TextAlignment>(i);
