@@ -7,6 +7,7 @@
 #include "engine/support/Preferences.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
+#include "platform/DispatcherPump.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlatformServices.h"
 #include "platform/Services.h"
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 
 namespace Quillmere::App {
 
@@ -46,6 +48,8 @@ int ClientApp::Run() {
     Platform::MainThreadDispatcher dispatcher;
     Platform::PlatformServices platform(platformSettings, dispatcher);
     Platform::Services::Use(platform, dispatcher);
+    Platform::DispatcherPump* pump =
+        world.AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);
 
     SetUpClient(options, world);
     int exitSubscription = 0;
@@ -58,9 +62,11 @@ int ClientApp::Run() {
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
     world.RunRealTime(0, [&] {
-        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground())
+        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
             window.PumpWhileStopped();
-        dispatcher.Drain();
+            // A stopped world runs no frame, but what other threads finish still reaches the main thread.
+            pump->Update(0);
+        }
         platform.Update(world.GetClock().DeltaTime());
         if (options.ExitAfterSeconds) {
             std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;

@@ -201,11 +201,11 @@ TEST_P(TcpPeerFaultTest, EndsTheConnectionThroughTheReadErrorPath) {
     ASSERT_TRUE(journal.WaitFor("disconnect"));
 
     const std::string prefix = std::string("Exception on read. -> Disconnected. EX: ") + fault.LogPrefix;
-    const auto lines = log.Lines.Entries();
+    const auto lines = log.Lines();
     const bool logged = std::any_of(lines.begin(), lines.end(),
         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     EXPECT_TRUE(logged) << "missing a line starting with: " << prefix;
-    EXPECT_TRUE(log.Lines.Contains("On Disconnected"));
+    EXPECT_TRUE(log.Contains("On Disconnected"));
     EXPECT_TRUE(server.WaitForClientGone(WaitLimit));
     EXPECT_FALSE(peer->IsConnected());
     EXPECT_TRUE(Moves().empty());
@@ -323,7 +323,7 @@ TEST_F(TcpPeerTest, AReplyOfAnotherTypeEndsTheConnection) {
     server.Write(MessageFrame(-1, &wrong));
     ASSERT_TRUE(journal.WaitFor("disconnect"));
     EXPECT_FALSE(called);
-    EXPECT_TRUE(log.Lines.Contains("Exception on read. -> Disconnected. EX: InvalidCastException: Unable to cast "
+    EXPECT_TRUE(log.Contains("Exception on read. -> Disconnected. EX: InvalidCastException: Unable to cast "
                                    "object of type 'FindMatchResponse' to type 'Quillmere::Models::PingResponse'.\n"));
 }
 
@@ -334,7 +334,7 @@ TEST_F(TcpPeerTest, AHandlerThatThrowsEndsTheConnection) {
     Models::MatchEndEvent end;
     server.Write(MessageFrame(0, &end));
     ASSERT_TRUE(journal.WaitFor("disconnect"));
-    EXPECT_TRUE(log.Lines.Contains("Exception on read. -> Disconnected. EX: CallbackException: handler broke\n"));
+    EXPECT_TRUE(log.Contains("Exception on read. -> Disconnected. EX: CallbackException: handler broke\n"));
 }
 
 TEST_F(TcpPeerTest, ARequestWhileNotConnectedWritesNothingAndNeverCallsBack) {
@@ -406,8 +406,8 @@ TEST_F(TcpPeerTest, TheServerClosingEndsTheConnectionOnceWithTheTrafficReport) {
     ASSERT_TRUE(journal.WaitFor("disconnect"));
 
     const auto sent = static_cast<std::int64_t>(8 + UnionBytes(PingRequest{}).size());
-    EXPECT_TRUE(log.Lines.Contains("No data to read. -> Disconnected"));
-    EXPECT_EQ(log.Lines.Count("On Disconnected"), 1u);
+    EXPECT_TRUE(log.Contains("No data to read. -> Disconnected"));
+    EXPECT_EQ(log.Count("On Disconnected"), 1);
     EXPECT_TRUE(journal.Contains("traffic " + std::to_string(sent) + " " + std::to_string(reply.size())));
 
     peer->Disconnect();
@@ -419,7 +419,7 @@ TEST_F(TcpPeerTest, DisconnectClosesTheSocketAndRaisesOnDisconnect) {
     ConnectToServer();
     peer->Disconnect();
     EXPECT_TRUE(journal.WaitFor("disconnect"));
-    EXPECT_TRUE(log.Lines.Contains("Disconnecting..."));
+    EXPECT_TRUE(log.Contains("Disconnecting..."));
     EXPECT_TRUE(server.WaitForClientGone(WaitLimit));
 
     bool called = false;
@@ -433,8 +433,8 @@ TEST_F(TcpPeerTest, DisconnectClosesTheSocketAndRaisesOnDisconnect) {
 
 TEST_F(TcpPeerTest, ConnectLogsItsTarget) {
     ConnectToServer();
-    EXPECT_TRUE(log.Lines.Contains("Connecting to 127.0.0.1:" + std::to_string(server.Port()) + "..."));
-    EXPECT_TRUE(log.Lines.Contains("Connected"));
+    EXPECT_TRUE(log.Contains("Connecting to 127.0.0.1:" + std::to_string(server.Port()) + "..."));
+    EXPECT_TRUE(log.Contains("Connected"));
     EXPECT_EQ(journal.Count("connect failed"), 0u);
 }
 
@@ -448,7 +448,7 @@ TEST_F(TcpPeerTest, ARefusedConnectionFailsOnce) {
     }
     peer->Connect("127.0.0.1", closedPort, 2000);
     ASSERT_TRUE(journal.WaitFor("connect failed"));
-    EXPECT_TRUE(log.Lines.Contains("Connection failed : Connection refused"));
+    EXPECT_TRUE(log.Contains("Connection failed : Connection refused"));
     peer.reset();
     EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});
 }
@@ -460,7 +460,7 @@ TEST_F(TcpPeerTest, AnUnansweredConnectTimesOutOnce) {
     ASSERT_TRUE(journal.WaitFor("connect failed"));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(300));
-    EXPECT_TRUE(log.Lines.Contains("Connection Timout"));
+    EXPECT_TRUE(log.Contains("Connection Timout"));
     peer.reset();
     EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});
 }

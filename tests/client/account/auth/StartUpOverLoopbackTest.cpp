@@ -7,27 +7,24 @@
 #include "client/account/startup/MainMenuLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/support/Waiting.h"
 
 namespace Quillmere::Account::Testing {
 namespace {
 
-// Steps frames (bounded: about ten seconds of real time, one millisecond per frame) until the main menu's
-// startup requests have run; false when they did not.
+// Steps frames (bounded: ten seconds of real time) until the main menu's startup requests have run; false
+// when they did not.
 bool RunUntilTheMenuHasStarted(Engine::Testing::HeadlessWorld& world, AccountEnvironment& env) {
     bool menuStarted = false;
-    for (int frame = 0; frame < 10000; ++frame) {
+    return TestSupport::WaitUntil([&] {
         env.dispatcher.Drain();
         world.StepFrame();
         if (Engine::Screens::ActiveName() == "MainMenu" && menuStarted &&
             !MainMenuStartupRequestsManager::StartupRequestsAreRunning)
             return true;
         menuStarted = menuStarted || MainMenuStartupRequestsManager::StartupRequestsAreRunning;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+        return false;
+    });
 }
 
 TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData) {
