@@ -8,6 +8,7 @@
 #include "client/screens/loading/LoadingScreenLayout.h"
 #include "client/screens/mainmenu/MainMenuLayout.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
+#include "tests/support/Waiting.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,20 +17,19 @@
 namespace Quillmere::Account::Testing {
 namespace {
 
-// Steps frames (bounded: about ten seconds of real time, one millisecond per frame) until the main menu's
-// startup requests have run; false when they did not.
+// Steps frames (bounded: ten seconds of real time) until the main menu's startup requests have run; false
+// when they did not.
 bool RunUntilTheMenuHasStarted(Engine::Testing::HeadlessWorld& world, AccountEnvironment& env) {
     bool menuStarted = false;
-    for (int frame = 0; frame < 10000; ++frame) {
+    return TestSupport::WaitUntil([&] {
         env.dispatcher.Drain();
         world.StepFrame();
         if (Engine::Screens::ActiveName() == "MainMenu" && menuStarted &&
             !MainMenuStartupRequestsManager::StartupRequestsAreRunning)
             return true;
         menuStarted = menuStarted || MainMenuStartupRequestsManager::StartupRequestsAreRunning;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+        return false;
+    });
 }
 
 TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData) {
