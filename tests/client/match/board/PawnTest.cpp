@@ -212,3 +212,19 @@ TEST_F(PawnTest, LandingOnAnEmptyTilePressesAndSoundsButCollectsNothing) {
 
 } // namespace
 } // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+TEST_F(PawnTest, AWalkOfNoStepsIsLoggedAndReportedAsEndedOnTheNextFrame) {
+    ClearMarks(Side::Down);
+    PawnOf(Side::Down)->MovePawn(0);
+    EXPECT_FALSE(TileOf(Side::Down, 0)->DestinationIndicatorAnimator()->WasStarted(Tile::DestinationOutroState));
+    EXPECT_EQ(log.Count("Pawn>MovePawnSteps: Down asked to walk 0 steps"), 1);
+    world.StepFrame();
+    EXPECT_TRUE(TileOf(Side::Down, 0)->DestinationIndicatorAnimator()->WasStarted(Tile::DestinationOutroState));
+    EXPECT_EQ(PawnOf(Side::Down)->currentTileNumber, 0);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
