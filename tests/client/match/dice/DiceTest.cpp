@@ -55,7 +55,7 @@ TEST_F(DiceTest, ARollPlaysTheFacesOfItsValuesAndItsEndMakesTheLocalPairSelectab
     EXPECT_TRUE(dice->canClick);
     EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::SelectableState);
     // The face clip ends on the value.
-    EXPECT_EQ(Die(Side::Down, 0)->GetNode()->Child(0)->GetComponent<Engine::Image>()->SpriteName(), "dice_4");
+    EXPECT_EQ(Die(Side::Down, 0)->GetNode()->Child(0)->GetComponent<Engine::Image>()->SpriteName(), "die_4");
     // The end hands the values to the booster check: the first die matches the booster's value 4.
     EXPECT_EQ(controller->Ui(Side::Down)->BoosterChargedAmount(), 1);
 }

@@ -133,7 +133,7 @@ TEST_F(TowerTest, TheChargeEffectFliesToItsTargetShowsTheDieAndResetsTheCardPara
     flight->targetAnimationTrigger = "Charged";
     flight->animationResetDelay = 3; // longer than the effect lives
     flight->Set(target, 5);
-    EXPECT_EQ(flight->diceImg->SpriteName(), "dice_5");
+    EXPECT_EQ(flight->diceImg->SpriteName(), "die_5");
     EXPECT_EQ(copy->Scale(), (Engine::Vec3{0, 0, 0}));
     Step(0.85);
     ASSERT_TRUE(flight->Arrived());
