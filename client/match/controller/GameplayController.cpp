@@ -372,8 +372,14 @@ void GameplayController::LaunchChargeEffect(Side side, int dieIndex, int dieValu
     at.z += -3;
     effect->SetWorldPosition(at);
     effect->SetActive(true);
-    if (auto* flight = effect->GetComponent<MoveAndScaleWithTween>())
+    if (auto* flight = effect->GetComponent<MoveAndScaleWithTween>()) {
+        // The card answers the arrival with its charge pulse.
+        if (!flight->targetAnimatorController) {
+            flight->targetAnimatorController = ui->GetViews().boosterAnim;
+            flight->targetAnimationTrigger = GameplayUi::ChargeArrivedParameter;
+        }
         flight->Set(ui->BoosterTarget(), dieValue);
+    }
 }
 
 void GameplayController::UseMyBooster() {
