@@ -90,19 +90,20 @@ inline constexpr Engine::Color HeaderBar{0.1f, 0.12f, 0.2f, 1};
 inline constexpr Engine::Color FooterBar{0.1f, 0.12f, 0.2f, 1};
 
 // The menu's cards, rows and lists.
-inline constexpr Engine::Vec2 BoosterCardSize{300, 420};
-inline constexpr Engine::Vec2 BoosterPictureSize{220, 220};
-inline constexpr Engine::Vec2 CardButtonSize{220, 80};
+inline constexpr Engine::Vec2 BoosterCardSize{260, 400};
+inline constexpr Engine::Vec2 BoosterPictureSize{200, 200};
+inline constexpr Engine::Vec2 CardButtonSize{200, 76};
 inline constexpr Engine::Vec2 BadgeSize{90, 60};
 inline constexpr Engine::Vec2 RewardPictureSize{140, 140};
 inline constexpr Engine::Vec2 RewardRowSize{200, 220};
 inline constexpr Engine::Vec2 MenuPopupWindow{960, 1500};  // a menu screen shown as a popup (boosters, road)
 inline constexpr Engine::Vec2 RoadItemSize{860, 240};
 inline constexpr Engine::Vec2 WheelSlotSize{200, 220};
-inline constexpr float WheelRadius = 300;
+inline constexpr float WheelRadius = 260;
 inline constexpr float CardInset = 10;      // the frame's edge around a booster picture
-inline constexpr float CardSpacing = 30;    // between cards of a grid, rows of a list
+inline constexpr float CardSpacing = 24;    // between cards of a grid, rows of a list
 inline constexpr float CardSelectedScale = 1.2f;
+inline constexpr Engine::Color Card{0.17f, 0.2f, 0.3f, 1};      // a card or row on a list
 inline constexpr Engine::Color LockedTint{0.45f, 0.45f, 0.5f, 1};
 inline constexpr Engine::Color ClaimedTint{0.16f, 0.3f, 0.2f, 1};
 
@@ -150,9 +151,7 @@ inline constexpr Engine::Color DestinationMarker{0.95f, 0.72f, 0.2f, 0.8f};
 inline constexpr Engine::Color PawnDown{0.26f, 0.54f, 1.0f, 1};
 inline constexpr Engine::Color PawnUp{0.9f, 0.3f, 0.3f, 1};
 inline constexpr Engine::Color DieBody{0.96f, 0.96f, 0.92f, 1};
-inline constexpr Engine::Color DieFace{0.1f, 0.1f, 0.12f, 1};
 inline constexpr Engine::Color TokenShadow{0, 0, 0, 0.35f};
-inline constexpr Engine::Color TowerBody{0.45f, 0.4f, 0.36f, 1};
 inline constexpr Engine::Color Commander{0.3f, 0.5f, 0.3f, 1};
 inline constexpr Engine::Color NukeBody{0.55f, 0.6f, 0.2f, 1};
 inline constexpr Engine::Color Muzzle{1, 0.8f, 0.3f, 0.9f};

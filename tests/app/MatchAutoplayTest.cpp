@@ -61,6 +61,7 @@ TEST_F(MatchAutoplayTest, NeverPressesTheLockedFirstDie) {
 
 TEST_F(MatchAutoplayTest, FiresTheNukeAtThreeChargesAndUsesTheFullBoosterCard) {
     Open(0);
+    Step(1.5); // the opening roll has ended and set the card to the server's count
     GameplayUi* ui = Live()->Ui(Side::Down);
     ui->AddEnergy(0);
     ui->AddEnergy(0);

@@ -11,6 +11,7 @@
 #include "client/match/network/GameplayNetwork.h"
 #include "client/match/towers/StressReceiver.h"
 #include "client/screens/game/GameScreenLayout.h"
+#include "engine/animation/TweenManager.h"
 #include "engine/support/Log.h"
 #include "engine/testing/HeadlessWorld.h"
 
@@ -85,13 +86,20 @@ void BM_GameScreenBusiestFrame(benchmark::State& state) {
     std::vector<double> samples;
     samples.reserve(100000);
     int frame = 0;
+    double tweens = 0;
+    double walking = 0;
     for (auto _ : state) {
         KeepBusy(*controller, frame++);
         const auto begin = std::chrono::steady_clock::now();
         world.StepFrame();
         const auto end = std::chrono::steady_clock::now();
         samples.push_back(std::chrono::duration<double, std::nano>(end - begin).count());
+        tweens += Engine::TweenManager::ForWorld(world.GetWorld()).ActiveCount();
+        walking += (controller->PawnOf(Side::Down)->IsWalking() ? 1 : 0) + (controller->PawnOf(Side::Up)->IsWalking() ? 1 : 0);
     }
+    // What the frames held on average, so that a quiet board cannot pass for a busy one.
+    state.counters["tweens_per_frame"] = tweens / static_cast<double>(samples.size());
+    state.counters["pawns_walking_per_frame"] = walking / static_cast<double>(samples.size());
     std::sort(samples.begin(), samples.end());
     auto percentile = [&](double p) { return samples[static_cast<std::size_t>(p * (samples.size() - 1))]; };
     state.counters["median_budget_percent"] = 100.0 * percentile(0.5) / FrameBudgetNs;

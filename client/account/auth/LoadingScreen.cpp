@@ -17,8 +17,6 @@
 
 namespace Quillmere::Account {
 
-LoadingScreen* LoadingScreen::instance = nullptr;
-
 namespace {
 
 void SetShown(Engine::Node* node, bool shown) {
@@ -53,7 +51,7 @@ std::string LoadingScreen::PercentText(float progressPercent) {
 void LoadingScreen::Awake() {
     Engine::Application::SetTargetFrameRate(60);
     Engine::Application::SetSleepTimeout(Engine::Application::NeverSleep);
-    instance = this;
+    Slot::Register(this);
     LoadingFlow::Install(this);
     if (views.versionTxt) {
         const Platform::DeviceInfo* device = Platform::Services::Current().Device;
@@ -64,8 +62,7 @@ void LoadingScreen::Awake() {
 void LoadingScreen::OnDestroy() {
     fillTween.Kill();
     LoadingFlow::Uninstall(this);
-    if (instance == this)
-        instance = nullptr;
+    Slot::Clear(this);
 }
 
 void LoadingScreen::UpdateStatus(const std::string& title, float progressPercent) {

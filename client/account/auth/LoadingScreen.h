@@ -5,6 +5,7 @@
 
 #include "client/account/connection/LoadingFlow.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/animation/Tween.h"
 
 #include <functional>
@@ -28,8 +29,9 @@ public:
     static constexpr const char* CloseState = "Close";
     static constexpr const char* MenuScreenName = "MainMenu";
 
-    // The screen's view, or null while no loading screen lives.
-    static LoadingScreen* instance;
+    // The screen's view (the latest one created that still lives), or null while no loading screen lives.
+    using Slot = Engine::SingletonSlot<LoadingScreen, Engine::SingletonPolicy::KeepLatest>;
+    static LoadingScreen* Instance() { return Slot::Instance(); }
 
     // "20%" for 20, "12.5%" for 12.5: the shortest decimal text of the number and a percent sign.
     static std::string PercentText(float progressPercent);

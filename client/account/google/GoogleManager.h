@@ -5,6 +5,7 @@
 // screen.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "platform/signin/GoogleSignIn.h"
 
 #include <optional>
@@ -23,7 +24,8 @@ public:
     static constexpr const char* LoadingScreenName = "Loading";
 
     // The first manager created while none lives.
-    static GoogleManager* Instance();
+    using Slot = Engine::SingletonSlot<GoogleManager, Engine::SingletonPolicy::KeepFirstIgnoreLater>;
+    static GoogleManager* Instance() { return Slot::Instance(); }
     // The sign-in configuration, built once on first use.
     static inline std::optional<Platform::GoogleSignInConfiguration> configuration;
     // The address of the last successful sign-in.

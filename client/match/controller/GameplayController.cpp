@@ -204,7 +204,10 @@ void GameplayController::SetTileTokens(Side side, const std::vector<Models::Tile
             audio->PlayReset();
     }
     ui->mustResetTiles = false;
-    StartRoutine(SetTileTokensRoutine(side, tileTokens));
+    // NOTE: two lays on one track must not interleave: the older one would clear tiles the newer one laid.
+    Engine::RoutineHandle& running = tileTokensIE[static_cast<std::size_t>(side)];
+    StopRoutine(running);
+    running = StartRoutine(SetTileTokensRoutine(side, tileTokens));
 }
 
 Engine::Routine GameplayController::SetTileTokensRoutine(Side side, std::vector<Models::TileToken> tileTokens) {
@@ -369,8 +372,14 @@ void GameplayController::LaunchChargeEffect(Side side, int dieIndex, int dieValu
     at.z += -3;
     effect->SetWorldPosition(at);
     effect->SetActive(true);
-    if (auto* flight = effect->GetComponent<MoveAndScaleWithTween>())
+    if (auto* flight = effect->GetComponent<MoveAndScaleWithTween>()) {
+        // The card answers the arrival with its charge pulse.
+        if (!flight->targetAnimatorController) {
+            flight->targetAnimatorController = ui->GetViews().boosterAnim;
+            flight->targetAnimationTrigger = GameplayUi::ChargeArrivedParameter;
+        }
         flight->Set(ui->BoosterTarget(), dieValue);
+    }
 }
 
 void GameplayController::UseMyBooster() {

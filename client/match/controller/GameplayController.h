@@ -171,6 +171,8 @@ private:
     Models::PlayerRoundInfo newPlayerRoundInfoAfterBooster;
     int remainingTime = 0;
     Engine::RoutineHandle timerIE;
+    // The token lay running on each track, by side.
+    std::array<Engine::RoutineHandle, 2> tileTokensIE;
     bool waitingForDiceSelect = false;
     bool waitingForNuke = false;
     bool _is30SecondsRemainingMusicPlayed = false;

@@ -29,6 +29,8 @@ public:
     static constexpr float PopOffsetX = 2;
     static constexpr int BoosterChargeFlightMilliseconds = 800;
     static constexpr int BoosterActivationMilliseconds = 1000;
+    // The card animator's bool parameter that a charge effect sets on arrival.
+    static constexpr const char* ChargeArrivedParameter = "ChargeArrived";
 
     // The configured fields, handed over by the layout before the HUD goes live.
     struct Views {

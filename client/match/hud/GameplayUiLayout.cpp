@@ -2,6 +2,7 @@
 
 #include "client/match/controller/BoardKit.h"
 #include "client/match/hud/GameplayUi.h"
+#include "client/services/localization/Localize.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
@@ -40,7 +41,8 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     views.nukeTxt = Label(nuke, "Text", {}, {1.6f, 0.4f}, 0.35f, "0/3");
     if (local) {
         Engine::Node* fire = ColorBox(nuke, "FireButton", {0, 0.6f, 0}, {1.4f, 0.6f}, Ui::Theme::DangerButton)->GetNode();
-        Label(fire, "Label", {}, {1.4f, 0.6f}, 0.3f, "FIRE");
+        Label(fire, "Label", {}, {1.4f, 0.6f}, 0.3f)->GetNode()->AddComponent<Services::Localize>()->LocalizedString.key =
+            "gameplay_nuke_button";
         fire->GetComponent<Engine::Image>()->SetRaycastTarget(true);
         auto* button = fire->AddComponent<Engine::Button>();
         auto* animator = fire->AddComponent<Engine::Animator>();

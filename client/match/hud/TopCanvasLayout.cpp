@@ -55,7 +55,7 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     views.health2Txt = Layout::Text(window, "Health2", RectTransform::Centered({380, 70}, {220, 70}), Ui::Theme::BodyFont);
     views.coinChangeText = Row(window, "CoinRow", -60, "gameplay_result_coins", views.coinChangeRow);
     views.trophyChangeText = Row(window, "TrophyRow", -160, "gameplay_result_trophies", views.trophyChangeRow);
-    views.boosterLoseText = Row(window, "BoosterRow", -260, "gameplay_result_booster", views.boosterLoseRow);
+    views.boosterLoseText = Row(window, "BoosterRow", -260, "gameplay_result_booster_lost", views.boosterLoseRow);
     views.boosterFrameImage = Picture(views.boosterLoseRow, "BoosterFrame", {90, 90}, {-330, 0});
     views.boosterImage = Picture(views.boosterLoseRow, "Booster", {80, 80}, {-330, 0});
     for (auto [sprite, name] : {std::pair{&views.winSprite, "result_window_win"}, {&views.loseSprite, "result_window_lose"},
@@ -65,7 +65,7 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
              {&views.avatarDrawSprite, "result_avatar_draw"}})
         *sprite = Engine::MakeSprite(name);
     views.closeButton = Layout::TextButton(window, "CloseButton", RectTransform::Centered(Ui::Theme::ButtonSize, {0, -480}),
-        "gameplay_result_close", [canvasNode] { OnCanvas(canvasNode, &TopCanvas::CloseBtn); });
+        "gameplay_result_continue_button", [canvasNode] { OnCanvas(canvasNode, &TopCanvas::CloseBtn); });
     auto* animator = root->AddComponent<Engine::Animator>();
     BoardKit::State(*animator, EndGameWinodw::OutroState, TopCanvasLayout::OutroSeconds);
     views.animator = animator;
@@ -95,13 +95,13 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     views._startAnim = Banner(canvasNode, "StartBanner", "gameplay_start_banner");
     views._30SecAnim = Banner(canvasNode, "Banner30", "gameplay_30_seconds");
     views._10secAnim = Banner(canvasNode, "Banner10", "gameplay_10_seconds");
-    views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_end_banner");
+    views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_time_up");
     views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}), 200);
     views._countDownTxt->GetNode()->SetActive(false);
 
-    Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-400, 880}), "gameplay_resign",
+    Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-400, 880}), "gameplay_resign_button",
         [canvasNode] { OnCanvas(canvasNode, &TopCanvas::ResignBtn); }, Ui::Theme::SmallFont);
-    Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {400, 880}), "gameplay_trees",
+    Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {400, 880}), "gameplay_trees_button",
         [canvasNode] { OnCanvas(canvasNode, &TopCanvas::OnToggleTreesBtn); }, Ui::Theme::SmallFont);
     views.endWindow = BuildEndWindow(canvasNode);
 

@@ -117,7 +117,7 @@ void Booster::Initialize() {
         if (unlocked->NextAvailableForFreeDateTimeString) {
             const Engine::DateTime freeAt = Account::ServerTimeManager::SyncTimeWithServer(*unlocked->NextAvailableForFreeDateTimeString);
             if (views.FreeBoosterTimer)
-                views.FreeBoosterTimer->Initialize(freeAt, [this] { OnFreeBoosterTimerEnd(); }, "");
+                views.FreeBoosterTimer->Initialize(freeAt, [this] { OnFreeBoosterTimerEnd(); }, std::string());
             if (auto* notifications = Services::LocalNotificationManager::Instance())
                 notifications->SetBoosterFreeNotif(freeAt);
         }

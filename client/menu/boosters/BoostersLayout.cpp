@@ -58,7 +58,7 @@ Node* Tag(Node* card, const char* name, const char* sprite, float y, Engine::Tex
 
 Node* CardTemplate(Node* parent) {
     const Vec2 card = Theme::BoosterCardSize;
-    Node* root = Ui::Panel(parent, "CardTemplate", RectTransform::Centered(card), Theme::Panel);
+    Node* root = Ui::Panel(parent, "CardTemplate", RectTransform::Centered(card), Theme::Card);
     root->AddComponent<Engine::Button>();
     Booster::Views views;
     views.Root = root;
@@ -188,18 +188,20 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
 
     BoostersMenuManager::Views views;
     const Vec2 window = frame.WindowSize;
-    CoinCounter coins = CoinCounter::Build(frame.Window, "Coins",
-        RectTransform::Centered({280, 80}, {-window.x / 2 + Theme::Margin + 140, window.y / 2 - Theme::TitleInset}));
+    // The balance sits centred under the title, clear of the close button whichever corner it takes.
+    const Vec2 counter{280, 80};
+    const float counterY = window.y / 2 - Theme::BodyInsetUnderTitle - counter.y / 2;
+    CoinCounter coins = CoinCounter::Build(frame.Window, "Coins", RectTransform::Centered(counter, {0, counterY}));
     views.CoinLabel = coins.Label;
-    Node* plus = Ui::Panel(coins.Root, "Plus", RectTransform::Centered({70, 70}, {140 + 45, 0}), Theme::Button);
+    Node* plus = Ui::Panel(coins.Root, "Plus", RectTransform::Centered({70, 70}, {counter.x / 2 + 45, 0}), Theme::Button);
     plus->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnCoinPlusBtn(); });
     Ui::Text(plus, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("+");
 
-    const float listTop = window.y / 2 - Theme::BodyInsetUnderTitle;
-    const float listHeight = window.y - Theme::BodyInsetUnderTitle - Theme::Margin;
-    const Vec2 cell{Theme::BoosterCardSize.x * Theme::CardSelectedScale, Theme::BoosterCardSize.y * Theme::CardSelectedScale};
+    const float listTop = counterY - counter.y / 2 - Theme::RowSpacing;
+    const float listHeight = listTop + window.y / 2 - Theme::Margin;
     MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",
-        RectTransform::Centered({window.x - 2 * Theme::Margin, listHeight}, {0, listTop - listHeight / 2}), cell, 0, Columns);
+        RectTransform::Centered({window.x - 2 * Theme::Margin, listHeight}, {0, listTop - listHeight / 2}),
+        Theme::BoosterCardSize, Theme::CardSpacing, Columns);
     views.ListContainer = list.Content;
     views.CardTemplate = CardTemplate(holder);
 

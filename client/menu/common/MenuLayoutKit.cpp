@@ -1,6 +1,8 @@
 #include "client/menu/common/MenuLayoutKit.h"
 
 #include "client/menu/common/ListContent.h"
+#include "client/services/localization/LocalizedLanguage.h"
+#include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/scene/DrawLayer.h"
@@ -42,6 +44,13 @@ ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engi
         grid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount, columns);
         grid->SetPadding(padding);
         grid->SetChildAlignment(Engine::ChildAlignment::UpperCenter);
+        // The grid is read from where the text starts: the left in English, the right in Farsi.
+        auto* direction = list.Content->AddComponent<Services::Localize>();
+        direction->Target = Services::TargetComponent::GridLayout;
+        const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
+        const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
+        direction->GridLayoutProperties[english] = {Services::GridStartCorner::UpperLeft, Engine::ChildAlignment::UpperCenter};
+        direction->GridLayoutProperties[farsi] = {Services::GridStartCorner::UpperRight, Engine::ChildAlignment::UpperCenter};
     } else {
         auto* column = list.Content->AddComponent<Engine::LinearLayoutGroup>(Engine::LinearLayoutGroup::Axis::Vertical);
         column->SetSpacing(spacing);

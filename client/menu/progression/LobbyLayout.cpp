@@ -29,7 +29,7 @@ LobbyManager* LobbyLayout::Build(Node* page) {
 
     // The road summary: a wide button over the progress bar and the next prize.
     const Vec2 road{Theme::MenuPopupWindow.x, 2 * Theme::WideButtonSize.y + Theme::Margin};
-    Node* button = Ui::Panel(lobby, "Road", RectTransform::Centered(road, {0, Theme::ScreenSize.y / 4}), Theme::Panel);
+    Node* button = Ui::Panel(lobby, "Road", RectTransform::Centered(road, {0, Theme::ScreenSize.y / 4}), Theme::Card);
     button->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnRoadBtn(); });
     Ui::KeyText(button, "Title", RectTransform::Centered({road.x, Theme::TitleHeight}, {0, road.y / 2 - Theme::TitleHeight / 2}),
                 Theme::TitleFont, "lobby_road_button");

@@ -26,7 +26,7 @@ using Engine::Vec2;
 
 Node* ItemTemplate(Node* parent) {
     const Vec2 size = Theme::RoadItemSize;
-    Node* root = Ui::Panel(parent, "ItemTemplate", RectTransform::Centered(size), Theme::Panel);
+    Node* root = Ui::Panel(parent, "ItemTemplate", RectTransform::Centered(size), Theme::Card);
     root->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     ProgressionItem::Views views;
     views.ClaimedBackground = Ui::Panel(root, "ClaimedBackground", RectTransform::Stretch(), Theme::ClaimedTint);

@@ -6,6 +6,7 @@
 #include "client/menu/wheel/WheelOfFortunePopup.h"
 #include "client/services/localization/Localize.h"
 #include "client/services/notifications/LocalNotificationManager.h"
+#include "engine/support/Log.h"
 
 namespace Quillmere::Menu {
 
@@ -28,6 +29,13 @@ void ShopWheelOfFortuneSectionManager::SetWheelOfFortuneConfig(const Models::Pla
 
 void ShopWheelOfFortuneSectionManager::InitializeTimer() {
     isSpinReady = false;
+    // NOTE: without a next-spin time the server offers no spin; the placeholder date must not read as "ready".
+    if (!wheelOfFortuneConfig.NextSpinDateTimeString || wheelOfFortuneConfig.NextSpinDateTimeString->empty()) {
+        Log::Warning("The wheel of fortune has no next spin time; no spin is offered");
+        if (views.Timer)
+            views.Timer->StopTimer();
+        return;
+    }
     const Engine::DateTime end =
         Account::ServerTimeManager::SyncTimeWithServer(wheelOfFortuneConfig.NextSpinDateTimeString.value_or(""));
     if (views.Timer)

@@ -37,6 +37,7 @@ public:
     static ShopWheelOfFortuneSectionManager* Instance() { return Slot::Instance(); }
 
     void SetViews(const Views& value) { views = value; }
+    const Views& GetViews() const { return views; }
 
     void Initialize(const Models::PlayerWheelOfFortuneConfig& wheelOfFortuneConfig);
     void SetWheelOfFortuneConfig(const Models::PlayerWheelOfFortuneConfig& wheelOfFortuneConfig) override;

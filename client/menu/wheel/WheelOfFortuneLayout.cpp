@@ -60,12 +60,13 @@ WheelOfFortunePopup* BuildPopup(Node* popups, ShopWheelOfFortuneSectionManager* 
     Node* holder = MenuLayoutKit::PopupHolder(popups, "WheelOfFortune", MenuLayoutKit::WheelPopupOrder);
     auto* popup = holder->AddComponent<WheelOfFortunePopup>();
     Ui::PopupFrameOptions options;
-    options.WindowSize = {Theme::MenuPopupWindow.x, Theme::MenuPopupWindow.y * 0.75f};
+    options.WindowSize = {Theme::MenuPopupWindow.x, Theme::MenuPopupWindow.y * 0.8f};
     options.TitleKey = "wheel_of_fortune_title";
     Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
 
     const float diameter = 2 * Theme::WheelRadius + Theme::WheelSlotSize.y;
-    Node* wheel = Ui::Panel(frame.Window, "Wheel", RectTransform::Centered({diameter, diameter}, {0, 40}), Theme::Panel);
+    constexpr float wheelY = -20;
+    Node* wheel = Ui::Panel(frame.Window, "Wheel", RectTransform::Centered({diameter, diameter}, {0, wheelY}), Theme::Panel);
     wheel->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     WheelOfFortunePopup::Views views;
     for (int slot = 0; slot < WheelOfFortuneLayout::SlotCount; ++slot) {
@@ -76,7 +77,7 @@ WheelOfFortunePopup* BuildPopup(Node* popups, ShopWheelOfFortuneSectionManager* 
         item->SetViews(row);
         views.Items.push_back(item);
     }
-    Ui::Panel(frame.Window, "Pointer", RectTransform::Centered({40, 60}, {0, 40 + diameter / 2}), Theme::DangerButton)
+    Ui::Panel(frame.Window, "Pointer", RectTransform::Centered({40, 60}, {0, wheelY + diameter / 2}), Theme::DangerButton)
         ->GetComponent<Engine::Image>()->SetRaycastTarget(false);
 
     views.SpinAnimation = wheel->AddComponent<Engine::Animator>();

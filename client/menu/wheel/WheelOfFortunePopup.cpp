@@ -29,8 +29,11 @@ void WheelOfFortunePopup::OnSpinButtonClick() {
     if (isSpinning)
         return;
     isSpinning = true;
+    StopRoutine(replyWait);
+    replyWait = StartRoutine(WaitForSpinReply());
     Account::RequestSender::Send<Models::SpinWheelOfFortuneResponse>(Models::SpinWheelOfFortuneRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::SpinWheelOfFortuneResponse>& res) {
+            StopRoutine(replyWait);
             StopRoutine(spin);
             spin = StartRoutine(Spin(res));
             ShopWheelOfFortuneSectionManager* section =
@@ -38,6 +41,12 @@ void WheelOfFortunePopup::OnSpinButtonClick() {
             if (section)
                 section->UpdateNextSpinTime(res->NextSpinDateTimeString.value_or(""));
         }));
+}
+
+Engine::Routine WheelOfFortunePopup::WaitForSpinReply() {
+    co_await Engine::WaitSeconds(SpinReplyTimeoutSeconds);
+    Log::Warning("No reply to the wheel's spin; the wheel can be closed again");
+    isSpinning = false;
 }
 
 Engine::Routine WheelOfFortunePopup::Spin(std::shared_ptr<Models::SpinWheelOfFortuneResponse> res) {

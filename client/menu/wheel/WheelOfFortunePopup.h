@@ -29,6 +29,9 @@ public:
     };
 
     static constexpr float SpinSeconds = 4.5f;
+    // A spin whose reply never comes (refused as invalid, or lost with the connection) gives the wheel back
+    // to the player after this long, so that it can be closed.
+    static constexpr float SpinReplyTimeoutSeconds = 10;
 
     void SetViews(const Views& value) { views = value; }
 
@@ -42,11 +45,13 @@ public:
 
 private:
     Engine::Routine Spin(std::shared_ptr<Models::SpinWheelOfFortuneResponse> res);
+    Engine::Routine WaitForSpinReply();
 
     Views views;
     std::vector<Models::WheelOfFortuneReward> rewards;
     bool isSpinning = false;
     Engine::RoutineHandle spin;
+    Engine::RoutineHandle replyWait;
 };
 
 } // namespace Quillmere::Menu

@@ -1,6 +1,7 @@
 #include "client/screens/game/GameScreenLayout.h"
 
 #include "client/match/board/BoardLayout.h"
+#include "client/match/board/TreeAnimator.h"
 #include "client/match/board/WorldCenter.h"
 #include "client/match/boosters/BoosterLayout.h"
 #include "client/match/controller/BoardKit.h"
@@ -16,6 +17,7 @@
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
 #include "client/ui/Theme.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Screens.h"
@@ -122,6 +124,11 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     Engine::Node* trees = BoardKit::Box(&world, "Trees", {}, {0, 0});
     BoardKit::ColorBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
     BoardKit::ColorBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
+    auto* treeAnimator = trees->AddComponent<Engine::Animator>();
+    BoardKit::States(*treeAnimator, {"Trees_Sway", "Trees_Rest", "Trees_Wind"}, 2.5f);
+    auto* treeScenery = trees->AddComponent<TreeAnimator>();
+    treeScenery->animator = treeAnimator;
+    treeScenery->animationStates = {"Trees_Sway", "Trees_Rest", "Trees_Wind"};
     BoardKit::Box(&world, "WorldCenter", {}, {0, 0})->AddComponent<WorldCenter>();
 
     const TopCanvasLayout::Built top = TopCanvasLayout::Build(*game);

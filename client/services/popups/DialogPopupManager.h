@@ -3,6 +3,7 @@
 // loading and connection-lost indicators. Showing a message replaces the one shown, with its actions.
 
 #include "client/services/popups/Popup.h"
+#include "engine/scene/SingletonSlot.h"
 
 #include <functional>
 #include <string>
@@ -38,8 +39,12 @@ public:
 
     static constexpr float ConnectionLostHideDelay = 0.25f;
 
-    // The stored instance, or the one on the current screen, or null.
-    static DialogPopupManager* Instance();
+    // The first dialog created that still lives; while none is registered, the one on the current screen
+    // (also an inactive one), found by FindOnScreen; or null. A later dialog stays unregistered.
+    static DialogPopupManager* FindOnScreen();
+    using Slot = Engine::SingletonSlot<DialogPopupManager, Engine::SingletonPolicy::KeepFirstIgnoreLater,
+        &DialogPopupManager::FindOnScreen>;
+    static DialogPopupManager* Instance() { return Slot::Instance(); }
 
     // NOTE: write ShowMessageWithCloseButton(key) rather than (key, {}): an empty brace list fits both the
     // action and the replacement strings.

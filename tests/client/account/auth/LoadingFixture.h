@@ -90,7 +90,7 @@ protected:
         ClientSettings::Use(settings);
         Engine::Screens::Load("Loading");
         Step();
-        screen = LoadingScreen::instance;
+        screen = LoadingScreen::Instance();
         ASSERT_NE(screen, nullptr);
     }
 

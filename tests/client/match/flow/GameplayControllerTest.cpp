@@ -127,9 +127,9 @@ TEST_F(GameplayControllerTest, TokensAreLaidOneHundredMillisecondsApartAndOnlyWh
     EXPECT_FALSE(Ui(Side::Down)->mustResetTiles);
     EXPECT_EQ(Played("sounds/reset"), resets + 1);
     EXPECT_EQ(TileOf(Side::Down, 0)->TileToken(), TileToken::Health);
-    EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::None);
     EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::None);
     Step(0.1);
+    EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::None); // cleared when the lay reaches it
     EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::Nuke);
     EXPECT_EQ(TileOf(Side::Down, 9)->TileToken(), TileToken::None);
     Step(0.1);
@@ -293,6 +293,16 @@ TEST_F(GameplayControllerTest, ScreensTallerThanSixteenByNineGetALargerCamera) {
         Engine::Node::Destroy(world.Root().Find(Screens::GameScreenLayout::GameName));
         world.StepFrame();
     }
+}
+
+TEST_F(GameplayControllerTest, ANewLayReplacesOneStillRunningOnTheSameTrack) {
+    StartMatch();
+    controller->SetTileTokens(Side::Up, Tokens({{0, TileToken::Nuke}, {20, TileToken::Nuke}}), true, false);
+    controller->SetTileTokens(Side::Up, Tokens({{22, TileToken::Health}}), true, false);
+    Step(0.5);
+    // The first lay, stopped at its first wait, neither lays tile 20 nor clears what the second one laid.
+    EXPECT_EQ(TileOf(Side::Up, 20)->TileToken(), TileToken::None);
+    EXPECT_EQ(TileOf(Side::Up, 22)->TileToken(), TileToken::Health);
 }
 
 } // namespace

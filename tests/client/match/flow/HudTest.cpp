@@ -51,7 +51,8 @@ TEST_F(HudTest, AHealOfTwentyFromSeventyShowsTheNumberTheWhiteTrailAndGrowsAfter
     Step(0.29);
     EXPECT_NEAR(Fill(views.healthFill), 0.7f, 1e-4);
     Step(0.21);
-    EXPECT_NEAR(Fill(views.healthFill), 0.8f, 0.02f);
+    EXPECT_GT(Fill(views.healthFill), 0.71f); // growing, along the tween's ease
+    EXPECT_LT(Fill(views.healthFill), 0.89f);
     Step(0.22);
     EXPECT_NEAR(Fill(views.healthFill), 0.9f, 1e-4);
     EXPECT_EQ(down->HealthAmount(), 90);

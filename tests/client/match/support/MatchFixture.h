@@ -69,7 +69,7 @@ inline Models::RoomPlayer Player(std::int32_t id, const char* name, std::int32_t
 class MatchFixture : public Account::Testing::ConnectionFixture {
 protected:
     static constexpr float TimingFrame = 0.01f;
-    inline static const Engine::DateTime Start{2030, 5, 1, 12, 0, 0};
+    Engine::DateTime Start{2030, 5, 1, 12, 0, 0};
 
     void SetUp() override {
         ConnectionFixture::SetUp();
@@ -95,7 +95,7 @@ protected:
         ConnectionFixture::TearDown();
     }
 
-    static void StoreRoom(std::vector<Models::RoomPlayer> room, Engine::DateTime start, Engine::DateTime end) {
+    void StoreRoom(std::vector<Models::RoomPlayer> room, Engine::DateTime start, Engine::DateTime end) {
         GameplayNetwork::RoomPlayers = std::move(room);
         GameplayNetwork::MatchStartDateTime = start;
         GameplayNetwork::MatchEndDateTime = end;
@@ -113,8 +113,14 @@ protected:
         ASSERT_TRUE(peer.WaitForAccepted(1));
     }
 
-    // Builds the match screen on the screen root and runs its first frame (the start sequence begins).
+    // Builds the match screen on the screen root and runs its first frame (the start sequence begins). The
+    // stored room's instants count from Start; connecting has let some virtual time pass, so they are moved
+    // by it first: a room that starts "at Start" starts when the screen is built.
     GameplayController* BuildScreen() {
+        const Engine::Duration passed = Engine::Clock::LocalNow() - Start;
+        GameplayNetwork::MatchStartDateTime = GameplayNetwork::MatchStartDateTime + passed;
+        GameplayNetwork::MatchEndDateTime = GameplayNetwork::MatchEndDateTime + passed;
+        Start = Start + passed;
         controller = Screens::GameScreenLayout::Build(world.Root());
         network = controller->GetComponent<GameplayNetwork>();
         world.SetFrameDelta(TimingFrame);

@@ -391,6 +391,20 @@ TEST_F(BoostersTest, TheDailyResetAsksForTheNewAdvertCount) {
     EXPECT_TRUE(manager->GetViews().AdPopup->IsAdAvailable()) << "the advert popup redraws itself";
 }
 
+TEST_F(BoostersTest, TheInfoButtonTellsTheBoostersNameAndDescription) {
+    Models::PlayerBoostersData data;
+    data.MenuBoosters = {Catalogued(3, false)};
+    data.UnlockedBoosters = {Held(3, 1)};
+    Open(data);
+    Press(Card(0)->GetViews().Root);
+    ASSERT_TRUE(Press(Card(0)->GetViews().InfoButton));
+    Engine::Node* info = popups->Find(BoostersLayout::InfoPopupName);
+    ASSERT_TRUE(info->ActiveInHierarchy());
+    EXPECT_EQ(info->Find("Window/Name")->GetComponent<Services::Localize>()->Key(), "booster_name_3");
+    EXPECT_EQ(info->Find("Window/Description")->GetComponent<Services::Localize>()->Key(), "booster_description_3");
+    EXPECT_EQ(info->Find("Window/Picture/Frame/Picture")->GetComponent<Engine::Image>()->SpriteName(), "booster_3");
+}
+
 TEST_F(BoostersTest, TheCoinButtonGoesToTheFirstPageAndCloses) {
     OpenOne(1, false);
     manager->OnCoinPlusBtn();

@@ -164,8 +164,13 @@ TEST_F(MatchmakingTest, TheStartEventShowsTheOpponentAndHandsTheRoomOver) {
     EXPECT_EQ(Match::GameplayNetwork::MatchEndDateTime, (Engine::DateTime{2024, 5, 1, 14, 7, 20, 0}));
     StepSeconds(2.1);
     EXPECT_EQ(gameLoads, 1);
-    StepSeconds(12);
-    EXPECT_EQ(env.sender.Count(), 1) << "the popup stays up until the switch, but the check does not fire";
+}
+
+TEST_F(MatchmakingTest, AnAbandonedSearchMakesNoPlayerBackCheck) {
+    Searching();
+    manager->OnCancelBtn();
+    StepSeconds(12.5);
+    EXPECT_EQ(env.sender.Count(), 1);
 }
 
 TEST_F(MatchmakingTest, WithAStaleIdTheLastRoomPlayerIsTheOpponent) {
@@ -179,6 +184,13 @@ TEST_F(MatchmakingTest, TheReconnectFlowTakesThePlayerBackThroughMatchmaking) {
     ASSERT_TRUE(Account::ServerManager::SendPlayerBackInMatchMaking);
     Account::ServerManager::SendPlayerBackInMatchMaking();
     EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"PlayerBackRequest"});
+}
+
+TEST_F(MatchmakingTest, PauseChangesAreLogged) {
+    manager->OnApplicationPause(true);
+    manager->OnApplicationPause(false);
+    EXPECT_EQ(env.Lines(Log::Level::Debug, "[>] OnApplication-Pause:"),
+              (std::vector<std::string>{"[>] OnApplication-Pause:True", "[>] OnApplication-Pause:False"}));
 }
 
 TEST(MatchmakingOnTheGameScreen, PlaysTheOutroAndIgnoresStartEvents) {

@@ -65,6 +65,9 @@ TEST_F(ProgressionTest, BarsFillBetweenMilestones) {
     OpenRoad(75, {Milestone(50, Status::CanClaim, 10), Milestone(100, Status::CantClaim, 20), Milestone(150, Status::CantClaim, 30)});
     ASSERT_EQ(road->Items().size(), 3u);
     EXPECT_FLOAT_EQ(ProgressionPopup::FillFraction(75, 0, 50), 1.5f);
+    // Equal thresholds leave no segment: full once reached, empty before, never a division by zero.
+    EXPECT_FLOAT_EQ(ProgressionPopup::FillFraction(60, 50, 50), 1.0f);
+    EXPECT_FLOAT_EQ(ProgressionPopup::FillFraction(40, 50, 50), 0.0f);
     EXPECT_FLOAT_EQ(Item(0)->GetViews().BarFill->FillAmount(), 1.0f);
     EXPECT_FLOAT_EQ(Item(1)->GetViews().BarFill->FillAmount(), 0.5f);
     EXPECT_FLOAT_EQ(Item(2)->GetViews().BarFill->FillAmount(), 0.0f);

@@ -161,6 +161,27 @@ TEST_F(WheelTest, TheBackKeyCannotCloseASpinningWheel) {
     EXPECT_TRUE(reward->IsActive()) << "the back key never dismisses a reward";
 }
 
+TEST_F(WheelTest, ASpinWithoutReplyGivesTheWheelBackAfterItsTimeout) {
+    Configure("2024,5,1,14,0,0");
+    world.StepFrame();
+    section->OnWheelOfFurtuneButtonInShopClick();
+    popup->OnSpinButtonClick();
+    StepSeconds(WheelOfFortunePopup::SpinReplyTimeoutSeconds - 0.5);
+    EXPECT_TRUE(popup->IsSpinning());
+    StepSeconds(1);
+    EXPECT_FALSE(popup->IsSpinning());
+    popup->OnBackButtonClick();
+    StepSeconds(1);
+    EXPECT_FALSE(popup->IsActive());
+}
+
+TEST_F(WheelTest, NoNextSpinTimeOffersNoSpin) {
+    section->SetWheelOfFortuneConfig(Models::PlayerWheelOfFortuneConfig{});
+    section->InitializeTimer();
+    StepSeconds(2);
+    EXPECT_FALSE(section->IsSpinReady());
+}
+
 TEST_F(WheelTest, TheClaimCreditsTheSlotsCoinsAndTheServersBoosters) {
     SpinTo(1, {{5, 3}});
     StepSeconds(4.6);

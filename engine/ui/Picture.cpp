@@ -1,6 +1,6 @@
-#include "platform/picture/Picture.h"
+#include "engine/ui/Picture.h"
 
-namespace Quillmere::Platform {
+namespace Quillmere::Engine {
 
 const char* PictureErrorName(PictureError error) {
     switch (error) {
@@ -12,4 +12,4 @@ const char* PictureErrorName(PictureError error) {
     return "Unknown";
 }
 
-} // namespace Quillmere::Platform
+} // namespace Quillmere::Engine

@@ -1,9 +1,9 @@
 #pragma once
-// Decodes PNG, JPEG and SVG bytes with SDL_image; needs no window.
+// Decodes PNG, JPEG and SVG bytes with SDL_image; needs no window, so headless runs use it too.
 
-#include "platform/picture/Picture.h"
+#include "engine/ui/PictureDecoder.h"
 
-namespace Quillmere::Platform {
+namespace Quillmere::Engine::Sdl {
 
 class SdlPictureDecoder final : public PictureDecoder {
 public:
@@ -14,4 +14,4 @@ public:
     Expected<Picture, PictureError> Decode(std::span<const std::uint8_t> bytes) override;
 };
 
-} // namespace Quillmere::Platform
+} // namespace Quillmere::Engine::Sdl

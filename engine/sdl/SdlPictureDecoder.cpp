@@ -1,4 +1,4 @@
-#include "platform/picture/SdlPictureDecoder.h"
+#include "engine/sdl/SdlPictureDecoder.h"
 
 #include "engine/support/Log.h"
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace Quillmere::Platform {
+namespace Quillmere::Engine::Sdl {
 namespace {
 
 bool InitialiseOnce() {
@@ -75,4 +75,4 @@ Expected<Picture, PictureError> SdlPictureDecoder::Decode(std::span<const std::u
     return picture;
 }
 
-} // namespace Quillmere::Platform
+} // namespace Quillmere::Engine::Sdl
