@@ -151,17 +151,25 @@ AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateReq
         Transaction transaction = book.Db().Begin();
         std::optional<int> playerId = transaction.IsOpen() ? book.Store().FindPlayerByDevice(deviceId) : std::nullopt;
         if (transaction.IsOpen() && !playerId) {
-            playerId = book.Store().Create(book.Fresh());
-            if (playerId)
+            Account fresh = book.Fresh();
+            book.Refresh(fresh);
+            playerId = book.Store().Create(fresh);
+            if (playerId) {
                 Log::Debug(fmt::format("New player {} for device {}", *playerId, deviceId));
+                account = std::move(fresh);
+            }
+        } else if (playerId) {
+            const std::optional<Account> loaded = book.Store().Load(*playerId);
+            if (loaded) {
+                account = *loaded;
+                book.Refresh(*account);
+                if (!book.Store().Save(*loaded, *account))
+                    account.reset();
+            }
         }
-        if (playerId && book.Store().BindDevice(deviceId, *playerId, FactsOf(request), now))
-            account = book.Store().Load(*playerId);
-        if (account) {
-            book.Refresh(*account);
-            if (!book.Store().Save(*account) || !transaction.Commit())
-                account.reset();
-        }
+        if (account && (!book.Store().BindDevice(deviceId, account->PlayerId, FactsOf(request), now) ||
+                        !transaction.Commit()))
+            account.reset();
     }
     if (!account) {
         Log::Error("Authentication could not be stored for device " + deviceId);
@@ -212,9 +220,10 @@ GoogleLinkOutcome AccountService::LoginWithGoogle(int playerId, const std::strin
         stored = facts.Run();
         outcome.Response.Result = Models::LoginWithGoogleResponseResult::PlayerDeviceIDChanged;
         outcome.PlayerId = *owner;
-    } else if (std::optional<Account> account = book.Store().Load(playerId)) {
-        account->Email = *email;
-        stored = book.Store().Save(*account);
+    } else if (const std::optional<Account> loaded = book.Store().Load(playerId)) {
+        Account account = *loaded;
+        account.Email = *email;
+        stored = book.Store().Save(*loaded, account);
         outcome.Response.Result = Models::LoginWithGoogleResponseResult::EmailSetForThisUser;
         outcome.PlayerId = playerId;
     }

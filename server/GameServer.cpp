@@ -23,8 +23,9 @@ std::uint64_t SeedOf(const ServerOptions& options) {
 GameServer::GameServer(asio::io_context& context, const ServerOptions& serverOptions, Database& database,
                        const Clock& clock, Catalogue data)
     : io(context), options(serverOptions), catalogue(std::move(data)), random(SeedOf(options)),
-      book(database, catalogue, options, clock), metaGame(book, random), accounts(book), ledger(book),
-      matches(ledger, *this, options, random), acceptor(context), tick(context) {
+      desk(database, catalogue, options, clock, random()), storage(database, context),
+      matchAccounts(desk.Ledger, storage), matches(matchAccounts, *this, options, random), acceptor(context),
+      tick(context) {
     RegisterRoutes();
 }
 
@@ -54,6 +55,7 @@ bool GameServer::Start() {
     }
     boundPort = acceptor.local_endpoint(error).port();
     running = true;
+    storage.Start();
     Accept();
     ScheduleTick();
     return true;
@@ -73,6 +75,8 @@ void GameServer::Stop() {
         session->Close(SessionCloseReason::ServerStopping);
     sessions.clear();
     playerSessions.clear();
+    round.clear();
+    storage.Stop();
 }
 
 void GameServer::Accept() {
@@ -107,15 +111,89 @@ void GameServer::ScheduleTick() {
     });
 }
 
-void GameServer::OnRequest(Session& session, std::int32_t requestId, std::unique_ptr<Models::Message> request) {
+void GameServer::OnRequestsQueued(Session& session) {
+    Schedule(session);
+}
+
+void GameServer::Schedule(Session& session) {
+    if (session.Scheduled || session.AwaitingReply || !session.HasRequests() || !session.IsOpen() || !running)
+        return;
+    session.Scheduled = true;
+    round.push_back(session.shared_from_this());
+    if (!roundPosted) {
+        roundPosted = true;
+        asio::post(io, [this] { ServeRound(); });
+    }
+}
+
+void GameServer::ServeRound() {
+    roundPosted = false;
+    // Only the sessions waiting now: those that come back go to the end of the next round, after the others and
+    // after whatever reads and completions are ready in between.
+    for (std::size_t turns = round.size(); turns > 0 && !round.empty(); --turns) {
+        std::shared_ptr<Session> session = std::move(round.front());
+        round.pop_front();
+        session->Scheduled = false;
+        for (int taken = 0; taken < RequestsPerTurn && session->IsOpen() && !session->AwaitingReply &&
+                            session->HasRequests();
+             ++taken)
+            Answer(*session, session->TakeRequest());
+        if (session->IsOpen()) {
+            Schedule(*session);
+            session->ResumeReading();
+        }
+    }
+}
+
+void GameServer::Answer(Session& session, Session::QueuedRequest request) {
     const std::optional<int> player = CurrentPlayer(session);
     if (Log::TraceEnabled())
-        Log::Trace(fmt::format("request {} {} from {} player {}", requestId, request ? request->TypeName() : "nil",
-                               session.RemoteText(), player.value_or(0)));
-    std::unique_ptr<Models::Message> reply = router.Answer(session, request.get(), player.has_value());
-    session.SendReply(requestId, reply.get());
-    // Events a request caused follow its reply.
-    matches.Flush();
+        Log::Trace(fmt::format("request {} {} from {} player {}", request.Id,
+                               request.Message ? request.Message->TypeName() : "nil", session.RemoteText(),
+                               player.value_or(0)));
+    session.AwaitingReply = true;
+    const std::int32_t requestId = request.Id;
+    router.Dispatch(session, request.Message.get(), player.has_value(),
+                    [this, weak = session.weak_from_this(), requestId](std::unique_ptr<Models::Message> reply) {
+                        const std::shared_ptr<Session> target = weak.lock();
+                        if (!target || !target->IsOpen())
+                            return;
+                        target->AwaitingReply = false;
+                        target->SendReply(requestId, reply.get());
+                        // Events a request caused follow its reply.
+                        matches.Flush();
+                        Schedule(*target);
+                        target->CloseIfFinished();
+                    });
+}
+
+template <class Request, class Response, class Work, class Finish>
+void GameServer::Stored(RequestRouter::Access access, Work work, Finish finish) {
+    using Result = std::invoke_result_t<Work&, AccountDesk&, const Caller&, const Request&>;
+    router.RouteLater<Request, Response>(
+        access, [this, work, finish](Session& session, const Request& request, RequestRouter::Reply<Response> reply) {
+            Caller caller{CurrentPlayer(session).value_or(0), session.DeviceId};
+            auto asked = std::make_shared<const std::pair<Caller, Request>>(std::move(caller), request);
+            storage.Submit<Result>(
+                [this, work, asked] { return work(desk, asked->first, asked->second); },
+                [this, finish, asked, weak = session.weak_from_this(), reply = std::move(reply)](
+                    std::optional<Result> result) {
+                    const std::shared_ptr<Session> target = weak.lock();
+                    if (!target || !target->IsOpen())
+                        return;
+                    if (!result) {
+                        reply(InvalidReply<Response>());
+                        return;
+                    }
+                    reply(finish(*target, asked->first, asked->second, std::move(*result)));
+                });
+        });
+}
+
+template <class Request, class Response, class Work>
+void GameServer::Stored(RequestRouter::Access access, Work work) {
+    Stored<Request, Response>(access, std::move(work),
+                              [](Session&, const Caller&, const Request&, Response response) { return response; });
 }
 
 void GameServer::OnSessionClosed(Session& session) {
@@ -158,17 +236,20 @@ std::optional<int> GameServer::CurrentPlayer(const Session& session) const {
 }
 
 void GameServer::RegisterRoutes() {
-    const auto player = [this](const Session& session) { return *CurrentPlayer(session); };
     const auto now = [] { return MatchClock::now(); };
+    const auto player = [this](const Session& session) { return *CurrentPlayer(session); };
 
     router.Route<M::PingRequest, M::PingResponse>(Access::Anyone, [this](Session& session, const M::PingRequest&) {
         M::PingResponse response;
         response.HasConnection = CurrentPlayer(session).has_value();
         return response;
     });
-    router.Route<M::AuthenticateRequest, M::AuthenticateResponse>(
-        Access::Anyone, [this](Session& session, const M::AuthenticateRequest& request) {
-            AuthenticationOutcome outcome = accounts.Authenticate(request);
+    Stored<M::AuthenticateRequest, M::AuthenticateResponse>(
+        Access::Anyone,
+        [](AccountDesk& desk, const Caller&, const M::AuthenticateRequest& request) {
+            return desk.Accounts.Authenticate(request);
+        },
+        [this](Session& session, const Caller&, const M::AuthenticateRequest& request, AuthenticationOutcome outcome) {
             if (outcome.PlayerId) {
                 Attach(session, *outcome.PlayerId);
                 session.DeviceId = request.DeviceID.value_or("");
@@ -176,10 +257,13 @@ void GameServer::RegisterRoutes() {
             }
             return std::move(outcome.Response);
         });
-    router.Route<M::ReconnectRequest, M::ReconnectResponse>(
-        Access::Anyone, [this](Session& session, const M::ReconnectRequest& request) {
+    Stored<M::ReconnectRequest, M::ReconnectResponse>(
+        Access::Anyone,
+        [](AccountDesk& desk, const Caller&, const M::ReconnectRequest& request) {
+            return desk.Accounts.FindDevicePlayer(request.DeviceID);
+        },
+        [this](Session& session, const Caller&, const M::ReconnectRequest& request, std::optional<int> playerId) {
             M::ReconnectResponse response;
-            const std::optional<int> playerId = accounts.FindDevicePlayer(request.DeviceID);
             if (!playerId) {
                 response.Result = M::ReconnectResponseResult::Error;
                 return response;
@@ -190,66 +274,73 @@ void GameServer::RegisterRoutes() {
             Log::Debug(fmt::format("Player {} reconnected from {}", *playerId, session.RemoteText()));
             return response;
         });
-    router.Route<M::LoginWithGoogleRequest, M::LoginWithGoogleResponse>(
-        Access::Player, [this, player](Session& session, const M::LoginWithGoogleRequest& request) {
-            GoogleLinkOutcome outcome = accounts.LoginWithGoogle(player(session), session.DeviceId, request);
-            if (outcome.PlayerId)
+    Stored<M::LoginWithGoogleRequest, M::LoginWithGoogleResponse>(
+        Access::Player,
+        [](AccountDesk& desk, const Caller& caller, const M::LoginWithGoogleRequest& request) {
+            return desk.Accounts.LoginWithGoogle(caller.PlayerId, caller.DeviceId, request);
+        },
+        [this](Session& session, const Caller& caller, const M::LoginWithGoogleRequest&, GoogleLinkOutcome outcome) {
+            // Another connection of the player may have taken over meanwhile; it keeps the player.
+            if (outcome.PlayerId && CurrentPlayer(session) == caller.PlayerId)
                 Attach(session, *outcome.PlayerId);
             return std::move(outcome.Response);
         });
-    router.Route<M::GetPlayerDataRequest, M::GetPlayerDataResponse>(
-        Access::Player, [this, player](Session& session, const M::GetPlayerDataRequest&) {
-            return metaGame.GetPlayerData(player(session));
+
+    // The menu: answered from the accounts on the storage thread.
+    Stored<M::GetPlayerDataRequest, M::GetPlayerDataResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetPlayerDataRequest&) {
+            return desk.Meta.GetPlayerData(caller.PlayerId);
+        });
+    Stored<M::BuyOneBoosterRequest, M::BuyOneBoosterResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::BuyOneBoosterRequest& request) {
+            return desk.Meta.BuyOneBooster(caller.PlayerId, request);
+        });
+    Stored<M::BuyBoosterBatchRequest, M::BuyBoosterBatchResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::BuyBoosterBatchRequest& request) {
+            return desk.Meta.BuyBoosterBatch(caller.PlayerId, request);
+        });
+    Stored<M::GetFreeBoosterRequest, M::GetFreeBoosterResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetFreeBoosterRequest& request) {
+            return desk.Meta.GetFreeBooster(caller.PlayerId, request);
+        });
+    Stored<M::GetBoosterFromAdRequest, M::GetBoosterFromAdResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetBoosterFromAdRequest& request) {
+            return desk.Meta.GetBoosterFromAd(caller.PlayerId, request);
+        });
+    Stored<M::ResetBoosterFromAdRequest, M::ResetBoosterFromAdResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ResetBoosterFromAdRequest&) {
+            return desk.Meta.ResetBoosterFromAd(caller.PlayerId);
+        });
+    Stored<M::SpinWheelOfFortuneRequest, M::SpinWheelOfFortuneResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::SpinWheelOfFortuneRequest&) {
+            return desk.Meta.SpinWheelOfFortune(caller.PlayerId);
+        });
+    Stored<M::ClaimProgressionRewardRequest, M::ClaimProgressionRewardResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ClaimProgressionRewardRequest& request) {
+            return desk.Meta.ClaimProgressionReward(caller.PlayerId, request);
+        });
+    Stored<M::GetLeaderboardsRequest, M::GetLeaderboardsResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetLeaderboardsRequest&) {
+            return desk.Accounts.GetLeaderboards(caller.PlayerId);
+        });
+    Stored<M::GetProfileRequest, M::GetProfileResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetProfileRequest&) {
+            return desk.Accounts.GetProfile(caller.PlayerId);
+        });
+    Stored<M::ChangeUsernameRequest, M::ChangeUsernameResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ChangeUsernameRequest& request) {
+            return desk.Accounts.ChangeUsername(caller.PlayerId, request);
+        });
+    Stored<M::ChangeAvatarRequest, M::ChangeAvatarResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ChangeAvatarRequest& request) {
+            return desk.Accounts.ChangeAvatar(caller.PlayerId, request);
         });
 
-    router.Route<M::BuyOneBoosterRequest, M::BuyOneBoosterResponse>(
-        Access::Player, [this, player](Session& session, const M::BuyOneBoosterRequest& request) {
-            return metaGame.BuyOneBooster(player(session), request);
-        });
-    router.Route<M::BuyBoosterBatchRequest, M::BuyBoosterBatchResponse>(
-        Access::Player, [this, player](Session& session, const M::BuyBoosterBatchRequest& request) {
-            return metaGame.BuyBoosterBatch(player(session), request);
-        });
-    router.Route<M::GetFreeBoosterRequest, M::GetFreeBoosterResponse>(
-        Access::Player, [this, player](Session& session, const M::GetFreeBoosterRequest& request) {
-            return metaGame.GetFreeBooster(player(session), request);
-        });
-    router.Route<M::GetBoosterFromAdRequest, M::GetBoosterFromAdResponse>(
-        Access::Player, [this, player](Session& session, const M::GetBoosterFromAdRequest& request) {
-            return metaGame.GetBoosterFromAd(player(session), request);
-        });
-    router.Route<M::ResetBoosterFromAdRequest, M::ResetBoosterFromAdResponse>(
-        Access::Player, [this, player](Session& session, const M::ResetBoosterFromAdRequest&) {
-            return metaGame.ResetBoosterFromAd(player(session));
-        });
-    router.Route<M::SpinWheelOfFortuneRequest, M::SpinWheelOfFortuneResponse>(
-        Access::Player, [this, player](Session& session, const M::SpinWheelOfFortuneRequest&) {
-            return metaGame.SpinWheelOfFortune(player(session));
-        });
-    router.Route<M::ClaimProgressionRewardRequest, M::ClaimProgressionRewardResponse>(
-        Access::Player, [this, player](Session& session, const M::ClaimProgressionRewardRequest& request) {
-            return metaGame.ClaimProgressionReward(player(session), request);
-        });
-    router.Route<M::GetLeaderboardsRequest, M::GetLeaderboardsResponse>(
-        Access::Player, [this, player](Session& session, const M::GetLeaderboardsRequest&) {
-            return accounts.GetLeaderboards(player(session));
-        });
-    router.Route<M::GetProfileRequest, M::GetProfileResponse>(
-        Access::Player, [this, player](Session& session, const M::GetProfileRequest&) {
-            return accounts.GetProfile(player(session));
-        });
-    router.Route<M::ChangeUsernameRequest, M::ChangeUsernameResponse>(
-        Access::Player, [this, player](Session& session, const M::ChangeUsernameRequest& request) {
-            return accounts.ChangeUsername(player(session), request);
-        });
-    router.Route<M::ChangeAvatarRequest, M::ChangeAvatarResponse>(
-        Access::Player, [this, player](Session& session, const M::ChangeAvatarRequest& request) {
-            return accounts.ChangeAvatar(player(session), request);
-        });
-
-    router.Route<M::FindMatchRequest, M::FindMatchResponse>(
-        Access::Player, [this, player, now](Session& session, const M::FindMatchRequest& request) {
-            return matches.FindMatch(player(session), request, now());
+    // Matches: on the game thread; a search first looks up the player's seat on the storage thread.
+    router.RouteLater<M::FindMatchRequest, M::FindMatchResponse>(
+        Access::Player, [this, player, now](Session& session, const M::FindMatchRequest& request,
+                                            RequestRouter::Reply<M::FindMatchResponse> reply) {
+            matches.FindMatch(player(session), request, now(), std::move(reply));
         });
     router.Route<M::PlayerBackRequest, M::PlayerBackResponse>(
         Access::Player, [this, player, now](Session& session, const M::PlayerBackRequest&) {

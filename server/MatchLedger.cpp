@@ -13,6 +13,14 @@ namespace Quillmere::Server {
 
 MatchLedger::MatchLedger(AccountBook& accountBook) : book(accountBook) {}
 
+void MatchLedger::AskSeat(int playerId, int boosterId, SeatAnswer answer) {
+    answer(SeatFor(playerId, boosterId));
+}
+
+void MatchLedger::StoreResult(const MatchResult& result, StoredAnswer then) {
+    then(Record(result));
+}
+
 MatchPlayerConfig MatchLedger::SeatWithBooster(const Models::MenuBooster& booster) const {
     MatchPlayerConfig seat;
     seat.BoosterID = booster.Id;
@@ -73,7 +81,8 @@ bool MatchLedger::Record(const MatchResult& result) {
     for (const MatchSeatResult& seat : result.Seats) {
         if (seat.PlayerID == 0)
             continue;
-        std::optional<Account> account = book.Store().Load(seat.PlayerID);
+        const std::optional<Account> loaded = book.Store().Load(seat.PlayerID);
+        std::optional<Account> account = loaded;
         if (!account) {
             Log::Error(fmt::format("The result of player {} has no account to go to", seat.PlayerID));
             continue;
@@ -102,7 +111,7 @@ bool MatchLedger::Record(const MatchResult& result) {
             if (HeldBooster* held = account->FindBooster(*seat.BoosterLost))
                 held->Amount = std::max(0, held->Amount - 1);
         book.Refresh(*account);
-        if (!book.Store().Save(*account))
+        if (!book.Store().Save(*loaded, *account))
             return false;
     }
     return transaction.Commit();

@@ -36,25 +36,56 @@ void Session::Start() {
     ReadSome();
 }
 
+Session::QueuedRequest Session::TakeRequest() {
+    QueuedRequest request = std::move(inbox.front());
+    inbox.pop_front();
+    return request;
+}
+
+void Session::ResumeReading() {
+    if (!readPaused || !IsOpen() || inbox.size() > MaxQueuedRequests / 2)
+        return;
+    readPaused = false;
+    ReadSome();
+}
+
+void Session::CloseIfFinished() {
+    if (peerFinished && inbox.empty() && !AwaitingReply && !writing)
+        Close(SessionCloseReason::PeerClosed);
+}
+
 void Session::ReadSome() {
+    if (reading || peerFinished)
+        return;
+    reading = true;
     socket.async_read_some(asio::buffer(readBuffer),
                            [self = shared_from_this()](const asio::error_code& error, std::size_t count) {
+                               self->reading = false;
                                if (!self->IsOpen())
                                    return;
                                if (error == asio::error::eof) {
-                                   // The client may have half-closed after its last request: its replies still go
-                                   // out before the connection ends.
+                                   // The client may have half-closed after its last requests: they are still
+                                   // answered and the replies go out before the connection ends.
                                    self->peerFinished = true;
-                                   if (!self->writing)
-                                       self->Close(SessionCloseReason::PeerClosed);
+                                   self->CloseIfFinished();
                                    return;
                                }
                                if (error) {
                                    self->Close(SessionCloseReason::ReadFailed);
                                    return;
                                }
+                               const bool wasEmpty = self->inbox.empty();
                                self->OnBytes(std::span<const std::uint8_t>(self->readBuffer.data(), count));
-                               if (self->IsOpen())
+                               if (!self->IsOpen())
+                                   return;
+                               if (wasEmpty && !self->inbox.empty())
+                                   self->host.OnRequestsQueued(*self);
+                               if (!self->IsOpen())
+                                   return;
+                               // A client that sends faster than it is answered waits in its socket buffer.
+                               if (self->inbox.size() >= MaxQueuedRequests)
+                                   self->readPaused = true;
+                               else
                                    self->ReadSome();
                            });
 }
@@ -100,7 +131,7 @@ void Session::OnBytes(std::span<const std::uint8_t> bytes) {
             Models::DecodeResult decoded = Models::DecodeUnion(body);
             if (!decoded)
                 return Models::FrameResult::Failed(Models::FrameError::Handler, decoded.ErrorText);
-            host.OnRequest(*this, requestId, std::move(decoded.Value));
+            inbox.push_back(QueuedRequest{requestId, std::move(decoded.Value)});
             return Models::FrameResult::Ok();
         });
     if (!result) {
@@ -138,8 +169,7 @@ void Session::Enqueue(std::vector<std::uint8_t> frame) {
 void Session::WriteNext() {
     if (outbox.empty() || !IsOpen()) {
         writing = false;
-        if (peerFinished)
-            Close(SessionCloseReason::PeerClosed);
+        CloseIfFinished();
         return;
     }
     writing = true;
