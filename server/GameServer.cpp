@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Quillmere::Server {
 namespace {
 
@@ -25,7 +27,7 @@ GameServer::GameServer(asio::io_context& context, const ServerOptions& serverOpt
     : io(context), options(serverOptions), catalogue(std::move(data)), random(SeedOf(options)),
       desk(database, catalogue, options, clock, random()), storage(database, context),
       matchAccounts(desk.Ledger, storage), matches(matchAccounts, *this, options, random), acceptor(context),
-      tick(context) {
+      acceptRetry(context), tick(context), sweep(context) {
     RegisterRoutes();
 }
 
@@ -58,6 +60,7 @@ bool GameServer::Start() {
     storage.Start();
     Accept();
     ScheduleTick();
+    ScheduleSweep();
     return true;
 }
 
@@ -67,7 +70,9 @@ void GameServer::Stop() {
     running = false;
     asio::error_code ignored;
     acceptor.close(ignored);
+    acceptRetry.cancel();
     tick.cancel();
+    sweep.cancel();
     std::vector<std::shared_ptr<Session>> open;
     for (auto& [id, session] : sessions)
         open.push_back(session);
@@ -76,29 +81,114 @@ void GameServer::Stop() {
     sessions.clear();
     playerSessions.clear();
     round.clear();
+    arrivals.clear();
+    unauthenticated = 0;
     storage.Stop();
 }
 
 void GameServer::Accept() {
     acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (!running)
+        if (!running || error == asio::error::operation_aborted)
             return;
-        if (!error) {
-            if (sessions.size() >= MaxConnections) {
-                Log::Warning("Connection refused: too many connections");
-                asio::error_code ignored;
-                socket.close(ignored);
-            } else {
-                const std::uint64_t id = nextSessionId++;
-                auto session = std::make_shared<Session>(std::move(socket), *this, id);
-                sessions.emplace(id, session);
-                session->Start();
-            }
-        } else if (error == asio::error::operation_aborted) {
+        if (error) {
+            // Out of file descriptors, say: trying again at once would spin. Wait, and say so once.
+            if (!acceptFailing)
+                Log::Warning(fmt::format("Cannot accept connections ({}); trying again every {} to {} ms",
+                                         error.message(), AcceptRetryFirst.count(), AcceptRetryLongest.count()));
+            acceptFailing = true;
+            acceptRetry.expires_after(acceptBackoff);
+            acceptBackoff = std::min(acceptBackoff * 2, AcceptRetryLongest);
+            acceptRetry.async_wait([this](const asio::error_code& waitError) {
+                if (!waitError && running)
+                    Accept();
+            });
             return;
         }
+        if (acceptFailing) {
+            Log::Debug(fmt::format("Accepting connections again ({} open)", sessions.size()));
+            acceptFailing = false;
+            acceptBackoff = AcceptRetryFirst;
+        }
+        OnAccepted(std::move(socket));
         Accept();
     });
+}
+
+void GameServer::OnAccepted(asio::ip::tcp::socket socket) {
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, options.MaxConnections));
+    const std::size_t unauthenticatedCap = std::min<std::size_t>(cap, std::max(1, options.MaxUnauthenticated));
+    // Connections that never authenticate cannot fill the server: past their own share, or when the server is
+    // full, the oldest of them makes room for the newcomer.
+    if (unauthenticated >= unauthenticatedCap)
+        EvictOldestUnauthenticated();
+    if (sessions.size() >= cap && !EvictOldestUnauthenticated()) {
+        Log::Warning("Connection refused: too many connections");
+        asio::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    const std::uint64_t id = nextSessionId++;
+    auto session = std::make_shared<Session>(std::move(socket), *this, id);
+    sessions.emplace(id, session);
+    arrivals.push_back(session);
+    ++unauthenticated;
+    session->Start();
+}
+
+bool GameServer::EvictOldestUnauthenticated() {
+    while (!arrivals.empty()) {
+        const std::shared_ptr<Session> oldest = arrivals.front().lock();
+        arrivals.pop_front();
+        if (oldest && oldest->IsOpen() && !oldest->Authenticated) {
+            oldest->Close(SessionCloseReason::Evicted);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameServer::MarkAuthenticated(Session& session) {
+    if (session.Authenticated)
+        return;
+    session.Authenticated = true;
+    --unauthenticated;
+}
+
+void GameServer::ScheduleSweep() {
+    // Often enough that a time-out is kept to within a quarter of its length.
+    const auto shortest =
+        std::chrono::seconds(std::max(1, std::min(options.AuthTimeoutSeconds, options.FrameTimeoutSeconds)));
+    const auto interval = std::clamp<std::chrono::milliseconds>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(shortest) / 4, std::chrono::milliseconds(50),
+        std::chrono::milliseconds(1000));
+    sweep.expires_after(interval);
+    sweep.async_wait([this](const asio::error_code& error) {
+        if (error || !running)
+            return;
+        Sweep();
+        ScheduleSweep();
+    });
+}
+
+void GameServer::Sweep() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto authLimit = std::chrono::seconds(options.AuthTimeoutSeconds);
+    const auto frameLimit = std::chrono::seconds(options.FrameTimeoutSeconds);
+    std::vector<std::pair<std::shared_ptr<Session>, SessionCloseReason>> expired;
+    for (const auto& [id, session] : sessions) {
+        if (!session->Authenticated && now - session->ConnectedAt() >= authLimit)
+            expired.emplace_back(session, SessionCloseReason::AuthTimeout);
+        else if (const auto since = session->IncompleteFrameSince(); since && now - *since >= frameLimit)
+            expired.emplace_back(session, SessionCloseReason::FrameTimeout);
+    }
+    for (auto& [session, reason] : expired)
+        session->Close(reason);
+    while (!arrivals.empty()) {
+        const std::shared_ptr<Session> front = arrivals.front().lock();
+        if (front && front->IsOpen() && !front->Authenticated)
+            break;
+        arrivals.pop_front();
+    }
 }
 
 void GameServer::ScheduleTick() {
@@ -197,6 +287,8 @@ void GameServer::Stored(RequestRouter::Access access, Work work) {
 }
 
 void GameServer::OnSessionClosed(Session& session) {
+    if (!session.Authenticated && running)
+        --unauthenticated;
     if (session.PlayerId) {
         auto found = playerSessions.find(*session.PlayerId);
         if (found != playerSessions.end() && found->second == &session)
@@ -224,6 +316,7 @@ void GameServer::Attach(Session& session, int playerId) {
     }
     session.PlayerId = playerId;
     playerSessions[playerId] = &session;
+    MarkAuthenticated(session);
 }
 
 std::optional<int> GameServer::CurrentPlayer(const Session& session) const {
@@ -254,6 +347,9 @@ void GameServer::RegisterRoutes() {
                 Attach(session, *outcome.PlayerId);
                 session.DeviceId = request.DeviceID.value_or("");
                 Log::Debug(fmt::format("Player {} authenticated from {}", *outcome.PlayerId, session.RemoteText()));
+            } else if (outcome.Response.RequestValidityState == M::RequestValidityState::Valid) {
+                // Told to update: the connection stays while the client shows that, but it does not play.
+                MarkAuthenticated(session);
             }
             return std::move(outcome.Response);
         });

@@ -29,9 +29,11 @@ class Database;
 class GameServer final : public SessionHost, public PlayerChannel {
 public:
     static constexpr std::chrono::milliseconds TickInterval{50};
-    static constexpr std::size_t MaxConnections = 4096;
     // Requests one session may have answered in one turn before the next session's turn.
     static constexpr int RequestsPerTurn = 4;
+    // The first wait after a failed accept (out of file descriptors, say); it doubles up to the second.
+    static constexpr std::chrono::milliseconds AcceptRetryFirst{50};
+    static constexpr std::chrono::milliseconds AcceptRetryLongest{1000};
 
     GameServer(asio::io_context& io, const ServerOptions& options, Database& database, const Clock& clock,
                Catalogue catalogue = Catalogue::Default());
@@ -52,6 +54,7 @@ public:
 
     MatchHost& Matches() { return matches; }
     std::size_t SessionCount() const { return sessions.size(); }
+    std::size_t UnauthenticatedCount() const { return unauthenticated; }
     const StorageThread& Storage() const { return storage; }
 
 private:
@@ -76,7 +79,14 @@ private:
 
     void RegisterRoutes();
     void Accept();
+    void OnAccepted(asio::ip::tcp::socket socket);
+    // Closes the oldest connection that has not authenticated; false when there is none.
+    bool EvictOldestUnauthenticated();
+    void MarkAuthenticated(Session& session);
     void ScheduleTick();
+    // Closes the connections whose time-outs have run out.
+    void ScheduleSweep();
+    void Sweep();
     // Makes the session the one connection of the player; an older connection of the player loses that role.
     void Attach(Session& session, int playerId);
     // The player a session speaks for, if it is still that player's current connection.
@@ -94,7 +104,15 @@ private:
     std::deque<std::shared_ptr<Session>> round;
     bool roundPosted = false;
     asio::ip::tcp::acceptor acceptor;
+    asio::steady_timer acceptRetry;
+    std::chrono::milliseconds acceptBackoff = AcceptRetryFirst;
+    bool acceptFailing = false;
     asio::steady_timer tick;
+    asio::steady_timer sweep;
+    // Connections in the order they came, for finding the oldest that has not authenticated (entries of
+    // closed or authenticated ones are dropped as they come to the front).
+    std::deque<std::weak_ptr<Session>> arrivals;
+    std::size_t unauthenticated = 0;
     bool running = false;
     std::uint16_t boundPort = 0;
     std::uint64_t nextSessionId = 1;

@@ -17,6 +17,9 @@ namespace Quillmere::Server {
 
 class HttpEndpoints {
 public:
+    // HTTP connections open at once; more are refused until some end.
+    static constexpr int MaxConnections = 1024;
+
     // gamePort is the bound game port the server list points at.
     HttpEndpoints(const ServerOptions& options, std::uint16_t gamePort, ImageLibrary images);
     ~HttpEndpoints();

@@ -5,9 +5,11 @@
 #include "server/GameServer.h"
 #include "server/HttpEndpoints.h"
 #include "server/ImageLibrary.h"
+#include "server/OpenFileLimit.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +39,7 @@ bool ServerRunner::Start() {
     if (!database)
         return false;
 
+    LimitConnectionsToOpenFiles();
     game = std::make_unique<GameServer>(io, options, *database, clock);
     if (!game->Start())
         return false;
@@ -59,6 +62,21 @@ bool ServerRunner::Start() {
                          "address");
     }
     return WritePortsFile();
+}
+
+void ServerRunner::LimitConnectionsToOpenFiles() {
+    const OpenFileLimit limit = OpenFileLimit::Raise();
+    if (limit.Now == 0)
+        return;
+    // Room for the database, the log, the listeners and the HTTP side; the rest can be game connections.
+    const std::uint64_t reserved = 64 + (options.HttpEnabled ? std::uint64_t{HttpEndpoints::MaxConnections} : 0);
+    const std::uint64_t room = limit.Now > reserved * 2 ? limit.Now - reserved : limit.Now / 2;
+    if (static_cast<std::uint64_t>(options.MaxConnections) > room)
+        options.MaxConnections = static_cast<int>(std::max<std::uint64_t>(1, room));
+    options.MaxUnauthenticated = std::min(options.MaxUnauthenticated, options.MaxConnections);
+    Log::Debug(fmt::format("Open files: up to {} (was {}, hard limit {}); game connections: up to {}, {} of them "
+                           "before authenticating",
+                           limit.Now, limit.Before, limit.Hard, options.MaxConnections, options.MaxUnauthenticated));
 }
 
 bool ServerRunner::WritePortsFile() const {

@@ -19,13 +19,17 @@ const char* SessionCloseReasonName(SessionCloseReason reason) {
     case SessionCloseReason::MalformedFrame: return "MalformedFrame";
     case SessionCloseReason::OversizedFrame: return "OversizedFrame";
     case SessionCloseReason::OutboxFull: return "OutboxFull";
+    case SessionCloseReason::AuthTimeout: return "AuthTimeout";
+    case SessionCloseReason::FrameTimeout: return "FrameTimeout";
+    case SessionCloseReason::Evicted: return "Evicted";
     case SessionCloseReason::ServerStopping: return "ServerStopping";
     }
     return "Unknown";
 }
 
 Session::Session(asio::ip::tcp::socket connectedSocket, SessionHost& sessionHost, std::uint64_t sessionId)
-    : socket(std::move(connectedSocket)), host(sessionHost), id(sessionId) {
+    : socket(std::move(connectedSocket)), host(sessionHost), id(sessionId),
+      connectedAt(std::chrono::steady_clock::now()) {
     asio::error_code error;
     const auto remote = socket.remote_endpoint(error);
     remoteText = error ? std::string("?") : fmt::format("{}:{}", remote.address().to_string(), remote.port());
@@ -46,7 +50,14 @@ void Session::ResumeReading() {
     if (!readPaused || !IsOpen() || inbox.size() > MaxQueuedRequests / 2)
         return;
     readPaused = false;
+    // The rest of a frame may have waited in the socket while it was not read; its time starts again.
+    if (frameSince)
+        frameSince = std::chrono::steady_clock::now();
     ReadSome();
+}
+
+std::optional<std::chrono::steady_clock::time_point> Session::IncompleteFrameSince() const {
+    return readPaused ? std::nullopt : frameSince;
 }
 
 void Session::CloseIfFinished() {
@@ -90,7 +101,7 @@ void Session::ReadSome() {
                            });
 }
 
-bool Session::ScanLengths(std::span<const std::uint8_t> bytes) {
+bool Session::ScanLengths(std::span<const std::uint8_t> bytes, bool& frameBegan) {
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         if (frameBytesLeft > 0) {
@@ -99,6 +110,8 @@ bool Session::ScanLengths(std::span<const std::uint8_t> bytes) {
             offset += static_cast<std::size_t>(take);
             continue;
         }
+        if (lengthBytesSeen == 0)
+            frameBegan = true;
         lengthBytes[lengthBytesSeen++] = bytes[offset++];
         if (lengthBytesSeen < lengthBytes.size())
             continue;
@@ -115,11 +128,17 @@ bool Session::ScanLengths(std::span<const std::uint8_t> bytes) {
 }
 
 void Session::OnBytes(std::span<const std::uint8_t> bytes) {
-    if (!ScanLengths(bytes)) {
+    bool frameBegan = false;
+    if (!ScanLengths(bytes, frameBegan)) {
         Log::Warning(fmt::format("Session {} sent a frame larger than {} bytes", remoteText, MaxRequestFrameLength));
         Close(SessionCloseReason::OversizedFrame);
         return;
     }
+    // The frame left incomplete is the last one begun: it began in these bytes, or earlier if none did.
+    if (lengthBytesSeen == 0 && frameBytesLeft == 0)
+        frameSince.reset();
+    else if (frameBegan || !frameSince)
+        frameSince = std::chrono::steady_clock::now();
     const Models::FrameResult result =
         reassembler.Feed(bytes, [this](std::int32_t requestId, std::span<const std::uint8_t> body) {
             if (!IsOpen())

@@ -11,6 +11,7 @@
 #include <asio.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -49,6 +50,11 @@ public:
     void ResumeReading();
     // Closes a connection whose client has finished sending once everything it asked is answered and written.
     void CloseIfFinished();
+
+    std::chrono::steady_clock::time_point ConnectedAt() const { return connectedAt; }
+    // When the first byte of a frame still incomplete arrived; empty when no frame is incomplete, and while
+    // the connection is not read (the rest may be waiting in its socket).
+    std::optional<std::chrono::steady_clock::time_point> IncompleteFrameSince() const;
     // The reply frame carries the negated request id.
     void SendReply(std::int32_t requestId, const Models::Message* reply);
     // Events carry non-negative ids, counting up per connection.
@@ -64,14 +70,17 @@ public:
     std::optional<int> PlayerId;
     // The device it authenticated as (the Google link moves this device).
     std::string DeviceId;
-    // Kept by the host: a request of this connection is being answered; the connection waits in the host's round.
+    // Kept by the host: a request of this connection is being answered; the connection waits in the host's round;
+    // an authentication has succeeded on it (even one that only tells the client to update).
     bool AwaitingReply = false;
     bool Scheduled = false;
+    bool Authenticated = false;
 
 private:
     void ReadSome();
     void OnBytes(std::span<const std::uint8_t> bytes);
-    bool ScanLengths(std::span<const std::uint8_t> bytes);
+    // Follows the frame boundaries; false for a frame too large. Sets frameBegan when a frame starts in bytes.
+    bool ScanLengths(std::span<const std::uint8_t> bytes, bool& frameBegan);
     void Enqueue(std::vector<std::uint8_t> frame);
     void WriteNext();
 
@@ -86,6 +95,8 @@ private:
     std::array<std::uint8_t, 4> lengthBytes{};
     std::size_t lengthBytesSeen = 0;
     std::int64_t frameBytesLeft = 0;
+    std::chrono::steady_clock::time_point connectedAt;
+    std::optional<std::chrono::steady_clock::time_point> frameSince;
 
     std::deque<QueuedRequest> inbox;
     bool readPaused = false;
