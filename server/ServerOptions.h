@@ -37,6 +37,8 @@ struct ServerOptions {
     int FrameTimeoutSeconds = 10;
     int MaxConnections = 16384;
     int MaxUnauthenticated = 1024;
+    // The time one HTTP request gets, from its first byte (or the end of the previous answer) to its answer.
+    int HttpRequestTimeoutSeconds = 10;
 
     // Storage. An empty database path means "server.sqlite3" under DataDir; pictures live in DataDir/images.
     std::string DataDir;

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
                    "Close a connection that leaves a frame incomplete for this long")
         ->check(CLI::Range(1, 3600))
         ->capture_default_str();
+    app.add_option("--http-request-seconds", options.HttpRequestTimeoutSeconds,
+                   "Time one HTTP request gets, however its bytes trickle in")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
     app.add_option("--max-connections", options.MaxConnections, "Game connections open at once")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
