@@ -1,6 +1,6 @@
 #include "server/AccountService.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/InvalidReply.h"
 #include "server/ServerDateTime.h"
@@ -155,7 +155,7 @@ AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateReq
             book.Refresh(fresh);
             playerId = book.Store().Create(fresh);
             if (playerId) {
-                Log::Debug(fmt::format("New player {} for device {}", *playerId, deviceId));
+                ServerLog::Debug(fmt::format("New player {} for device {}", *playerId, deviceId));
                 account = std::move(fresh);
             }
         } else if (playerId) {
@@ -172,7 +172,7 @@ AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateReq
             account.reset();
     }
     if (!account) {
-        Log::Error("Authentication could not be stored for device " + deviceId);
+        ServerLog::Error("Authentication could not be stored for device " + deviceId);
         outcome.Response = InvalidReply<Models::AuthenticateResponse>();
         return outcome;
     }

@@ -1,6 +1,6 @@
 #include "server/Database.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Transaction.h"
 
 #include <sqlite3.h>
@@ -68,7 +68,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, Durability dur
     const int code = sqlite3_open_v2(path.c_str(), &handle,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
-        Log::Error("Cannot open the database " + path + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
+        ServerLog::Error("Cannot open the database " + path + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
         sqlite3_close(handle);
         return nullptr;
     }
@@ -79,7 +79,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, Durability dur
                                                                              : "PRAGMA synchronous = NORMAL") &&
                             database->Execute("PRAGMA foreign_keys = ON") && database->CreateSchema();
     if (!configured) {
-        Log::Error("Cannot prepare the database " + path);
+        ServerLog::Error("Cannot prepare the database " + path);
         return nullptr;
     }
     return database;
@@ -102,7 +102,7 @@ sqlite3_stmt* Database::Compile(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(handle, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                            nullptr) != SQLITE_OK) {
-        Log::Error(std::string("SQLite cannot prepare a statement: ") + sqlite3_errmsg(handle));
+        ServerLog::Error(std::string("SQLite cannot prepare a statement: ") + sqlite3_errmsg(handle));
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -140,7 +140,7 @@ std::int64_t Database::TotalChanges() const {
 bool Database::Execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        Log::Error(std::string("SQLite failed: ") + (message ? message : sqlite3_errmsg(handle)));
+        ServerLog::Error(std::string("SQLite failed: ") + (message ? message : sqlite3_errmsg(handle)));
         sqlite3_free(message);
         return false;
     }

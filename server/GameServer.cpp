@@ -1,6 +1,6 @@
 #include "server/GameServer.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 
 #include <fmt/format.h>
@@ -39,7 +39,7 @@ bool GameServer::Start() {
     asio::error_code error;
     const asio::ip::address address = asio::ip::make_address(options.Bind, error);
     if (error) {
-        Log::Error("Cannot use the bind address " + options.Bind + ": " + error.message());
+        ServerLog::Error("Cannot use the bind address " + options.Bind + ": " + error.message());
         return false;
     }
     const asio::ip::tcp::endpoint endpoint(address, options.Port);
@@ -51,7 +51,7 @@ bool GameServer::Start() {
     if (!error)
         acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) {
-        Log::Error(fmt::format("Cannot listen on {}:{}: {}", options.Bind, options.Port, error.message()));
+        ServerLog::Error(fmt::format("Cannot listen on {}:{}: {}", options.Bind, options.Port, error.message()));
         acceptor.close(error);
         return false;
     }
@@ -93,7 +93,7 @@ void GameServer::Accept() {
         if (error) {
             // Out of file descriptors, say: trying again at once would spin. Wait, and say so once.
             if (!acceptFailing)
-                Log::Warning(fmt::format("Cannot accept connections ({}); trying again every {} to {} ms",
+                ServerLog::Warning(fmt::format("Cannot accept connections ({}); trying again every {} to {} ms",
                                          error.message(), AcceptRetryFirst.count(), AcceptRetryLongest.count()));
             acceptFailing = true;
             acceptRetry.expires_after(acceptBackoff);
@@ -105,7 +105,7 @@ void GameServer::Accept() {
             return;
         }
         if (acceptFailing) {
-            Log::Debug(fmt::format("Accepting connections again ({} open)", sessions.size()));
+            ServerLog::Debug(fmt::format("Accepting connections again ({} open)", sessions.size()));
             acceptFailing = false;
             acceptBackoff = AcceptRetryFirst;
         }
@@ -122,7 +122,7 @@ void GameServer::OnAccepted(asio::ip::tcp::socket socket) {
     if (unauthenticated >= unauthenticatedCap)
         EvictOldestUnauthenticated();
     if (sessions.size() >= cap && !EvictOldestUnauthenticated()) {
-        Log::Warning("Connection refused: too many connections");
+        ServerLog::Warning("Connection refused: too many connections");
         asio::error_code ignored;
         socket.close(ignored);
         return;
@@ -237,8 +237,8 @@ void GameServer::ServeRound() {
 
 void GameServer::Answer(Session& session, Session::QueuedRequest request) {
     const std::optional<int> player = CurrentPlayer(session);
-    if (Log::TraceEnabled())
-        Log::Trace(fmt::format("request {} {} from {} player {}", request.Id,
+    if (ServerLog::TraceEnabled())
+        ServerLog::Trace(fmt::format("request {} {} from {} player {}", request.Id,
                                request.Message ? request.Message->TypeName() : "nil", session.RemoteText(),
                                player.value_or(0)));
     session.AwaitingReply = true;
@@ -346,7 +346,7 @@ void GameServer::RegisterRoutes() {
             if (outcome.PlayerId) {
                 Attach(session, *outcome.PlayerId);
                 session.DeviceId = request.DeviceID.value_or("");
-                Log::Debug(fmt::format("Player {} authenticated from {}", *outcome.PlayerId, session.RemoteText()));
+                ServerLog::Debug(fmt::format("Player {} authenticated from {}", *outcome.PlayerId, session.RemoteText()));
             } else if (outcome.Response.RequestValidityState == M::RequestValidityState::Valid) {
                 // Told to update: the connection stays while the client shows that, but it does not play.
                 MarkAuthenticated(session);
@@ -367,7 +367,7 @@ void GameServer::RegisterRoutes() {
             Attach(session, *playerId);
             session.DeviceId = *request.DeviceID;
             response.IsInRoom = matches.IsInRoom(*playerId);
-            Log::Debug(fmt::format("Player {} reconnected from {}", *playerId, session.RemoteText()));
+            ServerLog::Debug(fmt::format("Player {} reconnected from {}", *playerId, session.RemoteText()));
             return response;
         });
     Stored<M::LoginWithGoogleRequest, M::LoginWithGoogleResponse>(

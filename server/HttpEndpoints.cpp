@@ -1,6 +1,6 @@
 #include "server/HttpEndpoints.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +45,7 @@ std::string HttpEndpoints::GeoIpJson() const {
 
 HttpResponse HttpEndpoints::Answer(const HttpRequestHead& request) const {
     if (request.Path == "/AppServer/Quillmere/index.php" || request.Path == "/wordpress/AppServer/Quillmere/index.php") {
-        Log::Debug("HTTP server list asked for " + request.Path + " version=" + request.Param("version") +
+        ServerLog::Debug("HTTP server list asked for " + request.Path + " version=" + request.Param("version") +
                    " market=" + request.Param("market") + " lang=" + request.Param("lang"));
         return HttpResponse{200, "application/json", ServerListJson()};
     }
@@ -74,7 +74,7 @@ bool HttpEndpoints::Start() {
     if (!error)
         acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) {
-        Log::Error(fmt::format("Cannot listen for HTTP on {}:{}: {}", options.Bind, options.HttpPort, error.message()));
+        ServerLog::Error(fmt::format("Cannot listen for HTTP on {}:{}: {}", options.Bind, options.HttpPort, error.message()));
         asio::error_code ignored;
         acceptor.close(ignored);
         return false;

@@ -1,6 +1,6 @@
 #include "server/MatchHost.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/InvalidReply.h"
 
 #include <fmt/format.h>
@@ -119,7 +119,7 @@ void MatchHost::Start(MatchPlayerConfig first, MatchPlayerConfig second, MatchCl
     config.CreatedAt = now;
     config.CreatedWallClock = std::chrono::system_clock::now();
     auto match = std::make_unique<Match>(std::move(config));
-    Log::Debug(fmt::format("Match started: {} against {}", match->Player(Seat::First).PlayerID,
+    ServerLog::Debug(fmt::format("Match started: {} against {}", match->Player(Seat::First).PlayerID,
                            match->Player(Seat::Second).PlayerID));
     for (Seat seat : {Seat::First, Seat::Second})
         if (!match->Player(seat).IsBot)
@@ -191,7 +191,7 @@ void MatchHost::Finish(Match& match, std::vector<OutboxEntry> lastEvents) {
         if (!match.Player(seat).IsBot)
             roomOfPlayer.erase(match.Player(seat).PlayerID);
     const MatchResult& result = match.Result();
-    Log::Debug(fmt::format("Match ended ({}): {} {}, {} {}", MatchEndReasonName(result.Reason),
+    ServerLog::Debug(fmt::format("Match ended ({}): {} {}, {} {}", MatchEndReasonName(result.Reason),
                            result.Seats[0].PlayerID, SeatOutcomeName(result.Seats[0].Outcome), result.Seats[1].PlayerID,
                            SeatOutcomeName(result.Seats[1].Outcome)));
     // A finished match's outcome is stored before its end events go out, so that a result a player was shown is
@@ -200,7 +200,7 @@ void MatchHost::Finish(Match& match, std::vector<OutboxEntry> lastEvents) {
     PlayerChannel& players = channel;
     accounts.StoreResult(result, [held, &players](bool stored) {
         if (!stored)
-            Log::Error("The outcome of a match could not be stored");
+            ServerLog::Error("The outcome of a match could not be stored");
         for (OutboxEntry& entry : *held)
             if (!entry.ToBot && entry.Event)
                 players.SendToPlayer(entry.PlayerID, *entry.Event);

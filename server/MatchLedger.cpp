@@ -1,6 +1,6 @@
 #include "server/MatchLedger.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/Transaction.h"
 #include "server/match/MatchRecords.h"
@@ -84,7 +84,7 @@ bool MatchLedger::Record(const MatchResult& result) {
         const std::optional<Account> loaded = book.Store().Load(seat.PlayerID);
         std::optional<Account> account = loaded;
         if (!account) {
-            Log::Error(fmt::format("The result of player {} has no account to go to", seat.PlayerID));
+            ServerLog::Error(fmt::format("The result of player {} has no account to go to", seat.PlayerID));
             continue;
         }
         book.Refresh(*account);

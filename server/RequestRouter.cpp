@@ -13,7 +13,7 @@ void RequestRouter::Dispatch(Session& session, const Models::Message* request, b
         return;
     }
     const Entry& entry = found->second;
-    if (entry.Required == Access::Player && !hasPlayer) {
+    if ((entry.Required == Access::Player && !hasPlayer) || !entry.TextsValid(*request)) {
         answer(entry.Refuse());
         return;
     }

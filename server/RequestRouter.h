@@ -1,7 +1,9 @@
 #pragma once
 // Finds the handler of a request by its exact record type, and answers for it when the connection may not
-// make that request yet. A handler answers at once or later (after the storage thread), exactly once.
+// make that request yet or a text of the request is not UTF-8. A handler answers at once or later (after the
+// storage thread), exactly once.
 
+#include "server/ClientText.h"
 #include "server/InvalidReply.h"
 #include "server/Session.h"
 
@@ -55,6 +57,7 @@ private:
 
     struct Entry {
         Access Required = Access::Player;
+        bool (*TextsValid)(const Models::Message&) = nullptr;
         Handle Run;
         std::function<std::unique_ptr<Models::Message>()> Refuse;
     };
@@ -63,6 +66,9 @@ private:
     void Add(Access access, Handle run) {
         Entry entry;
         entry.Required = access;
+        entry.TextsValid = [](const Models::Message& message) {
+            return ClientText::AllValidUtf8(static_cast<const Request&>(message));
+        };
         entry.Run = std::move(run);
         entry.Refuse = [] {
             return std::unique_ptr<Models::Message>(std::make_unique<Response>(InvalidReply<Response>()));

@@ -1,6 +1,6 @@
 #include "server/ServerRunner.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 #include "server/HttpEndpoints.h"
@@ -28,7 +28,7 @@ bool ServerRunner::Start() {
         options.DataDir = "quillmere-server-data";
     fs::create_directories(options.DataDir, error);
     if (error) {
-        Log::Error("Cannot create the data folder " + options.DataDir + ": " + error.message());
+        ServerLog::Error("Cannot create the data folder " + options.DataDir + ": " + error.message());
         return false;
     }
     if (options.DatabasePath.empty())
@@ -44,20 +44,20 @@ bool ServerRunner::Start() {
     if (!game->Start())
         return false;
     gamePort = game->Port();
-    Log::Debug(fmt::format("Game server listening on {}:{}", options.Bind, gamePort));
+    ServerLog::Debug(fmt::format("Game server listening on {}:{}", options.Bind, gamePort));
 
     if (options.HttpEnabled) {
         ImageLibrary images(fs::path(options.DataDir) / "images");
         if (!images.Populate())
-            Log::Warning("The pictures could not be written; /images/ serves what is there");
+            ServerLog::Warning("The pictures could not be written; /images/ serves what is there");
         http = std::make_unique<HttpEndpoints>(options, gamePort, std::move(images));
         if (!http->Start())
             return false;
         httpPort = http->Port();
-        Log::Debug(fmt::format("HTTP endpoints on {}:{}", options.Bind, httpPort));
+        ServerLog::Debug(fmt::format("HTTP endpoints on {}:{}", options.Bind, httpPort));
         // The client cuts a server-list entry at its first colon, so an IPv6 address cannot be advertised.
         if (AdvertisedHost(options).find(':') != std::string::npos)
-            Log::Warning("The server list cannot name " + AdvertisedHost(options) +
+            ServerLog::Warning("The server list cannot name " + AdvertisedHost(options) +
                          " (clients split host and port at the first colon); give --public-host a name or an IPv4 "
                          "address");
     }
@@ -74,7 +74,7 @@ void ServerRunner::LimitConnectionsToOpenFiles() {
     if (static_cast<std::uint64_t>(options.MaxConnections) > room)
         options.MaxConnections = static_cast<int>(std::max<std::uint64_t>(1, room));
     options.MaxUnauthenticated = std::min(options.MaxUnauthenticated, options.MaxConnections);
-    Log::Debug(fmt::format("Open files: up to {} (was {}, hard limit {}); game connections: up to {}, {} of them "
+    ServerLog::Debug(fmt::format("Open files: up to {} (was {}, hard limit {}); game connections: up to {}, {} of them "
                            "before authenticating",
                            limit.Now, limit.Before, limit.Hard, options.MaxConnections, options.MaxUnauthenticated));
 }
@@ -88,14 +88,14 @@ bool ServerRunner::WritePortsFile() const {
         std::ofstream out(temporary, std::ios::trunc);
         out << "game " << gamePort << "\nhttp " << httpPort << "\n";
         if (!out) {
-            Log::Error("Cannot write the ports file " + options.PortsFile);
+            ServerLog::Error("Cannot write the ports file " + options.PortsFile);
             return false;
         }
     }
     std::error_code error;
     fs::rename(temporary, options.PortsFile, error);
     if (error) {
-        Log::Error("Cannot write the ports file " + options.PortsFile + ": " + error.message());
+        ServerLog::Error("Cannot write the ports file " + options.PortsFile + ": " + error.message());
         return false;
     }
     return true;
@@ -108,7 +108,7 @@ int ServerRunner::Run() {
     signals.async_wait([this](const asio::error_code& error, int) {
         if (error)
             return;
-        Log::Debug("Stopping the server");
+        ServerLog::Debug("Stopping the server");
         if (http)
             http->Stop();
         game->Stop();

@@ -1,6 +1,6 @@
 #include "server/Session.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "messages/UnionCodec.h"
 
 #include <fmt/format.h>
@@ -130,7 +130,7 @@ bool Session::ScanLengths(std::span<const std::uint8_t> bytes, bool& frameBegan)
 void Session::OnBytes(std::span<const std::uint8_t> bytes) {
     bool frameBegan = false;
     if (!ScanLengths(bytes, frameBegan)) {
-        Log::Warning(fmt::format("Session {} sent a frame larger than {} bytes", remoteText, MaxRequestFrameLength));
+        ServerLog::Warning(fmt::format("Session {} sent a frame larger than {} bytes", remoteText, MaxRequestFrameLength));
         Close(SessionCloseReason::OversizedFrame);
         return;
     }
@@ -154,7 +154,7 @@ void Session::OnBytes(std::span<const std::uint8_t> bytes) {
             return Models::FrameResult::Ok();
         });
     if (!result) {
-        Log::Warning(fmt::format("Session {} sent a malformed frame: {}", remoteText, result.ErrorText));
+        ServerLog::Warning(fmt::format("Session {} sent a malformed frame: {}", remoteText, result.ErrorText));
         Close(SessionCloseReason::MalformedFrame);
     }
 }
@@ -213,7 +213,7 @@ void Session::Close(SessionCloseReason reason) {
     asio::error_code ignored;
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
-    Log::Debug(fmt::format("Session {} closed: {}", remoteText, SessionCloseReasonName(reason)));
+    ServerLog::Debug(fmt::format("Session {} closed: {}", remoteText, SessionCloseReasonName(reason)));
     host.OnSessionClosed(*this);
 }
 

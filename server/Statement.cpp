@@ -1,6 +1,6 @@
 #include "server/Statement.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 
 #include <sqlite3.h>
 
@@ -87,7 +87,7 @@ Statement::StepResult Statement::Step() {
         return StepResult::Row;
     if (code == SQLITE_DONE)
         return StepResult::Done;
-    Log::Error(std::string("SQLite step failed: ") + sqlite3_errmsg(database));
+    ServerLog::Error(std::string("SQLite step failed: ") + sqlite3_errmsg(database));
     return StepResult::Error;
 }
 

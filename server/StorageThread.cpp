@@ -1,6 +1,6 @@
 #include "server/StorageThread.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/Transaction.h"
 
@@ -86,7 +86,7 @@ std::vector<bool> StorageThread::RunBatch(std::vector<std::unique_ptr<StorageJob
         }
     }
     if (batch.size() > 1)
-        Log::Warning(fmt::format("{} storage jobs could not be committed together; committing them one by one",
+        ServerLog::Warning(fmt::format("{} storage jobs could not be committed together; committing them one by one",
                                  batch.size()));
     // One at a time, so that only the jobs that fail themselves are answered as failures.
     for (std::size_t i = 0; i < batch.size(); ++i) {
