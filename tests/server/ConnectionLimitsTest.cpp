@@ -2,6 +2,7 @@
 // frames, the share of the cap left to connections that have not authenticated, accepting again after running
 // out of file descriptors, and a flooding client that does not delay anyone else.
 
+#include "tests/server/ServerProcess.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
 
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <sys/resource.h>
@@ -175,36 +178,45 @@ TEST_F(ConnectionLimitsTest, TheOpenFileLimitIsRaisedAndSaidInOneLine) {
 }
 
 TEST_F(ConnectionLimitsTest, OutOfFileDescriptorsTheServerWaitsSaysSoOnceAndAcceptsAgain) {
-    LogLines log;
-    StartServer();
-    auto first = Connected();
-    ASSERT_TRUE(Answers(*first));
+    ServerProcess process(folder.Path(), folder.Path() / "descriptors.sqlite3", {"--no-http"});
+    ASSERT_NE(process.Port(), 0) << process.Output();
+    TestClient first;
+    ASSERT_TRUE(first.Connect(process.Port()));
+    ASSERT_TRUE(Answers(first));
+    // Lets the server finish with that request (the reply reaches the client before the request is let go).
+    // While it has no descriptor to spare, the sanitizer builds cannot check a call they have not seen yet.
+    std::this_thread::sleep_for(200ms);
 
-    // This process (test and server alike) may open one more file: the next client's socket, and not the
-    // server's side of it.
+    // The server may open no more files: the next connection waits in its listen queue.
     rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    // The count includes the descriptor the listing itself holds, which is free again afterwards.
-    std::size_t openWhileListing = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++openWhileListing;
+    ASSERT_EQ(::prlimit(process.Pid(), RLIMIT_NOFILE, nullptr, &saved), 0);
+    // The limit bounds descriptor numbers, so it goes down to the lowest number not in use.
+    std::set<rlim_t> used;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process.Pid()) + "/fd"))
+        used.insert(std::stoul(entry.path().filename().string()));
     rlimit tight = saved;
-    tight.rlim_cur = openWhileListing;
-    // Taken, so that the client's socket is the last descriptor there is.
-    const int spare = ::dup(0);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    tight.rlim_cur = 0;
+    while (used.contains(tight.rlim_cur))
+        ++tight.rlim_cur;
+    ASSERT_EQ(::prlimit(process.Pid(), RLIMIT_NOFILE, &tight, nullptr), 0);
     TestClient waiting;
-    const bool connected = waiting.Connect(server->GamePort());
+    ASSERT_TRUE(waiting.Connect(process.Port()));
     std::this_thread::sleep_for(700ms);
-    if (spare >= 0)
-        ::close(spare);
-    first->Disconnect();
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-    ASSERT_TRUE(connected);
+    ASSERT_EQ(::prlimit(process.Pid(), RLIMIT_NOFILE, &saved, nullptr), 0);
 
-    EXPECT_TRUE(Answers(waiting)) << "accepted once a descriptor was free again";
-    EXPECT_EQ(log.Count("Cannot accept connections"), 1);
-    EXPECT_EQ(log.Count("Accepting connections again"), 1);
+    EXPECT_TRUE(Answers(waiting)) << "accepted once descriptors were free again";
+    EXPECT_TRUE(Answers(first));
+    // Stopped, so that every line of its log has reached the file.
+    EXPECT_EQ(process.Stop(SIGTERM), 0);
+    const std::string output = process.Output();
+    const auto count = [&output](std::string_view text) {
+        int found = 0;
+        for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Cannot accept connections (Too many open files)"), 1) << output;
+    EXPECT_EQ(count("Accepting connections again"), 1) << output;
 }
 
 TEST_F(ConnectionLimitsTest, AFloodingClientDelaysNeitherPlayersNorNewcomers) {
