@@ -82,6 +82,10 @@ void MainMenuLayout::Build(Node& screenRoot) {
     const Menu::SideMenuLayout::Result sideMenu = Menu::SideMenuLayout::Build(*popups);
     Node* google = Layer(screenRoot, GoogleLinkName, GoogleLinkOrder);
     Account::GoogleLinkLayout::Build(*google);
+    // The link's offer opens over everything from the side menu; its sign-in and signed-in buttons belong
+    // to the Store page rather than floating over every page.
+    for (const char* button : {Account::GoogleLinkLayout::SignInButtonName, Account::GoogleLinkLayout::AlreadySignedInButtonName})
+        google->Find(button)->SetParent(page(MenuFooterManager::PageType::Store));
     sideMenu.Popup->SetGoogleLoginPopup(google->Find(Account::GoogleLinkLayout::PopupName)->GetComponent<Account::GLoginPopup>());
 
     Node* tutorial = Layer(screenRoot, TutorialName, TutorialOrder);
