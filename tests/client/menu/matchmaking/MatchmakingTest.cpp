@@ -171,7 +171,7 @@ TEST_F(MatchmakingTest, AStartEventAfterTheCheckStillEntersTheMatch) {
 
 TEST_F(MatchmakingTest, TheStartEventShowsTheOpponentAndHandsTheRoomOver) {
     Searching();
-    RaiseMatchStart({Player(7, "Ada", 12), Player(9, "Grace", 44)});
+    RaiseMatchStart({Player(9, "Grace", 44), Player(7, "Ada", 12)});
     EXPECT_EQ(env.Count(Log::Level::Debug, "<< MatchStartEvent"), 1);
     EXPECT_EQ(popup->GetNode()->Find("Popup/Window/Enemy/Name")->GetComponent<Engine::TextLabel>()->Text(), "Grace");
     EXPECT_EQ(popup->GetNode()->Find("Popup/Window/Enemy/Trophies")->GetComponent<Engine::TextLabel>()->Text(), "44");
