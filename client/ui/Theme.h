@@ -88,8 +88,6 @@ inline constexpr Engine::Vec2 SettingsWindow{860, 820};
 inline constexpr Engine::Vec2 HintBubbleSize{520, 160};
 inline constexpr Engine::Color HeaderBar{0.1f, 0.12f, 0.2f, 1};
 inline constexpr Engine::Color FooterBar{0.1f, 0.12f, 0.2f, 1};
-inline constexpr Engine::Color StarLit{1.0f, 0.85f, 0.2f, 1};
-inline constexpr Engine::Color StarUnlit{0.35f, 0.36f, 0.42f, 1};
 
 // The menu's cards, rows and lists.
 inline constexpr Engine::Vec2 BoosterCardSize{260, 400};
@@ -139,7 +137,7 @@ inline constexpr Engine::Vec2 ConnectButtonPosition{0, -60};
 
 // Where the main menu puts its parts.
 namespace Menu {
-inline constexpr Engine::Vec2 AccountButtonPosition{0, -700}; // the Google sign-in and signed-in buttons
+inline constexpr Engine::Vec2 AccountButtonPosition{0, -620}; // the Google sign-in and signed-in buttons
 } // namespace Menu
 
 } // namespace Quillmere::Ui::Theme

@@ -3,6 +3,8 @@
 #include "client/menu/leaderboard/LeaderboardScrollViewCurrentItemController.h"
 #include "client/menu/leaderboard/PlayerLeaderboardItem.h"
 #include "client/menu/leaderboard/PlayerLeaderboardManager.h"
+#include "client/services/localization/LocalizedLanguage.h"
+#include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
@@ -24,7 +26,20 @@ using Engine::Vec2;
 using Ui::Panel;
 using Ui::Text;
 
+constexpr const char* FramePicture = "leaderboard_avatar_frame";
 constexpr float RowWidth = Ui::Theme::ScreenSize.x - 2 * Ui::Theme::Margin;
+
+// Farsi reads from the right: the element takes the mirrored place in a Farsi row.
+void MirrorInFarsi(Node* node) {
+    auto* placement = node->AddComponent<Services::Localize>();
+    placement->Target = Services::TargetComponent::ElementRect;
+    const Engine::Vec2 at = node->Rect().AnchoredPosition;
+    const Engine::Vec2 size = node->Rect().SizeDelta;
+    const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
+    const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
+    placement->ElementRectProperties[english] = {at, size};
+    placement->ElementRectProperties[farsi] = {{-at.x, at.y}, size};
+}
 
 // One row: the row node is the background picture; the avatar sits in its frame.
 PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color color, const std::string& rank) {
@@ -36,8 +51,10 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     views.RankLabel = Text(row, LeaderboardLayout::RankName, RectTransform::Centered({120, 100}, {-RowWidth / 2 + 90, 0}),
                            Ui::Theme::BodyFont);
     views.RankLabel->SetText(rank);
-    Node* frame = Panel(row, "AvatarFrame", RectTransform::Centered({120, 120}, {-RowWidth / 2 + 230, 0}), Ui::Theme::Track);
+    // Pictures are drawn untinted: the frame shows its own picture.
+    Node* frame = Panel(row, "AvatarFrame", RectTransform::Centered({120, 120}, {-RowWidth / 2 + 230, 0}), Ui::Theme::Text);
     views.AvatarFrame = frame->GetComponent<Engine::Image>();
+    views.AvatarFrame->SetSprite(Engine::MakeSprite(FramePicture));
     views.Avatar = Panel(frame, "Avatar", RectTransform::Centered({104, 104}), Ui::Theme::Text)->GetComponent<Engine::Image>();
     views.NameLabel = Text(row, LeaderboardLayout::NameName, RectTransform::Centered({460, 100}, {-20, 0}), Ui::Theme::BodyFont);
     views.TrophyLabel = Text(row, LeaderboardLayout::TrophyName, RectTransform::Centered({200, 100}, {RowWidth / 2 - 130, 0}),
@@ -59,6 +76,9 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     highlight->SetDefaultState("Highlight");
     highlight->SetEnabled(false);
     views.Highlight = highlight;
+
+    for (Node* placed : {views.RankLabel->GetNode(), frame, views.NameLabel->GetNode(), views.TrophyLabel->GetNode()})
+        MirrorInFarsi(placed);
 
     item->SetViews(views);
     row->SetActive(false);
@@ -86,11 +106,12 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     PlayerLeaderboardManager::Views views;
     views.TopItems = {BuildRow(content, "Top1", Ui::Theme::Gold, "1"), BuildRow(content, "Top2", Ui::Theme::MutedText, "2"),
                       BuildRow(content, "Top3", Ui::Theme::Accent, "3")};
-    views.ItemTemplate = BuildRow(content, "Row", Ui::Theme::Window, "");
+    // The rows the manager gives pictures to are drawn untinted.
+    views.ItemTemplate = BuildRow(content, "Row", Ui::Theme::Text, "");
     views.ItemTemplate->GetViews().Highlight->SetDefaultState({});
 
     // The pinned copy lies over the list's lower edge, in the room the list's bottom padding leaves.
-    PlayerLeaderboardItem* pinned = BuildRow(view, "CurrentUserRow", Ui::Theme::SecondaryButton, "");
+    PlayerLeaderboardItem* pinned = BuildRow(view, "CurrentUserRow", Ui::Theme::Text, "");
     pinned->GetNode()->Rect().AnchoredPosition = {0, 40 - ListHeight / 2 + RowHeight / 2 + Ui::Theme::RowSpacing};
     views.CurrentUserLeaderboardItem = pinned;
 
@@ -103,7 +124,7 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     views.LeaderboardView = view;
     views.ListLayout = layout;
     views.OtherPlayerItemBG = Engine::MakeSprite("leaderboard_row");
-    views.OtherPlayerAvatarFrameSprite = Engine::MakeSprite("leaderboard_avatar_frame");
+    views.OtherPlayerAvatarFrameSprite = Engine::MakeSprite(FramePicture);
     views.MyPlayerItemBG = Engine::MakeSprite("leaderboard_row_mine");
     views.MyPlayerAvatarFrameSprite = Engine::MakeSprite("leaderboard_avatar_frame_mine");
     manager->SetViews(views);

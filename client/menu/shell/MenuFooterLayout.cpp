@@ -57,7 +57,7 @@ MenuFooterLayout::Result MenuFooterLayout::Build(Node& parent, std::function<voi
         Node* node = Ui::Panel(bar, PageNames[k],
                                RectTransform::Centered({width - Theme::RowSpacing, Theme::FooterHeight - Theme::Margin},
                                                        {(k - 2) * width, 0}),
-                               Theme::Track);
+                               Theme::Text);
         node->AddComponent<Engine::Button>();
         Ui::KeyText(node, "Label", RectTransform::Stretch(), Theme::SmallFont, PageKeys[k]);
         auto* button = node->AddComponent<MenuFooterButton>();

@@ -20,6 +20,7 @@ bool TutorialMainMenu::IsShown() const {
 
 void TutorialMainMenu::Show(bool isBefore, std::int32_t booster) {
     StopRoutine(endRoutine);
+    isEnding = false;
     isBeforeMatchmaking = isBefore;
     selectedBooster = booster;
     isStep2 = false;
@@ -43,8 +44,10 @@ void TutorialMainMenu::Next() {
 }
 
 void TutorialMainMenu::End() {
-    // A second press during the outro restarts it rather than starting two searches.
-    StopRoutine(endRoutine);
+    // Presses during the outro change nothing: the search starts once, when the outro is over.
+    if (isEnding)
+        return;
+    isEnding = true;
     endRoutine = StartRoutine(EndRoutine());
 }
 
@@ -55,6 +58,7 @@ Engine::Routine TutorialMainMenu::EndRoutine() {
     if (isBeforeMatchmaking && views.StartFindMatch)
         views.StartFindMatch(selectedBooster);
     isStep2 = false;
+    isEnding = false;
     if (views.Animator)
         views.Animator->GetNode()->SetActive(false);
 }

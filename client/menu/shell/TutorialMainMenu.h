@@ -55,6 +55,7 @@ private:
 
     Views views;
     bool isStep2 = false;
+    bool isEnding = false;
     bool isBeforeMatchmaking = false;
     std::int32_t selectedBooster = 0;
     Engine::RoutineHandle endRoutine;

@@ -40,7 +40,7 @@ RatePopup* BuildRate(Node* holder) {
     views.UnlitStar = Engine::MakeSprite("star");
     for (int id = 1; id <= RatePopup::StarCount; ++id) {
         const std::string name = "Star" + std::to_string(id);
-        Node* star = Ui::Panel(stars, name.c_str(), RectTransform::Centered({120, 120}), Theme::StarUnlit);
+        Node* star = Ui::Panel(stars, name.c_str(), RectTransform::Centered({120, 120}), Theme::Text);
         star->GetComponent<Engine::Image>()->SetSprite(views.UnlitStar);
         star->AddComponent<Engine::Button>()->OnClick().Subscribe([popup, id] { popup->OnStarClicked(id); });
     }

@@ -69,7 +69,10 @@ TEST_F(TutorialTest, TheHelpButtonsTutorialStartsNoSearchAndADoublePressStartsOn
     tutorial->Next();
     tutorial->Next();
     world.StepSeconds(0.5);
-    tutorial->Next(); // pressed again during the outro
+    tutorial->Next(); // pressed again during the outro: it still ends on time
+    world.StepSeconds(0.6);
+    EXPECT_EQ(started, std::vector<std::int32_t>{4});
+    EXPECT_FALSE(Shown(TutorialLayout::ViewName));
     world.StepSeconds(1.5);
     EXPECT_EQ(started, std::vector<std::int32_t>{4});
 }
