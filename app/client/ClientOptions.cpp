@@ -86,6 +86,12 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
                                    ->check(CLI::IsMember({"Loading", "MainMenu", "Game"}));
     auto* backKeyOption = app.add_option("--back-key-at", backKeyAt, "Press the back key once at that time")
                               ->check(CLI::NonNegativeNumber);
+    double pauseAt = 0;
+    auto* pauseOption = app.add_option("--pause-at", pauseAt, "Go to the background at that time (seconds)")
+                            ->check(CLI::NonNegativeNumber);
+    app.add_option("--pause-for", options.PauseForSeconds, "Seconds in the background after --pause-at")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     screenshotOption->needs(screenshotAtOption);
     screenshotAtOption->needs(screenshotOption);
 
@@ -134,6 +140,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         options.ExitOnScreen = exitOnScreen;
     if (*backKeyOption)
         options.BackKeyAtSeconds = backKeyAt;
+    if (*pauseOption)
+        options.PauseAtSeconds = pauseAt;
     if (*screenshotOption) {
         options.ScreenshotFile = screenshot;
         options.ScreenshotAtSeconds = screenshotAt;

@@ -11,6 +11,7 @@
 #include "client/match/hud/TopCanvas.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/scene/Screens.h"
 #include "tests/client/match/support/MatchFixture.h"
 
 namespace Quillmere::Match::Testing {
@@ -174,6 +175,22 @@ TEST_F(GameplayNetworkTest, PausedTwiceThenResumedSendsExactlyOnePlayerBackReque
     EXPECT_EQ(Received("PlayerBackRequest"), 1);
     EXPECT_EQ(log.Count("[>] OnApplication-Pause:True"), 2);
     EXPECT_EQ(log.Count("[>] OnApplication-Pause:False"), 2);
+}
+
+TEST_F(GameplayNetworkTest, APlayerBackRefusedByAServerThatLostTheMatchReturnsToTheMenu) {
+    StartMatch();
+    bool menuBuilt = false;
+    Engine::Screens::Register("MainMenu", [&](Engine::Node&) { menuBuilt = true; });
+    Models::PlayerBackResponse refused;
+    refused.RequestValidityState = Models::RequestValidityState::Invalid;
+    SetPlayerBackResponse(refused);
+    network->SendPlayerBackAfterReconnect();
+    ASSERT_TRUE(StepUntil([&] {
+        return log.Count("GameplayNetwork: the server holds no match for this player any more; back to the menu") == 1;
+    }));
+    world.StepFrame();
+    EXPECT_TRUE(menuBuilt);
+    EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
 }
 
 TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {
