@@ -11,13 +11,14 @@
 #include "platform/open/ProcessLauncher.h"
 #include "platform/open/RecordingUrlOpener.h"
 #include "platform/open/SystemUrlOpener.h"
-#include "platform/picture/SdlPictureDecoder.h"
 #include "platform/signin/PromptGoogleSignIn.h"
 
 namespace Quillmere::Platform {
 
 PlatformServices::PlatformServices(PlatformSettings settings, MainThreadDispatcher& dispatcher,
-                                   AdvertPresenter* windowPresenter, GoogleSignInPrompt* windowPrompt) {
+                                   PictureDecoder& pictureDecoder, AdvertPresenter* windowPresenter,
+                                   GoogleSignInPrompt* windowPrompt)
+    : pictures(pictureDecoder) {
     device = std::make_unique<DesktopDeviceInfo>(settings.Device);
     files = std::make_unique<DataFiles>(device->DataDirectory());
     http = std::make_unique<CurlHttpClient>(dispatcher, settings.Http);
@@ -36,7 +37,6 @@ PlatformServices::PlatformServices(PlatformSettings settings, MainThreadDispatch
         windowPrompt = headlessPrompt.get();
     }
     signIn = std::make_unique<PromptGoogleSignIn>(*windowPrompt, dispatcher);
-    pictures = std::make_unique<SdlPictureDecoder>();
 
     if (settings.Headless || !windowPresenter) {
         headlessPresenter = std::make_unique<HeadlessAdvertPresenter>();

@@ -25,10 +25,11 @@ namespace Quillmere::Platform {
 
 class PlatformServices {
 public:
-    // The window layer passes its advert card presenter and sign-in prompt; without them (headless, or
-    // before the window exists) the headless ones are used. The dispatcher and the given presenter and
-    // prompt must outlive the services.
-    PlatformServices(PlatformSettings settings, MainThreadDispatcher& dispatcher,
+    // The executable passes the picture decoder of the engine's backend. The window layer passes its
+    // advert card presenter and sign-in prompt; without them (headless, or before the window exists) the
+    // headless ones are used. The dispatcher, the decoder and the given presenter and prompt must outlive
+    // the services.
+    PlatformServices(PlatformSettings settings, MainThreadDispatcher& dispatcher, PictureDecoder& pictures,
                      AdvertPresenter* windowPresenter = nullptr, GoogleSignInPrompt* windowPrompt = nullptr);
     ~PlatformServices();
 
@@ -47,7 +48,7 @@ public:
     NotificationService& Notifications() { return *notifications; }
     AnalyticsService& Analytics() { return *analytics; }
     GoogleSignIn& SignIn() { return *signIn; }
-    PictureDecoder& Pictures() { return *pictures; }
+    PictureDecoder& Pictures() { return pictures; }
     TapsellClient& Tapsell() { return *tapsell; }
     AdiveryClient& Adivery() { return *adivery; }
     AdmobClient& Admob() { return *admob; }
@@ -65,7 +66,7 @@ private:
     std::unique_ptr<AnalyticsService> analytics;
     std::unique_ptr<GoogleSignInPrompt> headlessPrompt;
     std::unique_ptr<GoogleSignIn> signIn;
-    std::unique_ptr<PictureDecoder> pictures;
+    PictureDecoder& pictures;
     std::unique_ptr<AdvertPresenter> headlessPresenter;
     std::unique_ptr<AdvertStandIn> adverts;
     std::unique_ptr<TapsellClient> tapsell;

@@ -2,11 +2,14 @@
 
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/SdlPictureDecoder.h"
+#include "platform/DispatcherPump.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlatformServices.h"
 #include "platform/Services.h"
@@ -16,6 +19,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 
 namespace Quillmere::App {
 
@@ -44,8 +48,12 @@ int ClientApp::Run() {
     platformSettings.Device.DataDirectory = dataDir;
     platformSettings.Device.DeviceIdentifier = options.DeviceId;
     Platform::MainThreadDispatcher dispatcher;
-    Platform::PlatformServices platform(platformSettings, dispatcher);
+    // Pictures are decoded by the engine's backend, in a window or headless alike.
+    Engine::Sdl::SdlPictureDecoder pictureDecoder;
+    Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder);
     Platform::Services::Use(platform, dispatcher);
+    Platform::DispatcherPump* pump =
+        world.AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);
 
     SetUpClient(options, world);
     int exitSubscription = 0;
@@ -57,13 +65,21 @@ int ClientApp::Run() {
 
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
+    bool backKeyPressed = false;
     world.RunRealTime(0, [&] {
-        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground())
+        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
             window.PumpWhileStopped();
-        dispatcher.Drain();
+            // A stopped world runs no frame, but what other threads finish still reaches the main thread.
+            pump->Update(0);
+        }
         platform.Update(world.GetClock().DeltaTime());
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+        if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
+            // Queued as the window's Escape would be: the next frame handles it.
+            Engine::Input::PressBack();
+            backKeyPressed = true;
+        }
         if (options.ExitAfterSeconds) {
-            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
             if (elapsed.count() >= *options.ExitAfterSeconds) {
                 timedOut = true;
                 return false;

@@ -57,7 +57,7 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
 
     std::string market = "CafeBazaar";
     std::string fallback, server, dataDir, geoIp, pingTargets, deviceId, logFile, screenshot, exitOnScreen;
-    double exitAfter = 0, screenshotAt = 0;
+    double exitAfter = 0, screenshotAt = 0, backKeyAt = 0;
 
     app.add_flag("--headless", options.Headless, "No window and no audio device");
     auto* dataDirOption = app.add_option("--data-dir", dataDir, "Directory for everything the client keeps");
@@ -84,6 +84,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         app.add_option("--screenshot-at", screenshotAt, "When to save the screenshot")->check(CLI::NonNegativeNumber);
     auto* exitOnScreenOption = app.add_option("--exit-on-screen", exitOnScreen, "Exit 0 once this screen has loaded")
                                    ->check(CLI::IsMember({"Loading", "MainMenu", "Game"}));
+    auto* backKeyOption = app.add_option("--back-key-at", backKeyAt, "Press the back key once at that time")
+                              ->check(CLI::NonNegativeNumber);
     screenshotOption->needs(screenshotAtOption);
     screenshotAtOption->needs(screenshotOption);
 
@@ -130,6 +132,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         options.LogFile = logFile;
     if (*exitOnScreenOption)
         options.ExitOnScreen = exitOnScreen;
+    if (*backKeyOption)
+        options.BackKeyAtSeconds = backKeyAt;
     if (*screenshotOption) {
         options.ScreenshotFile = screenshot;
         options.ScreenshotAtSeconds = screenshotAt;

@@ -35,6 +35,8 @@ struct ClientOptions {
     std::optional<double> ScreenshotAtSeconds;
     // Exit 0 once this screen has loaded (scripts and end-to-end tests).
     std::optional<std::string> ExitOnScreen;
+    // Press the back key once, this many seconds after the start (scripts and end-to-end tests).
+    std::optional<double> BackKeyAtSeconds;
 };
 
 // The outcome of parsing: options, or an exit (help printed: code 0; bad usage: code 2 with one line).

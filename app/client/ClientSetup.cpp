@@ -4,17 +4,14 @@
 #include "app/client/MatchAutoplay.h"
 
 #include "client/account/auth/AccountSettings.h"
-#include "client/account/auth/LoadingScreenLayout.h"
 #include "client/account/connection/ClientSettings.h"
-#include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/ServerManager.h"
-#include "client/account/startup/MainMenuLayout.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/screens/game/GameScreenLayout.h"
-#include "client/services/analytics/AnalyticsManager.h"
 #include "client/services/images/ProjectExtensions.h"
-#include "client/services/localization/LocalizationManager.h"
-#include "client/services/pictures/AvatarManager.h"
+#include "client/screens/PersistentRootLayout.h"
+#include "client/screens/loading/LoadingScreenLayout.h"
+#include "client/screens/mainmenu/MainMenuLayout.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 
@@ -49,15 +46,11 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
     Account::AccountSettings::Use(Account::AccountSettings{});
     Account::ServerTimeManager::InstallDateTimeHook();
 
-    // The process-wide singletons; the server manager comes with the loading screen's layout.
-    Engine::Node& persistent = world.PersistentRoot();
-    persistent.CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
-    persistent.CreateChild("AvatarManager")->AddComponent<Services::AvatarManager>();
-    persistent.CreateChild("AnalyticsManager")->AddComponent<Services::AnalyticsManager>(options.Market);
-    Account::InternetConnectionManager::Build(world);
+    // The process-wide singletons; the server manager comes with the loading screen.
+    Screens::PersistentRootLayout::Build(world, options.Market);
     if (options.Autoplay) {
-        persistent.CreateChild("LoadingAutoplay")->AddComponent<LoadingAutoplay>();
-        persistent.CreateChild("MatchAutoplay")->AddComponent<MatchAutoplay>(options.Matches);
+        world.PersistentRoot().CreateChild("LoadingAutoplay")->AddComponent<LoadingAutoplay>();
+        world.PersistentRoot().CreateChild("MatchAutoplay")->AddComponent<MatchAutoplay>(options.Matches);
     }
 
     // Picture addresses name the game server; the content host of the server list replaces them.
@@ -66,10 +59,10 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
         return manager ? manager->GetCDN() : std::nullopt;
     });
 
-    Account::LoadingScreenLayout::Register();
-    Account::MainMenuLayout::Register();
+    Screens::LoadingScreenLayout::Register();
+    Screens::MainMenuLayout::Register();
     Screens::GameScreenLayout::Register();
-    Engine::Screens::Load(Account::LoadingScreenLayout::ScreenName);
+    Engine::Screens::Load(Screens::LoadingScreenLayout::ScreenName);
 }
 
 } // namespace Quillmere::App

@@ -1,6 +1,7 @@
 #include "app/client/LoadingAutoplay.h"
 
-#include "client/account/auth/LoadingScreenLayout.h"
+#include "client/account/auth/LoadingViewLayout.h"
+#include "client/screens/loading/LoadingScreenLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
@@ -13,16 +14,16 @@ namespace Quillmere::App {
 
 void LoadingAutoplay::Update(float) {
     Engine::World* world = GetWorld();
-    if (!world || Engine::Screens::ActiveName() != Account::LoadingScreenLayout::ScreenName) {
+    if (!world || Engine::Screens::ActiveName() != Screens::LoadingScreenLayout::ScreenName) {
         policyPressed = false;
         updatePressed = false;
         return;
     }
     Engine::Node& screenRoot = world->ScreenRoot();
-    PressOnce(screenRoot, Account::LoadingScreenLayout::PolicyPopupName,
-              Account::LoadingScreenLayout::PolicyAcceptButtonName, policyPressed);
-    PressOnce(screenRoot, Account::LoadingScreenLayout::UpdatePopupName,
-              Account::LoadingScreenLayout::UpdateLaterButtonName, updatePressed);
+    PressOnce(screenRoot, Account::LoadingViewLayout::PolicyPopupName,
+              Account::LoadingViewLayout::PolicyAcceptButtonName, policyPressed);
+    PressOnce(screenRoot, Account::LoadingViewLayout::UpdatePopupName,
+              Account::LoadingViewLayout::UpdateLaterButtonName, updatePressed);
 }
 
 void LoadingAutoplay::PressOnce(Engine::Node& screenRoot, const char* popupPath, const char* buttonPath, bool& pressed) {

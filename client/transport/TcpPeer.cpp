@@ -113,7 +113,7 @@ void TcpPeer::Connect(const std::string& hostname, int port, int connectionTimeo
     m_ConnectionTimeout = connectionTimeout;
     m_BytesSent = 0;
     m_BytesReceived = 0;
-    Log::Debug("Connecting to " + hostname + ":" + std::to_string(port) + "...");
+    Log::Debug("Connecting to " + Log::Printable(hostname) + ":" + std::to_string(port) + "...");
     ioThread = std::thread([this] {
         // A handler that throws must not take the process down; the context simply carries on.
         for (;;) {

@@ -48,4 +48,8 @@ Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string
     return node;
 }
 
+void OnClick(Node* button, std::function<void()> onClick) {
+    button->GetComponent<Engine::Button>()->OnClick().Subscribe(std::move(onClick));
+}
+
 } // namespace Quillmere::Ui

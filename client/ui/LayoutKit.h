@@ -24,5 +24,7 @@ Engine::TextLabel* KeyText(Engine::Node* parent, const char* name, Engine::RectT
 Engine::Node* TextButton(Engine::Node* parent, const char* name, Engine::RectTransform rect, std::string_view key,
                          std::function<void()> onClick, float labelSize = Theme::ButtonFont,
                          Engine::Color color = Theme::Button);
+// Binds a button built before the component it calls.
+void OnClick(Engine::Node* button, std::function<void()> onClick);
 
 } // namespace Quillmere::Ui

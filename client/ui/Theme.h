@@ -48,8 +48,17 @@ inline constexpr Engine::Vec2 ButtonSize{320, 110};
 inline constexpr Engine::Vec2 RowButtonSize{340, 110};  // one of two buttons side by side in a window
 inline constexpr Engine::Vec2 MenuButtonSize{420, 110}; // a button standing alone on a screen
 inline constexpr Engine::Vec2 WideButtonSize{560, 120};
+inline constexpr Engine::Vec2 WideRowButtonSize{520, 110}; // a window's one button with a long label
 inline constexpr Engine::Vec2 CloseButtonSize{90, 90};
 inline constexpr Engine::Vec2 SpinnerSize{140, 140};
+// The loading indicator: a spinner above the middle of the screen, a line of text under it.
+inline constexpr Engine::Vec2 SpinnerPosition{0, 40};
+inline constexpr Engine::Vec2 LoadingTextSize{600, 80};
+inline constexpr Engine::Vec2 LoadingTextPosition{0, -80};
+inline constexpr float DialogTextHeight = 320;
+inline constexpr float BodyHeight = 260;      // a popup's text between its title and its buttons
+inline constexpr float TallBodyHeight = 300;
+inline constexpr float LinkBodyHeight = 220;  // the account-link offer's text
 inline constexpr float TitleHeight = 90;
 // The distance from a window's top edge to the centre line of its title.
 inline constexpr float TitleInset = 80;
@@ -65,6 +74,35 @@ inline constexpr float RowSpacing = 16;
 // A popup's opening and closing clips: the window grows from and shrinks to this scale.
 inline constexpr float PopupAnimationSeconds = 0.15f;
 inline constexpr float PopupClosedScale = 0.9f;
+// Indicators and the loading screen's popups open from further away.
+inline constexpr float AlertClosedScale = 0.8f;
+
+// Where the loading screen puts its parts.
+namespace Loading {
+inline constexpr Engine::Vec2 TitleSize{900, 160};
+inline constexpr Engine::Vec2 TitlePosition{0, 400};
+inline constexpr Engine::Vec2 BarSize{800, 48};
+inline constexpr Engine::Vec2 BarPosition{0, -500};
+inline constexpr Engine::Vec2 StatusSize{800, 60};
+inline constexpr Engine::Vec2 StatusPosition{0, -580};
+inline constexpr Engine::Vec2 PercentSize{300, 60};
+inline constexpr Engine::Vec2 PercentPosition{0, -440};
+inline constexpr Engine::Vec2 VersionSize{400, 50};
+inline constexpr Engine::Vec2 VersionPosition{0, -880};
+// The manual-connect controls: the address and port fields side by side, the connect button under them.
+inline constexpr Engine::Vec2 ManualConnectSize{900, 400};
+inline constexpr Engine::Vec2 ManualConnectPosition{0, -150};
+inline constexpr Engine::Vec2 AddressFieldSize{560, 90};
+inline constexpr Engine::Vec2 AddressFieldPosition{-120, 100};
+inline constexpr Engine::Vec2 PortFieldSize{220, 90};
+inline constexpr Engine::Vec2 PortFieldPosition{300, 100};
+inline constexpr Engine::Vec2 ConnectButtonPosition{0, -60};
+} // namespace Loading
+
+// Where the main menu puts its parts.
+namespace Menu {
+inline constexpr Engine::Vec2 AccountButtonPosition{0, -700}; // the Google sign-in and signed-in buttons
+} // namespace Menu
 
 } // namespace Quillmere::Ui::Theme
 
@@ -77,9 +115,7 @@ inline constexpr Engine::Color DestinationMarker{0.95f, 0.72f, 0.2f, 0.8f};
 inline constexpr Engine::Color PawnDown{0.26f, 0.54f, 1.0f, 1};
 inline constexpr Engine::Color PawnUp{0.9f, 0.3f, 0.3f, 1};
 inline constexpr Engine::Color DieBody{0.96f, 0.96f, 0.92f, 1};
-inline constexpr Engine::Color DieFace{0.1f, 0.1f, 0.12f, 1};
 inline constexpr Engine::Color TokenShadow{0, 0, 0, 0.35f};
-inline constexpr Engine::Color TowerBody{0.45f, 0.4f, 0.36f, 1};
 inline constexpr Engine::Color Commander{0.3f, 0.5f, 0.3f, 1};
 inline constexpr Engine::Color NukeBody{0.55f, 0.6f, 0.2f, 1};
 inline constexpr Engine::Color Muzzle{1, 0.8f, 0.3f, 0.9f};

@@ -29,8 +29,8 @@ void Input::Click(Vec2 p) {
 }
 
 bool Input::ClickNode(const Node& node) {
-    auto rect = UiRaycaster::ScreenRectOf(node);
-    if (!rect)
+    auto rect = UiRaycaster::VisibleRectOf(node);
+    if (!rect || rect->Empty())
         return false;
     Click(rect->Center());
     return true;

@@ -23,8 +23,8 @@ public:
     static void PointerUp(Vec2 screenPosition);
     // Down and up at one point.
     static void Click(Vec2 screenPosition);
-    // Down and up at the centre of the node's rectangle on screen; false when it has no rectangle on a
-    // draw layer.
+    // Down and up at the centre of the part of the node's rectangle that shows on screen; false when it
+    // has no rectangle on a draw layer or an enclosing scroll view's viewport hides all of it.
     static bool ClickNode(const Node& node);
     // The back key (Escape on desktop).
     static void PressBack();

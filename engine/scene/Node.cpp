@@ -22,22 +22,10 @@ Affine WorldMatrix(const Node* node) {
 
 const DrawLayer* LayerOf(const Node& node) { return node.HasRect() ? node.GetComponent<DrawLayer>() : nullptr; }
 
-// The parent's rectangle in the parent's local frame, whose origin is the parent's pivot.
-void ParentRect(const Node* parent, Vec2& min, Vec2& size) {
-    min = {};
-    size = {};
-    if (!parent || !parent->HasRect())
-        return;
-    size = parent->RectSize();
-    if (LayerOf(*parent))
-        return; // a draw layer's frame starts at its bottom-left corner
-    const Vec2 pivot = parent->Rect().Pivot;
-    min = {-pivot.x * size.x, -pivot.y * size.y};
-}
-
 Vec2 AnchorReference(const Node& node) {
-    Vec2 pMin, pSize;
-    ParentRect(node.Parent(), pMin, pSize);
+    const Node* parent = node.Parent();
+    const Vec2 pMin = parent ? parent->RectMin() : Vec2{};
+    const Vec2 pSize = parent ? parent->RectSize() : Vec2{};
     const RectTransform& r = node.Rect();
     const float ax = r.AnchorMin.x + (r.AnchorMax.x - r.AnchorMin.x) * r.Pivot.x;
     const float ay = r.AnchorMin.y + (r.AnchorMax.y - r.AnchorMin.y) * r.Pivot.y;
@@ -258,10 +246,16 @@ Vec2 Node::RectSize() const {
         return {};
     if (const DrawLayer* layer = LayerOf(*this))
         return layer->LayerSize();
-    Vec2 pMin, pSize;
-    ParentRect(parent, pMin, pSize);
+    const Vec2 pSize = parent ? parent->RectSize() : Vec2{};
     return {pSize.x * (rect.AnchorMax.x - rect.AnchorMin.x) + rect.SizeDelta.x,
         pSize.y * (rect.AnchorMax.y - rect.AnchorMin.y) + rect.SizeDelta.y};
+}
+
+Vec2 Node::RectMin() const {
+    if (!hasRect || LayerOf(*this))
+        return {};
+    const Vec2 size = RectSize();
+    return {-rect.Pivot.x * size.x, -rect.Pivot.y * size.y};
 }
 
 void Node::AttachComponent(

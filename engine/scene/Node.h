@@ -103,6 +103,9 @@ public:
     bool HasRect() const { return hasRect; }
     // The rectangle's size after anchoring inside the parent.
     Vec2 RectSize() const;
+    // The rectangle's lower-left corner in the node's own frame, whose origin is the pivot; a draw layer's
+    // rectangle starts at its own origin. Zero for a node without a rectangle.
+    Vec2 RectMin() const;
 
     // Components, in the order they were added.
     template <class T, class... Args>

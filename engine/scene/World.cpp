@@ -5,6 +5,7 @@
 #include "engine/support/Guard.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/scene/ScreenManager.h"
+#include "engine/support/Preferences.h"
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +121,8 @@ bool World::StepNanoseconds(std::int64_t deltaNs) {
     FlushDestroyed();
     screens->ApplyPending();
     FlushDestroyed();
+    // Settings that could not be saved (a full disk, a locked file) are tried again, at most once a second.
+    Preferences::RetrySharedPending();
     RunSystems(FrameOrder::Late, INT_MAX, dt);
     inFrame = false;
     return true;

@@ -8,6 +8,7 @@
 //   6. routines whose wait is over, due Invoke calls, delayed destructions falling due
 //   7. frame systems with 0 <= order < FrameOrder::Late (animation, tweens)
 //   8. end of frame: pending destructions, then a requested screen switch (and its destructions)
+//      and a retry of settings that could not be saved (Preferences::RetryPending)
 //   9. frame systems with order >= FrameOrder::Late (rendering)
 // Every call from these passes into game code is guarded (Guard.h): an exception is logged and ends that
 // call alone. One world is current at a time (the latest constructed, or the one made current); the static

@@ -3,7 +3,7 @@
 // origin top-left, y down), scaled uniformly to fit and centred, with bars on the spare sides.
 
 #include "engine/support/Math.h"
-#include "engine/sdl/Affine2D.h"
+#include "engine/support/Affine.h"
 
 namespace Quillmere::Engine::Sdl {
 
@@ -20,7 +20,8 @@ public:
     float Scale() const { return scale; }
     Vec2 Offset() const { return offset; }
     Vec2 ScreenSize() const { return screen; }
-    Affine2D ScreenToOutput() const { return {scale, 0, 0, -scale, offset.x, offset.y + screen.y * scale}; }
+    // The same map as ToOutput, to compose with an element's frame.
+    Affine ScreenToOutput() const { return Affine::Of({offset.x, offset.y + screen.y * scale, 0}, {}, {scale, -scale, 1}); }
 
 private:
     Vec2 screen{1, 1};

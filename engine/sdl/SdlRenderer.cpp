@@ -3,10 +3,8 @@
 #include "engine/scene/DrawLayer.h"
 #include "engine/ui/Image.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/scene/World.h"
-#include "engine/sdl/ElementGeometry.h"
 #include "engine/sdl/FillGeometry.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextRenderer.h"
@@ -31,22 +29,8 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-// The length one unit along a local axis takes on the output.
-float AxisLength(const Affine2D& map, Vec2 axis) {
-    const Vec2 v = map.ApplyLinear(axis);
-    return std::hypot(v.x, v.y);
-}
-
-// The viewport a scroll view clips with, when it is this node.
-bool IsScrollViewport(const Node& node) {
-    auto clipsWith = [&](const Node* owner) {
-        if (!owner)
-            return false;
-        const auto* scroll = owner->GetComponent<ScrollView>();
-        return scroll && scroll->IsActiveAndEnabled() && scroll->Viewport() == &node;
-    };
-    return clipsWith(&node) || clipsWith(node.Parent());
-}
+// The distance between two points of the frame on the screen.
+float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 } // namespace
 
@@ -66,8 +50,9 @@ void SdlRenderer::Render(const World& world) {
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     mapping = ScreenMapping(world.ScreenSize(), {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+    screenToOutput = mapping.ScreenToOutput();
     drawn = 0;
-    clips.clear();
+    clip.reset();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -82,29 +67,18 @@ void SdlRenderer::Render(const World& world) {
     std::vector<DrawLayer*> layers = world.DrawLayers();
     std::stable_sort(layers.begin(), layers.end(),
         [](const DrawLayer* a, const DrawLayer* b) { return a->SortingOrder() < b->SortingOrder(); });
-    const Affine2D screenToOutput = mapping.ScreenToOutput();
     for (const DrawLayer* layer : layers) {
         if (!layer->IsActiveAndEnabled())
             continue;
-        DrawTree(*layer->GetNode(), screenToOutput * ElementGeometry::LayerToScreen(*layer), true);
+        DrawTree(*layer->GetNode(), ElementGeometry::OfLayer(*layer));
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
+    UseClip(std::nullopt);
 }
 
-void SdlRenderer::DrawTree(const Node& node, const Affine2D& parentToOutput, bool isLayerRoot) {
+void SdlRenderer::DrawTree(const Node& node, const ElementFrame& frame) {
     if (!node.IsLive())
         return;
-    ElementFrame frame;
-    if (isLayerRoot) {
-        frame.ToScreen = parentToOutput;
-        ElementGeometry::Rectangle(node, frame.Min, frame.Size);
-    } else {
-        // A layer inside a layer is drawn in its own turn, by its sorting order.
-        if (node.HasRect() && node.GetComponent<DrawLayer>())
-            return;
-        frame = ElementGeometry::Child(parentToOutput, node);
-    }
-    if (node.HasRect()) {
+    if (node.HasRect() && UseClip(frame.Clip)) {
         for (const auto& component : node.Components()) {
             if (!component->IsActiveAndEnabled())
                 continue;
@@ -114,16 +88,14 @@ void SdlRenderer::DrawTree(const Node& node, const Affine2D& parentToOutput, boo
                 DrawLabel(*label, frame);
         }
     }
-    bool clipped = false;
-    if (node.HasRect() && IsScrollViewport(node)) {
-        if (!PushClip(frame))
-            return; // nothing inside an empty viewport shows
-        clipped = true;
+    if (frame.ChildClip && !OutputClip(frame.ChildClip))
+        return; // nothing inside an empty viewport shows
+    for (const auto& child : node.Children()) {
+        // A layer inside a layer is drawn in its own turn, by its sorting order.
+        if (child->HasRect() && child->GetComponent<DrawLayer>())
+            continue;
+        DrawTree(*child, ElementGeometry::Child(frame, *child));
     }
-    for (const auto& child : node.Children())
-        DrawTree(*child, frame.ToScreen, false);
-    if (clipped)
-        PopClip();
 }
 
 void SdlRenderer::DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions,
@@ -134,7 +106,8 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const ElementFrame& frame,
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(fractions.size());
     for (Vec2 f : fractions) {
-        const Vec2 p = frame.Point(f);
+        const Vec2 s = frame.Point(f);
+        const Vec3 p = screenToOutput.Apply({s.x, s.y, 0});
         vertices.push_back({{p.x, p.y}, tint, {f.x, 1 - f.y}});
     }
     SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
@@ -168,8 +141,10 @@ void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
             frame.Size = size;
         }
     }
-    const int width = static_cast<int>(std::ceil(AxisLength(frame.ToScreen, {frame.Size.x, 0})));
-    const int height = static_cast<int>(std::ceil(AxisLength(frame.ToScreen, {0, frame.Size.y})));
+    // The sprite is rasterised at the size it takes on the output.
+    const float k = mapping.Scale();
+    const int width = static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({1, 0})) * k));
+    const int height = static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({0, 1})) * k));
     const SpriteTexture texture = sprites.Get(name, width, height);
     if (!texture.Texture) {
         DrawPlaceholder(frame, color);
@@ -181,7 +156,11 @@ void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
 void SdlRenderer::DrawPlaceholder(const ElementFrame& frame, Color tint) {
     // Loud on purpose: a missing picture must be seen, not mistaken for an empty spot.
     DrawTriangles(nullptr, frame, FillGeometry::Quad(), {1.0f, 0.0f, 1.0f, 0.45f * tint.a});
-    const Vec2 corners[] = {frame.Point({0, 0}), frame.Point({1, 0}), frame.Point({1, 1}), frame.Point({0, 1})};
+    Vec2 corners[] = {frame.Point({0, 0}), frame.Point({1, 0}), frame.Point({1, 1}), frame.Point({0, 1})};
+    for (Vec2& corner : corners) {
+        const Vec3 p = screenToOutput.Apply({corner.x, corner.y, 0});
+        corner = {p.x, p.y};
+    }
     const SDL_FPoint outline[] = {{corners[0].x, corners[0].y}, {corners[1].x, corners[1].y},
         {corners[2].x, corners[2].y}, {corners[3].x, corners[3].y}, {corners[0].x, corners[0].y},
         {corners[2].x, corners[2].y}};
@@ -194,7 +173,8 @@ void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
     const Color color = label.GetColor();
     if (label.Text().empty() || color.a <= 0)
         return;
-    const float unit = frame.ToScreen.UnitLength();
+    // Output pixels per layout pixel of the label.
+    const float unit = frame.UnitLength() * mapping.Scale();
     if (unit <= 0)
         return;
     TextStyle style;
@@ -248,43 +228,37 @@ void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
     DrawTriangles(block->Fill, box, quad, color);
 }
 
-bool SdlRenderer::PushClip(const ElementFrame& frame) {
-    const Vec2 corners[] = {frame.Point({0, 0}), frame.Point({1, 0}), frame.Point({1, 1}), frame.Point({0, 1})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (Vec2 c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    Clip clip{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
-    clip.W = std::max(0, static_cast<int>(std::ceil(maxX)) - clip.X);
-    clip.H = std::max(0, static_cast<int>(std::ceil(maxY)) - clip.Y);
-    if (!clips.empty()) {
-        // Nested viewports clip to what both show.
-        const Clip& outer = clips.back();
-        const int x0 = std::max(clip.X, outer.X), y0 = std::max(clip.Y, outer.Y);
-        const int x1 = std::min(clip.X + clip.W, outer.X + outer.W), y1 = std::min(clip.Y + clip.H, outer.Y + outer.H);
-        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
-    // SDL takes an empty clip rectangle for no clipping at all, so an empty viewport is not pushed.
-    if (clip.W == 0 || clip.H == 0)
-        return false;
-    clips.push_back(clip);
-    const SDL_Rect rect{clip.X, clip.Y, clip.W, clip.H};
-    SDL_RenderSetClipRect(renderer, &rect);
-    return true;
+std::optional<SdlRenderer::Clip> SdlRenderer::OutputClip(const std::optional<ScreenRect>& screenClip) const {
+    if (!screenClip || screenClip->Empty())
+        return std::nullopt;
+    const Vec3 a = screenToOutput.Apply({screenClip->Min.x, screenClip->Min.y, 0});
+    const Vec3 b = screenToOutput.Apply({screenClip->Max.x, screenClip->Max.y, 0});
+    Clip out{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
+    out.W = std::max(0, static_cast<int>(std::ceil(std::max(a.x, b.x))) - out.X);
+    out.H = std::max(0, static_cast<int>(std::ceil(std::max(a.y, b.y))) - out.Y);
+    if (out.W == 0 || out.H == 0)
+        return std::nullopt;
+    return out;
 }
 
-void SdlRenderer::PopClip() {
-    clips.pop_back();
-    if (clips.empty()) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        return;
+bool SdlRenderer::UseClip(const std::optional<ScreenRect>& screenClip) {
+    std::optional<Clip> wanted;
+    if (screenClip) {
+        // SDL takes an empty clip rectangle for no clipping at all, so an empty one is never set.
+        wanted = OutputClip(screenClip);
+        if (!wanted)
+            return false;
     }
-    const Clip& clip = clips.back();
-    const SDL_Rect rect{clip.X, clip.Y, clip.W, clip.H};
-    SDL_RenderSetClipRect(renderer, &rect);
+    if (wanted != clip) {
+        clip = wanted;
+        if (clip) {
+            const SDL_Rect rect{clip->X, clip->Y, clip->W, clip->H};
+            SDL_RenderSetClipRect(renderer, &rect);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+    }
+    return true;
 }
 
 } // namespace Quillmere::Engine::Sdl

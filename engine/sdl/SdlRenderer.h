@@ -9,9 +9,10 @@
 // draws one, white when the name contains "White", black otherwise.
 
 #include "engine/support/Math.h"
-#include "engine/sdl/Affine2D.h"
+#include "engine/ui/ElementGeometry.h"
 #include "engine/sdl/ScreenMapping.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +31,6 @@ namespace Quillmere::Engine::Sdl {
 
 class SpriteCache;
 class TextRenderer;
-struct ElementFrame;
 
 class SdlRenderer {
 public:
@@ -52,23 +52,27 @@ public:
 private:
     struct Clip {
         int X, Y, W, H;
+        friend bool operator==(const Clip&, const Clip&) = default;
     };
 
-    void DrawTree(const Node& node, const Affine2D& parentToOutput, bool isLayerRoot);
+    // Frames are in screen pixels (ElementGeometry); they are mapped onto the output as they are drawn.
+    void DrawTree(const Node& node, const ElementFrame& frame);
     void DrawImage(const Image& image, const ElementFrame& frame);
     void DrawLabel(const TextLabel& label, const ElementFrame& frame);
     void DrawPlaceholder(const ElementFrame& frame, Color tint);
     void DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions, Color color);
-    // False when the viewport shows nothing; then nothing is pushed.
-    bool PushClip(const ElementFrame& frame);
-    void PopClip();
+    // A screen clip in whole output pixels; empty when nothing of the screen area is left.
+    std::optional<Clip> OutputClip(const std::optional<ScreenRect>& screenClip) const;
+    // Sets the renderer's clip to the element's, and says whether any of it can show.
+    bool UseClip(const std::optional<ScreenRect>& screenClip);
 
     SDL_Renderer* renderer;
     SpriteCache& sprites;
     TextRenderer& text;
     Color clearColor{0.09f, 0.10f, 0.14f, 1};
     ScreenMapping mapping;
-    std::vector<Clip> clips;
+    Affine screenToOutput;
+    std::optional<Clip> clip; // the clip the renderer has now
     int drawn = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/support/Log.h"
 
+#include <algorithm>
+
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -109,6 +111,33 @@ void RemoveSink(int id) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.sinks.erase(id);
+}
+
+std::string Printable(std::string_view text, std::size_t maxBytes) {
+    const std::size_t shown = std::min(text.size(), maxBytes);
+    std::string out;
+    out.reserve(shown + 16);
+    static constexpr char hex[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 0xf];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    if (shown < text.size())
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }
 
 } // namespace Quillmere::Log

@@ -2,6 +2,7 @@
 // Process-wide log: debug, warning and error lines carrying the system's own texts unchanged,
 // written to standard output as "[debug] TEXT" and optionally to a file. Safe from any thread.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ const char* LevelName(Level level);
 void Debug(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
+
+// Text from outside (the network, a file) made safe for one log line: control characters are written as
+// escapes ("\n", "\x1b"), so that such text cannot start a line of its own, and a text longer than
+// `maxBytes` is cut with a note of its full length.
+inline constexpr std::size_t PrintableLimit = 1024;
+std::string Printable(std::string_view text, std::size_t maxBytes = PrintableLimit);
 
 // "[trace] ..." lines for scripts and tests; written only while tracing is enabled.
 void Trace(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -18,16 +19,25 @@ enum class Kind { Int = 0, Float = 1, String = 2 };
 
 enum class Attempt {
     Ok,
-    Busy,     // another process holds the store; its data must not be touched
-    Failed,   // the file could not be read or made into a store
+    Busy,         // another process holds the store; its data must not be touched
+    Damaged,      // SQLite says the file is corrupt or no database at all
+    Unavailable,  // the file could not be used for now (a full disk, an I/O error, no permission)
 };
 
 Attempt Classify(int code) {
-    int primary = code & 0xff;
+    const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return Attempt::Busy;
-    return Attempt::Failed;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return Attempt::Damaged;
+    return Attempt::Unavailable;
 }
+
+// How long a write may wait for another process's lock: well under a frame, since writes run on the main
+// thread. A write that cannot get the lock stays pending and is retried.
+constexpr int BusyTimeoutMilliseconds = 5;
+// How often a store that could not be opened, or has writes pending, is tried again between writes.
+constexpr auto RetryInterval = std::chrono::seconds(1);
 
 bool Exec(sqlite3* db, const char* sql, int& code) {
     code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -51,48 +61,15 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-// Opens the store at `file` and reads every value; on failure leaves `db` closed and says why.
+// Reads every row into `values`; returns SQLITE_DONE when all were read.
 template <typename Map>
-Attempt TryOpen(const fs::path& file, sqlite3*& db, Map& values, std::string& reason) {
-    db = nullptr;
-    auto fail = [&](int code) {
-        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        sqlite3_close(db);
-        db = nullptr;
-        values.clear();
-        return Classify(code);
-    };
-
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK)
-        return fail(code);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-
-    // WAL with full synchronisation makes each committed write survive a crash of the process or the
-    // machine; where WAL is unavailable the rollback journal with full synchronisation does the same.
-    if (!Exec(db, "PRAGMA journal_mode=WAL", code) || !Exec(db, "PRAGMA synchronous=FULL", code))
-        return fail(code);
-
-    sqlite3_stmt* check = nullptr;
-    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (code != SQLITE_OK)
-        return fail(code);
-    code = sqlite3_step(check);
-    const unsigned char* verdict = code == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-    bool healthy = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
-    sqlite3_finalize(check);
-    if (!healthy)
-        return fail(code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_CORRUPT : code);
-
-    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-              code))
-        return fail(code);
-
+int ReadValues(sqlite3* db, Map& values) {
     sqlite3_stmt* select = nullptr;
-    code = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
-    if (code != SQLITE_OK)
-        return fail(code);
+    int code = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(select);
+        return code;
+    }
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(select, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(select, 0)));
@@ -121,6 +98,48 @@ Attempt TryOpen(const fs::path& file, sqlite3*& db, Map& values, std::string& re
         }
     }
     sqlite3_finalize(select);
+    return code;
+}
+
+// Opens the store at `file` and reads every value; on failure leaves `db` closed and says why.
+template <typename Map>
+Attempt TryOpen(const fs::path& file, sqlite3*& db, Map& values, std::string& reason) {
+    db = nullptr;
+    auto fail = [&](int code) {
+        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close(db);
+        db = nullptr;
+        values.clear();
+        return Classify(code);
+    };
+
+    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK)
+        return fail(code);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
+
+    // WAL with full synchronisation makes each committed write survive a crash of the process or the
+    // machine; where WAL is unavailable the rollback journal with full synchronisation does the same.
+    if (!Exec(db, "PRAGMA journal_mode=WAL", code) || !Exec(db, "PRAGMA synchronous=FULL", code))
+        return fail(code);
+
+    sqlite3_stmt* check = nullptr;
+    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code != SQLITE_OK)
+        return fail(code);
+    code = sqlite3_step(check);
+    const unsigned char* verdict = code == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    bool healthy = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
+    sqlite3_finalize(check);
+    if (!healthy)
+        return fail(code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_CORRUPT : code);
+
+    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+              code))
+        return fail(code);
+
+    code = ReadValues(db, values);
     if (code != SQLITE_DONE)
         return fail(code);
     return Attempt::Ok;
@@ -161,6 +180,17 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
+// Reads what it can of a store that cannot be opened for writing; leaves the file untouched.
+template <typename Map>
+void ReadOnly(const fs::path& file, Map& values) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyTimeoutMilliseconds);
+        ReadValues(db, values);
+    }
+    sqlite3_close(db);
+}
+
 std::unique_ptr<Preferences>& SharedSlot() {
     static std::unique_ptr<Preferences> shared;
     return shared;
@@ -186,7 +216,8 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& path) {
     std::error_code error;
     if (path.has_parent_path())
         fs::create_directories(path.parent_path(), error);
-    bool existed = fs::exists(fs::symlink_status(path, error));
+    const auto status = fs::symlink_status(path, error);
+    const bool existed = fs::exists(status);
 
     std::string reason;
     Attempt attempt = TryOpen(path, store->database, store->values, reason);
@@ -194,8 +225,16 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& path) {
         store->openResult = existed ? PreferencesOpenResult::Opened : PreferencesOpenResult::Created;
         return store;
     }
-    if (attempt == Attempt::Busy || !existed) {
-        Log::Error("Preferences: cannot use " + path.string() + " (" + reason + "); settings last this session only");
+    // Only what can never be a store is moved aside. A full disk, an I/O error or a lock leaves the file as
+    // it is: the session reads what it can, goes on in memory, and saves once the file can be used again.
+    const bool damaged = existed && (attempt == Attempt::Damaged || !fs::is_regular_file(status));
+    if (!damaged) {
+        if (existed)
+            ReadOnly(path, store->values);
+        store->retryOpen = true;
+        store->nextRetry = std::chrono::steady_clock::now() + RetryInterval;
+        Log::Error("Preferences: cannot use " + path.string() + " (" + reason +
+                   "); settings are kept in memory and saved when it can be used again");
         return store;
     }
 
@@ -239,10 +278,17 @@ void Preferences::CloseShared() { SharedSlot().reset(); }
 
 bool Preferences::Store(std::string_view key, const Value& value) {
     values.insert_or_assign(std::string(key), value);
-    if (!database)
-        return true;
+    pending.emplace(key);
+    return Save(false);
+}
 
-    const bool saved = RunStatement(database, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+bool Preferences::WriteRow(std::string_view key) {
+    const auto found = values.find(key);
+    if (found == values.end())
+        return RunStatement(database, "DELETE FROM prefs WHERE key = ?1",
+            [&](sqlite3_stmt* statement) { BindKey(statement, key); });
+    const Value& value = found->second;
+    return RunStatement(database, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
         [&](sqlite3_stmt* statement) {
             BindKey(statement, key);
             if (const int* i = std::get_if<int>(&value)) {
@@ -252,16 +298,86 @@ bool Preferences::Store(std::string_view key, const Value& value) {
                 sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Float));
                 sqlite3_bind_double(statement, 3, static_cast<double>(*f));
             } else {
-                const std::string& s = std::get<std::string>(value);
+                const std::string& text = std::get<std::string>(value);
                 sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
-                sqlite3_bind_text(statement, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
             }
         });
+}
+
+bool Preferences::Reopen(bool now) {
+    if (!now && std::chrono::steady_clock::now() < nextRetry)
+        return false;
+    nextRetry = std::chrono::steady_clock::now() + RetryInterval;
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> onDisk;
+    std::string reason;
+    if (TryOpen(file, database, onDisk, reason) != Attempt::Ok)
+        return false;
+    // What the file holds, with this session's changes on top.
+    if (pendingDeleteAll)
+        onDisk.clear();
+    for (const std::string& key : pending) {
+        if (const auto found = values.find(key); found != values.end())
+            onDisk.insert_or_assign(key, found->second);
+        else
+            onDisk.erase(key);
+    }
+    values = std::move(onDisk);
+    retryOpen = false;
+    openResult = PreferencesOpenResult::Opened;
+    Log::Debug("Preferences: " + file.string() + " can be used again");
+    return true;
+}
+
+bool Preferences::SavePending() { return Save(true) && !HasPending(); }
+
+bool Preferences::Save(bool now) {
+    if (pending.empty() && !pendingDeleteAll)
+        return true;
+    if (!database) {
+        // A store in memory for good has nothing to save; one that could not be opened tries again.
+        if (!retryOpen || !Reopen(now)) {
+            if (!retryOpen) {
+                pending.clear();
+                pendingDeleteAll = false;
+            }
+            return true;
+        }
+    }
+    int code = SQLITE_OK;
+    bool saved = Exec(database, "BEGIN IMMEDIATE", code);
+    if (saved && pendingDeleteAll)
+        saved = Exec(database, "DELETE FROM prefs", code);
+    for (auto key = pending.begin(); saved && key != pending.end(); ++key)
+        saved = WriteRow(*key);
+    saved = saved && Exec(database, "COMMIT", code);
     if (!saved) {
-        Log::Error("Preferences: could not save \"" + std::string(key) + "\": " + sqlite3_errmsg(database));
+        const std::string reason = sqlite3_errmsg(database);
+        Exec(database, "ROLLBACK", code);
+        nextRetry = std::chrono::steady_clock::now() + RetryInterval;
+        if (!saveFailing)
+            Log::Warning("Preferences: could not save to " + file.string() + " (" + reason +
+                         "); the settings are kept in memory and saved later");
+        saveFailing = true;
         return false;
     }
+    pending.clear();
+    pendingDeleteAll = false;
+    if (saveFailing)
+        Log::Debug("Preferences: the settings kept in memory are saved");
+    saveFailing = false;
     return true;
+}
+
+void Preferences::RetryPending() {
+    if ((pending.empty() && !pendingDeleteAll) || std::chrono::steady_clock::now() < nextRetry)
+        return;
+    Save(true);
+}
+
+void Preferences::RetrySharedPending() {
+    if (auto& slot = SharedSlot())
+        slot->RetryPending();
 }
 
 const Preferences::Value* Preferences::Find(std::string_view key) const {
@@ -294,29 +410,17 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 bool Preferences::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 bool Preferences::DeleteKey(std::string_view key) {
-    auto found = values.find(key);
-    if (found != values.end())
+    if (auto found = values.find(key); found != values.end())
         values.erase(found);
-    if (!database)
-        return true;
-    if (!RunStatement(database, "DELETE FROM prefs WHERE key = ?1",
-            [&](sqlite3_stmt* statement) { BindKey(statement, key); })) {
-        Log::Error("Preferences: could not delete \"" + std::string(key) + "\": " + sqlite3_errmsg(database));
-        return false;
-    }
-    return true;
+    pending.emplace(key);
+    return Save(false);
 }
 
 bool Preferences::DeleteAll() {
     values.clear();
-    if (!database)
-        return true;
-    int code = SQLITE_OK;
-    if (!Exec(database, "DELETE FROM prefs", code)) {
-        Log::Error(std::string("Preferences: could not delete all keys: ") + sqlite3_errmsg(database));
-        return false;
-    }
-    return true;
+    pending.clear();
+    pendingDeleteAll = true;
+    return Save(false);
 }
 
 } // namespace Quillmere::Engine

@@ -1,9 +1,13 @@
 #pragma once
 // The persisted key-value store for user settings: integers, floats and texts by key, each write durable on
-// disk before it returns (one SQLite transaction per write). A damaged file is moved aside and the store
-// starts empty; nothing here throws or crashes on a bad file.
+// disk before it returns (one SQLite transaction per write). A file SQLite calls corrupt is moved aside and
+// the store starts empty. A file that cannot be used for now (a full disk, an I/O error, another process's
+// lock) is left as it is: values stay in memory and the writes that could not be made are retried, by later
+// writes and by RetryPending, without ever waiting long on the main thread. Nothing here throws.
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +57,14 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
+    // Saves the writes that could not be made yet; at most once a second, so that it can run every frame.
+    void RetryPending();
+    // RetryPending of the shared store, if one is open (the world calls it once per frame).
+    static void RetrySharedPending();
+    // Tries the pending writes now; true when nothing is left pending.
+    bool SavePending();
+    bool HasPending() const { return !pending.empty() || pendingDeleteAll; }
+
     bool HasKey(std::string_view key) const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
@@ -68,6 +80,12 @@ private:
 
     Preferences() = default;
     bool Store(std::string_view key, const Value& value);
+    // Writes the key's current value, or deletes its row when it has none. Inside SavePending's transaction.
+    bool WriteRow(std::string_view key);
+    // Writes what is pending in one transaction; `now` ignores the retry interval of a store not yet opened.
+    bool Save(bool now);
+    // Opens a store that could not be opened before; unless `now`, at most once per retry interval.
+    bool Reopen(bool now);
     const Value* Find(std::string_view key) const;
 
     struct KeyHash {
@@ -80,6 +98,12 @@ private:
     std::filesystem::path movedAside;
     PreferencesOpenResult openResult = PreferencesOpenResult::MemoryOnly;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
+    // Keys changed in memory and not yet on disk; DeleteAll not yet on disk.
+    std::set<std::string, std::less<>> pending;
+    bool pendingDeleteAll = false;
+    bool retryOpen = false;   // the file could not be opened for now; try again
+    bool saveFailing = false; // the last save failed (warned once until one succeeds)
+    std::chrono::steady_clock::time_point nextRetry{};
 };
 
 } // namespace Quillmere::Engine

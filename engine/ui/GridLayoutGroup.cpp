@@ -23,9 +23,14 @@ Vec2 GridLayoutGroup::Arrange(const std::vector<Node*>& children, Vec2 area, std
     const int columns = Columns(children.size(), area.x);
     const int rows = static_cast<int>((children.size() + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns));
     const int usedColumns = std::min<int>(columns, static_cast<int>(children.size()));
+    const bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
+    const bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const int column = static_cast<int>(i) % columns;
-        const int row = static_cast<int>(i) / columns;
+        // Mirrored inside the block of cells, so that a short last row starts at the start corner's side.
+        const int filledColumn = static_cast<int>(i) % columns;
+        const int filledRow = static_cast<int>(i) / columns;
+        const int column = fromRight ? usedColumns - 1 - filledColumn : filledColumn;
+        const int row = fromBottom ? rows - 1 - filledRow : filledRow;
         RectTransform& rect = children[i]->Rect();
         rect.AnchorMin = rect.AnchorMax = {0, 1};
         rect.SizeDelta = cellSize;

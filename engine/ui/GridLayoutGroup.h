@@ -1,5 +1,6 @@
 #pragma once
-// Children in a grid of equal cells, filled row by row from the top-left.
+// Children in a grid of equal cells, filled row by row from a start corner (the top-left unless set), the
+// first child in that corner.
 
 #include "engine/ui/LayoutGroup.h"
 
@@ -8,6 +9,7 @@ namespace Quillmere::Engine {
 class GridLayoutGroup : public LayoutGroup {
 public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
 
     Vec2 CellSize() const { return cellSize; }
     void SetCellSize(Vec2 value) { cellSize = value; }
@@ -19,6 +21,10 @@ public:
         constraintCount = count < 1 ? 1 : count;
     }
     int ConstraintCount() const { return constraintCount; }
+    // Where the first child sits: a right corner fills each row right to left, a lower corner fills the rows
+    // from the bottom up.
+    Corner StartCorner() const { return startCorner; }
+    void SetStartCorner(Corner value) { startCorner = value; }
     // Columns for `childCount` children in an area this wide.
     int Columns(std::size_t childCount, float areaWidth) const;
 
@@ -30,6 +36,7 @@ private:
     Vec2 spacing{};
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 1;
+    Corner startCorner = Corner::UpperLeft;
 };
 
 } // namespace Quillmere::Engine

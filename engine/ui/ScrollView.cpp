@@ -7,11 +7,11 @@
 namespace Quillmere::Engine {
 namespace {
 
+// The rectangle's lower-left corner in its parent's frame.
 Vec2 LowerLeft(const Node& node) {
     const Vec3 p = node.Position();
-    const Vec2 size = node.RectSize();
-    const Vec2 pivot = node.Rect().Pivot;
-    return {p.x - pivot.x * size.x, p.y - pivot.y * size.y};
+    const Vec2 min = node.RectMin();
+    return {p.x + min.x, p.y + min.y};
 }
 
 } // namespace
@@ -36,9 +36,8 @@ Vec2 ScrollView::ContentOffset() const {
     const Node* view = Viewport();
     Vec2 contentCorner = LowerLeft(*content);
     if (content->Parent() == view) {
-        const Vec2 size = view->RectSize();
-        const Vec2 pivot = view->Rect().Pivot;
-        return {contentCorner.x + pivot.x * size.x, contentCorner.y + pivot.y * size.y};
+        const Vec2 viewMin = view->RectMin();
+        return {contentCorner.x - viewMin.x, contentCorner.y - viewMin.y};
     }
     const Vec2 viewCorner = LowerLeft(*view);
     return {contentCorner.x - viewCorner.x, contentCorner.y - viewCorner.y};

@@ -1,9 +1,10 @@
 #include "engine/ui/UiRaycaster.h"
 
 #include "engine/scene/DrawLayer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/ElementGeometry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
-#include "engine/scene/World.h"
 
 #include <algorithm>
 
@@ -22,51 +23,36 @@ bool IsCandidate(const Node& node) {
     return false;
 }
 
-void Collect(const Node& node, const DrawLayer& layer, Vec2 point, std::vector<Node*>& hits) {
+// Walks the layer's tree as the renderer draws it, so each element's frame comes from its parent's.
+void Collect(const Node& node, const ElementFrame& frame, bool isLayerRoot, Vec2 point, std::vector<Node*>& hits) {
     if (!node.IsLive())
         return;
-    if (&node != layer.GetNode() && node.GetComponent<DrawLayer>())
-        return; // a nested layer is ordered on its own
-    if (node.HasRect() && &node != layer.GetNode() && IsCandidate(node)) {
-        if (auto rect = UiRaycaster::ScreenRectOf(node); rect && rect->Contains(point))
-            hits.push_back(const_cast<Node*>(&node));
+    if (node.HasRect() && !isLayerRoot && IsCandidate(node) && frame.Shows(point) && frame.Contains(point))
+        hits.push_back(const_cast<Node*>(&node));
+    // Nothing inside a viewport shows, nor is hit, away from it.
+    if (frame.ChildClip && !frame.ChildClip->Contains(point))
+        return;
+    for (auto& child : node.Children()) {
+        if (child->HasRect() && child->GetComponent<DrawLayer>())
+            continue; // a nested layer is ordered on its own
+        Collect(*child, ElementGeometry::Child(frame, *child), false, point, hits);
     }
-    for (auto& child : node.Children())
-        Collect(*child, layer, point, hits);
 }
 
 } // namespace
 
 std::optional<ScreenRect> UiRaycaster::ScreenRectOf(const Node& node) {
-    if (!node.HasRect())
+    auto frame = ElementGeometry::Of(node);
+    if (!frame)
         return std::nullopt;
-    const DrawLayer* layer = nullptr;
-    for (const Node* n = &node; n; n = n->Parent())
-        if (n->HasRect() && (layer = n->GetComponent<DrawLayer>()))
-            break;
-    if (!layer)
+    return frame->Bounds();
+}
+
+std::optional<ScreenRect> UiRaycaster::VisibleRectOf(const Node& node) {
+    auto frame = ElementGeometry::Of(node);
+    if (!frame)
         return std::nullopt;
-    if (layer->GetNode() == &node) {
-        const Vec2 size = layer->LayerSize();
-        return ScreenRect{{0, 0}, {size.x * layer->ScaleFactor(), size.y * layer->ScaleFactor()}};
-    }
-    const Vec2 size = node.RectSize();
-    const Vec2 pivot = node.Rect().Pivot;
-    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
-    Vec2 max{min.x + size.x, min.y + size.y};
-    // Up the chain to the layer: each node's frame sits at its position, scaled by its scale.
-    for (const Node* n = &node; n && n != layer->GetNode(); n = n->Parent()) {
-        const Vec3 p = n->Position();
-        const Vec3 s = n->Scale();
-        min = {p.x + s.x * min.x, p.y + s.y * min.y};
-        max = {p.x + s.x * max.x, p.y + s.y * max.y};
-        if (!n->Parent() || !n->Parent()->HasRect())
-            break;
-    }
-    const float k = layer->ScaleFactor();
-    ScreenRect result{{std::min(min.x, max.x) * k, std::min(min.y, max.y) * k},
-        {std::max(min.x, max.x) * k, std::max(min.y, max.y) * k}};
-    return result;
+    return frame->VisibleBounds();
 }
 
 std::vector<Node*> UiRaycaster::RaycastAll(World& world, Vec2 screenPoint) {
@@ -75,7 +61,7 @@ std::vector<Node*> UiRaycaster::RaycastAll(World& world, Vec2 screenPoint) {
         [](const DrawLayer* a, const DrawLayer* b) { return a->SortingOrder() < b->SortingOrder(); });
     std::vector<Node*> hits;
     for (const DrawLayer* layer : layers)
-        Collect(*layer->GetNode(), *layer, screenPoint, hits);
+        Collect(*layer->GetNode(), ElementGeometry::OfLayer(*layer), true, screenPoint, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

@@ -144,7 +144,7 @@ void CurlHttpClient::Run(Job& job) {
     transfer.Shared = job.Operation;
     transfer.ClientAlive = alive;
     transfer.OnProgress = job.Request.OnProgress;
-    transfer.MaxBodyBytes = settings.MaxBodyBytes;
+    transfer.MaxBodyBytes = EffectiveBodyLimit(job.Request, settings.MaxBodyBytes);
 
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -181,7 +181,7 @@ void CurlHttpClient::Run(Job& job) {
             response.Result = HttpTransferResult::ProtocolError;
             response.ErrorText = "HTTP/1.1 " + std::to_string(status);
         } else if (response.Result == HttpTransferResult::BodyTooLarge) {
-            response.ErrorText = "reply body larger than " + std::to_string(settings.MaxBodyBytes) + " bytes";
+            response.ErrorText = "reply body larger than " + std::to_string(transfer.MaxBodyBytes) + " bytes";
         } else if (response.Result != HttpTransferResult::Success) {
             response.ErrorText = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
         }

@@ -21,7 +21,9 @@ std::shared_ptr<HttpOperation> FakeHttpClient::Get(HttpRequest request, Completi
     requested.push_back(request.Url);
     requests.push_back(request);
     if (auto found = canned.find(request.Url); found != canned.end()) {
-        dispatcher.Post([operation, onDone = std::move(onDone), response = found->second]() mutable {
+        HttpResponse response = found->second;
+        ApplyBodyLimit(response, request.MaxBodyBytes);
+        dispatcher.Post([operation, onDone = std::move(onDone), response = std::move(response)]() mutable {
             operation->Deliver(std::move(response), onDone);
         });
     } else {
@@ -40,6 +42,7 @@ bool FakeHttpClient::Complete(const std::string& url, HttpResponse response) {
         return false;
     Pending finished = std::move(*found);
     pending.erase(found);
+    ApplyBodyLimit(response, finished.Request.MaxBodyBytes);
     dispatcher.Post([finished = std::move(finished), response = std::move(response)]() mutable {
         finished.Operation->Deliver(std::move(response), finished.OnDone);
     });

@@ -30,6 +30,8 @@ struct HttpRequest {
     std::chrono::milliseconds Timeout{0};
     // Called on the main thread whenever the whole-percent download progress changes.
     std::function<void(int percent)> OnProgress;
+    // The largest body this caller accepts; a longer one ends as BodyTooLarge. Zero: the client's own limit.
+    std::size_t MaxBodyBytes = 0;
 };
 
 struct HttpResponse {
@@ -44,5 +46,10 @@ struct HttpResponse {
         return {reinterpret_cast<const std::uint8_t*>(Body.data()), Body.size()};
     }
 };
+
+// The smaller of the request's limit and the client's own (either may be zero for none).
+std::size_t EffectiveBodyLimit(const HttpRequest& request, std::size_t clientLimit);
+// Turns a response whose body passes `limit` (zero for none) into the BodyTooLarge failure a client reports.
+void ApplyBodyLimit(HttpResponse& response, std::size_t limit);
 
 } // namespace Quillmere::Platform

@@ -1,33 +1,16 @@
 #pragma once
-// A decoded picture, independent of any graphics backend: its size and RGBA pixels, row by row.
+// Pictures as the platform's services hand them on: the engine's decoded picture and decoder interface
+// (engine/ui/Picture.h, engine/ui/PictureDecoder.h), under the platform's names.
 
+#include "engine/ui/Picture.h"
+#include "engine/ui/PictureDecoder.h"
 #include "platform/Expected.h"
-
-#include <cstdint>
-#include <span>
-#include <vector>
 
 namespace Quillmere::Platform {
 
-struct Picture {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint8_t> Rgba; // Width * Height * 4 bytes, top row first
-};
-
-enum class PictureError {
-    Empty,
-    NotAPicture, // not a format the decoder knows, or damaged
-    TooLarge,
-    DecoderUnavailable,
-};
-
-const char* PictureErrorName(PictureError error);
-
-class PictureDecoder {
-public:
-    virtual ~PictureDecoder() = default;
-    virtual Expected<Picture, PictureError> Decode(std::span<const std::uint8_t> bytes) = 0;
-};
+using Engine::Picture;
+using Engine::PictureDecoder;
+using Engine::PictureError;
+using Engine::PictureErrorName;
 
 } // namespace Quillmere::Platform

@@ -44,6 +44,14 @@ TEST(ClientOptions, TheFixedCommandLineParses) {
     EXPECT_EQ(o.LogFile, "/tmp/q.log");
 }
 
+TEST(ClientOptions, ScriptedBackKeyTakesItsTime) {
+    auto parsed = Parse({"--back-key-at", "0.5", "--exit-on-screen", "MainMenu"});
+    ASSERT_TRUE(parsed.Options) << parsed.Message;
+    EXPECT_EQ(parsed.Options->BackKeyAtSeconds, 0.5);
+    EXPECT_EQ(parsed.Options->ExitOnScreen, "MainMenu");
+    EXPECT_FALSE(Parse({}).Options->BackKeyAtSeconds);
+}
+
 TEST(ClientOptions, DefaultsAreTheBuiltInOnes) {
     auto parsed = Parse({});
     ASSERT_TRUE(parsed.Options);
@@ -64,6 +72,7 @@ TEST(ClientOptions, BadUsageIsExitTwoWithOneLine) {
         {"--fallback-server", "host:port"},
         {"--screenshot", "a.png"},
         {"--exit-after", "-1"},
+        {"--back-key-at", "-1"},
         {"--ping-targets", ","},
         {"--no-such-flag"},
     };

@@ -27,11 +27,11 @@ TEST_F(LoadingAutoplayTest, AcceptsThePolicyOnceAndAuthenticates) {
     OpenLoading(Market::GooglePlayStore);
     ConnectionUp();
     Step(3);
-    StepSeconds(LoadingScreenLayout::CloseSeconds + 0.1);
+    StepSeconds(LoadingViewLayout::CloseSeconds + 0.1);
 
-    EXPECT_EQ(Clicks(LoadingScreenLayout::PolicyAcceptButtonName), 1);
-    EXPECT_EQ(Clicks(LoadingScreenLayout::PolicyLinkButtonName), 0);
-    EXPECT_FALSE(Shown(LoadingScreenLayout::PolicyPopupName));
+    EXPECT_EQ(Clicks(LoadingViewLayout::PolicyAcceptButtonName), 1);
+    EXPECT_EQ(Clicks(LoadingViewLayout::PolicyLinkButtonName), 0);
+    EXPECT_FALSE(Shown(LoadingViewLayout::PolicyPopupName));
     EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"AuthenticateRequest"});
 }
 
@@ -53,12 +53,12 @@ TEST_P(LoadingAutoplayUpdateTest, TakesLaterOnlyOnARecommendedUpdate) {
     ConnectionUp();
     env.sender.Answer(0, MakeAuthenticateResponse(param.result));
     // While the popup closes the bot must not press again.
-    StepSeconds(LoadingScreenLayout::CloseSeconds / 2);
+    StepSeconds(LoadingViewLayout::CloseSeconds / 2);
 
-    EXPECT_EQ(Clicks(LoadingScreenLayout::UpdateLaterButtonName), param.laterClicks);
+    EXPECT_EQ(Clicks(LoadingViewLayout::UpdateLaterButtonName), param.laterClicks);
     // The store is the player's choice; the bot never opens it.
-    EXPECT_EQ(Clicks(LoadingScreenLayout::UpdateButtonName), 0);
-    StepSeconds(LoadingScreen::MenuDelayMilliseconds / 1000.0 + LoadingScreenLayout::CloseSeconds);
+    EXPECT_EQ(Clicks(LoadingViewLayout::UpdateButtonName), 0);
+    StepSeconds(LoadingScreen::MenuDelayMilliseconds / 1000.0 + LoadingViewLayout::CloseSeconds);
     EXPECT_EQ(Engine::Screens::ActiveName(), param.entersMenu ? "MainMenu" : "Loading");
 }
 

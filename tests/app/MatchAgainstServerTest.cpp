@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_P(MatchAgainstServerTest, TheBotPlaysAWholeMatchWithTheBoosterAndEndsBackOnTheMenu) {
-    Server::Testing::TemporaryFolder folder;
+    Server::Testing::TemporaryDirectory folder;
     Server::ServerOptions options = Server::Testing::LoopbackOptions(folder.Path());
     options.MatchSeconds = 15;
     options.BotAfterSeconds = 1;

@@ -126,6 +126,73 @@ TEST_F(InterfaceTest, HigherSortingOrderWinsAndABlockingImageSwallowsTheClick) {
     EXPECT_EQ(below, 1);
 }
 
+TEST_F(InterfaceTest, ARowScrolledOutOfTheViewportLeavesTheClickToTheFooterItCovers) {
+    // The footer comes first, so the list's rows lie in front of it in the same layer.
+    int footer = 0;
+    MakeButton(layer, "Footer", {0, -150}, {600, 100}, &footer); // screen rows 800..900
+    Node* view = layer->CreateChild("List");
+    view->Rect() = RectTransform::Centered({600, 600}, {0, 300}); // screen rows 1000..1600
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollView>();
+    scroll->SetHorizontal(false);
+    Node* content = view->CreateChild("Content");
+    content->Rect() = {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {600, 1200}};
+    scroll->SetContent(content);
+    std::vector<int> rowClicks(12);
+    for (int i = 0; i < 12; ++i) {
+        Button* row = MakeButton(content, "Row" + std::to_string(i), {}, {600, 100}, &rowClicks[static_cast<std::size_t>(i)]);
+        row->GetNode()->Rect() = {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100.0f * static_cast<float>(i)}, {600, 100}};
+    }
+    scroll->SetVerticalNormalizedPosition(1); // the top six rows show; row 7 lies over the footer
+    Node* hiddenRow = content->Find("Row7");
+    ASSERT_TRUE(UiRaycaster::ScreenRectOf(*hiddenRow)->Contains({500, 850}));
+
+    Input::Click({500, 850});
+    world.StepFrame();
+    EXPECT_EQ(footer, 1) << "the footer shows there, so it takes the click";
+    EXPECT_EQ(rowClicks[7], 0) << "the viewport hides the row";
+    EXPECT_EQ(UiRaycaster::Raycast(world.GetWorld(), {500, 850}), layer->Find("Footer"));
+    EXPECT_FALSE(Input::ClickNode(*hiddenRow)) << "nothing of the row shows";
+
+    Input::Click({500, 1350});
+    world.StepFrame();
+    EXPECT_EQ(rowClicks[2], 1) << "a row inside the viewport is hit as before";
+
+    scroll->SetVerticalNormalizedPosition(0); // now rows 6..11 show
+    ASSERT_TRUE(Input::ClickNode(*hiddenRow));
+    world.StepFrame();
+    EXPECT_EQ(rowClicks[7], 1);
+    EXPECT_EQ(footer, 1);
+}
+
+TEST_F(InterfaceTest, ARotatedButtonIsHitInsideItsTurnedRectangleAndMissedOutsideIt) {
+    int clicks = 0;
+    Button* button = MakeButton(layer, "Turned", {0, 0}, {400, 100}, &clicks); // around (500, 1000)
+    button->GetNode()->SetRotation({0, 0, 45});
+    // Turned a quarter of a half turn, the 400 x 100 rectangle's axes run diagonally: 150 px along them is
+    // (106, 106) or (-106, 106) on the screen. Its axis-aligned bounds reach 177 px out from the centre.
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"along the turned long side", {606, 1106}, true},
+        {"near the turned end", {625, 1135}, true},
+        {"across the turned side", {394, 1106}, false},
+        {"inside the unturned rectangle only", {650, 1000}, false},
+        {"inside the turned bounds only", {660, 1160}, false},
+        {"the centre", {500, 1000}, true},
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        Input::Click(c.at);
+        world.StepFrame();
+        expected += c.hit ? 1 : 0;
+        EXPECT_EQ(clicks, expected) << c.what;
+    }
+}
+
 TEST_F(InterfaceTest, PressNeedsReleaseOverTheSameButtonAndChildGraphicsBubbleUp) {
     int clicks = 0;
     Button* button = MakeButton(layer, "Card", {0, 0}, {300, 300}, &clicks);
@@ -269,6 +336,48 @@ TEST_F(InterfaceTest, LayoutsPlaceActiveChildrenFromTheTopLeft) {
     world.StepFrame();
     EXPECT_FLOAT_EQ(UiRaycaster::ScreenRectOf(*a)->Max.y, 1300);
     EXPECT_FLOAT_EQ(UiRaycaster::ScreenRectOf(*b)->Max.y, 1250);
+}
+
+// The first child sits in the start corner; rows fill away from it, and a short last row starts on its side.
+TEST_F(InterfaceTest, GridFillsFromItsStartCorner) {
+    Node* grid = layer->CreateChild("Grid");
+    grid->Rect() = RectTransform::Centered({350, 500});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->SetCellSize({100, 50});
+    layout->SetSpacing({10, 20});
+    layout->SetPadding({5, 5, 7, 7});
+    std::vector<Node*> cells;
+    for (int i = 0; i < 4; ++i) {
+        cells.push_back(grid->CreateChild("Cell" + std::to_string(i)));
+        cells.back()->Rect();
+    }
+    const Vec2 gridTopLeft{500 - 175, 1000 + 250};
+    using Corner = GridLayoutGroup::Corner;
+    struct Case {
+        Corner corner;
+        int firstColumn, firstRow; // of cell 0
+        int fourthColumn, fourthRow; // of cell 3, alone on the second row filled
+    };
+    const Case cases[] = {
+        {Corner::UpperLeft, 0, 0, 0, 1},
+        {Corner::UpperRight, 2, 0, 2, 1},
+        {Corner::LowerLeft, 0, 1, 0, 0},
+        {Corner::LowerRight, 2, 1, 2, 0},
+    };
+    const auto expectAt = [&](Node* cell, int column, int row) {
+        auto rect = UiRaycaster::ScreenRectOf(*cell);
+        ASSERT_TRUE(rect);
+        EXPECT_FLOAT_EQ(rect->Min.x, gridTopLeft.x + 5 + column * 110);
+        EXPECT_FLOAT_EQ(rect->Max.y, gridTopLeft.y - 7 - row * 70);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.corner));
+        layout->SetStartCorner(c.corner);
+        world.StepFrame();
+        expectAt(cells[0], c.firstColumn, c.firstRow);
+        expectAt(cells[1], 1, c.firstRow); // the middle column either way
+        expectAt(cells[3], c.fourthColumn, c.fourthRow);
+    }
 }
 
 TEST(TextAlignmentTest, PartsRoundTripForEveryAlignment) {

@@ -3,8 +3,10 @@
 #include "platform/device/DeviceIdentifier.h"
 #include "platform/open/ProcessLauncher.h"
 #include "platform/open/RecordingUrlOpener.h"
+#include "platform/picture/FakePictureDecoder.h"
 
-#include "TestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@
 namespace Quillmere::Platform {
 namespace {
 
-using Testing::TemporaryDirectory;
+using TestSupport::TemporaryDirectory;
 
 PlatformSettings Headless(const std::filesystem::path& directory, std::optional<std::string> address = {}) {
     PlatformSettings settings;
@@ -33,7 +35,8 @@ PlatformSettings Headless(const std::filesystem::path& directory, std::optional<
 TEST(PlatformServicesTest, HeadlessSetKeepsEverythingUnderTheDataDirectoryAndOpensNothing) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path()), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path()), dispatcher, pictures);
 
     EXPECT_TRUE(std::filesystem::exists(directory.Path() / DeviceIdentifier::FileName));
     services.Analytics().AddDesignEvent("Match:Start:1");
@@ -45,32 +48,30 @@ TEST(PlatformServicesTest, HeadlessSetKeepsEverythingUnderTheDataDirectoryAndOpe
     auto* recorded = dynamic_cast<RecordingUrlOpener*>(&services.Opener());
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->OpenedUrls().size(), 1u);
+    EXPECT_EQ(&services.Pictures(), &pictures) << "pictures go to the decoder the executable installed";
 }
 
 TEST(PlatformServicesTest, FrameUpdateCollectsEndedHelperPrograms) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path()), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path()), dispatcher, pictures);
     const auto child = ProcessLauncher::Start({"/bin/true"});
     ASSERT_TRUE(child);
 
     // WNOWAIT looks at the child without collecting it, so only the services' frame can have done so.
-    bool collected = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!collected && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_TRUE(TestSupport::WaitUntil([&] {
         services.Update(1.0 / 60.0);
         siginfo_t info{};
-        collected = ::waitid(P_PID, static_cast<id_t>(*child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
-        if (!collected)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(collected);
+        return ::waitid(P_PID, static_cast<id_t>(*child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+    }));
 }
 
 TEST(PlatformServicesTest, HeadlessAdvertIsWatchedToItsReward) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path()), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path()), dispatcher, pictures);
 
     std::shared_ptr<AdmobRewardedAd> advert;
     services.Admob().LoadRewardedAd("unit", {}, [&](std::shared_ptr<AdmobRewardedAd> ad, auto) { advert = ad; });
@@ -90,7 +91,8 @@ TEST(PlatformServicesTest, HeadlessAdvertIsWatchedToItsReward) {
 TEST(PlatformServicesTest, HeadlessSignInUsesTheConfiguredAddress) {
     TemporaryDirectory directory;
     MainThreadDispatcher dispatcher;
-    PlatformServices services(Headless(directory.Path(), "bot@example.com"), dispatcher);
+    FakePictureDecoder pictures;
+    PlatformServices services(Headless(directory.Path(), "bot@example.com"), dispatcher, pictures);
     services.SignIn().SetConfiguration({"placeholder", true, true, false});
     std::optional<GoogleSignInResult> result;
     services.SignIn().SignIn([&](const GoogleSignInResult& r) { result = r; });

@@ -25,18 +25,13 @@ AuthenticationManager::AdNetworksInitHook AuthenticationManager::AdNetworksIniti
 
 namespace {
 
-AuthenticationManager*& StoredInstance() {
-    static AuthenticationManager* instance = nullptr;
-    return instance;
-}
-
 bool OnLoadingScreen() {
     return Engine::Screens::ActiveName() == AuthenticationManager::LoadingScreenName;
 }
 
 void UpdateLoadingStatus(const std::string& title, float percent) {
-    if (LoadingScreen::instance)
-        LoadingScreen::instance->UpdateStatus(title, percent);
+    if (LoadingScreen::Instance())
+        LoadingScreen::Instance()->UpdateStatus(title, percent);
 }
 
 // The first language, chosen only when the player has never chosen one.
@@ -62,23 +57,19 @@ std::string VersionMessage(const Models::AuthenticateResponse& res, bool isForce
 
 } // namespace
 
-AuthenticationManager* AuthenticationManager::Instance() {
-    if (StoredInstance())
-        return StoredInstance();
+AuthenticationManager* AuthenticationManager::FindOnScreen() {
     Engine::World* world = Engine::World::Current();
     return world ? world->ScreenRoot().GetComponentInChildren<AuthenticationManager>(true) : nullptr;
 }
 
 void AuthenticationManager::Awake() {
-    if (!StoredInstance())
-        StoredInstance() = this;
+    Slot::Register(this);
     Market = market;
     LoadingFlow::SetBuildMarket(market);
 }
 
 void AuthenticationManager::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
 }
 
 void AuthenticationManager::SetMarket(Models::Market value) {
@@ -115,8 +106,8 @@ void AuthenticationManager::StartGooglePlayPolicyProcess() {
         Authenticate();
         return;
     }
-    if (LoadingScreen::instance)
-        LoadingScreen::instance->ShowPolicyPopUp();
+    if (LoadingScreen::Instance())
+        LoadingScreen::Instance()->ShowPolicyPopUp();
     else
         Log::Error("No loading screen to ask for the privacy policy");
 }
@@ -139,12 +130,24 @@ void AuthenticationManager::Authenticate() {
     request.Country = LocationChecker::Country;
 
     const Engine::Handle<Engine::Component> self = GetHandle();
+    StopRoutine(authenticateWait);
     RequestSender::Send<Models::AuthenticateResponse>(request,
         [self, sendTime](std::shared_ptr<Models::AuthenticateResponse> res) {
             // A reply to an attempt whose screen is gone has nobody left to continue it.
-            if (auto* manager = static_cast<AuthenticationManager*>(self.Get()))
+            if (auto* manager = static_cast<AuthenticationManager*>(self.Get())) {
+                manager->StopRoutine(manager->authenticateWait);
                 manager->OnAuthenticateResponse(res, sendTime);
+            }
         });
+    authenticateWait = StartRoutine(GiveUpUnanswered());
+}
+
+Engine::Routine AuthenticationManager::GiveUpUnanswered() {
+    co_await Engine::WaitSeconds(AuthenticateTimeoutSeconds);
+    Log::Warning("No answer to AuthenticateRequest within " + std::to_string(static_cast<int>(AuthenticateTimeoutSeconds)) +
+                 " seconds; connecting again");
+    if (ServerManager* server = ServerManager::Instance())
+        server->ConnectionLost();
 }
 
 void AuthenticationManager::OnAuthenticateResponse(const std::shared_ptr<Models::AuthenticateResponse>& res,
@@ -166,12 +169,12 @@ void AuthenticationManager::OnAuthenticateResponse(const std::shared_ptr<Models:
 
 void AuthenticationManager::OfferUpdate(const std::shared_ptr<Models::AuthenticateResponse>& res,
                                         Engine::DateTime sendTime, bool isForce) {
-    if (!LoadingScreen::instance) {
+    if (!LoadingScreen::Instance()) {
         Log::Error("No loading screen to offer the update");
         return;
     }
     const Engine::Handle<Engine::Component> self = GetHandle();
-    LoadingScreen::instance->ShowUpdatePopup(VersionMessage(*res, isForce), isForce, [self, res, sendTime] {
+    LoadingScreen::Instance()->ShowUpdatePopup(VersionMessage(*res, isForce), isForce, [self, res, sendTime] {
         // The round trip is measured when the player closes the popup, as the reply is only used then.
         if (auto* manager = static_cast<AuthenticationManager*>(self.Get()))
             manager->AfterSuccessfullAuthentication(*res, Engine::Clock::LocalNow() - sendTime);
@@ -211,8 +214,8 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
 
     if (OnLoadingScreen()) {
         UpdateLoadingStatus("authenticated", 100);
-        if (LoadingScreen::instance)
-            LoadingScreen::instance->GotoMenu();
+        if (LoadingScreen::Instance())
+            LoadingScreen::Instance()->GotoMenu();
     }
 }
 

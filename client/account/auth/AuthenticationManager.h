@@ -6,6 +6,7 @@
 
 #include "engine/time/Clock.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "messages/ConnectionMessages.h"
 
 #include <functional>
@@ -18,13 +19,20 @@ class AuthenticationManager : public Engine::Component {
 public:
     static constexpr const char* LoadingScreenName = "Loading";
     static constexpr const char* AcceptedGooglePlayPolicyKey = "AcceptedGooglePlayPolicy";
+    // A server that accepts the connection but never answers the authentication is given up on after this
+    // long: the connection is treated as lost, and the reconnect that follows authenticates again.
+    static constexpr float AuthenticateTimeoutSeconds = 15;
 
     using AdNetworksInitHook = std::function<void(const std::vector<Models::AdNetwork>& adNetworksInOrder)>;
 
     // The build's store, read process-wide; copied from `market` when a manager is created.
     static Models::Market Market;
-    // The manager of the current screen, looked up on first use.
-    static AuthenticationManager* Instance();
+    // The first manager created that still lives; while none is registered, the one on the current screen
+    // (also an inactive one), found by FindOnScreen. A later manager stays unregistered on its screen.
+    static AuthenticationManager* FindOnScreen();
+    using Slot = Engine::SingletonSlot<AuthenticationManager, Engine::SingletonPolicy::KeepFirstIgnoreLater,
+        &AuthenticationManager::FindOnScreen>;
+    static AuthenticationManager* Instance() { return Slot::Instance(); }
     // Starts advert mediation with the server's network order (set by the advert service; unset, the
     // order is only logged).
     static AdNetworksInitHook AdNetworksInitialize;
@@ -48,8 +56,10 @@ public:
 private:
     void OnAuthenticateResponse(const std::shared_ptr<Models::AuthenticateResponse>& res, Engine::DateTime sendTime);
     void OfferUpdate(const std::shared_ptr<Models::AuthenticateResponse>& res, Engine::DateTime sendTime, bool isForce);
+    Engine::Routine GiveUpUnanswered();
 
     Models::Market market;
+    Engine::RoutineHandle authenticateWait;
 };
 
 } // namespace Quillmere::Account

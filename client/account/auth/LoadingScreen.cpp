@@ -17,8 +17,6 @@
 
 namespace Quillmere::Account {
 
-LoadingScreen* LoadingScreen::instance = nullptr;
-
 namespace {
 
 void SetShown(Engine::Node* node, bool shown) {
@@ -53,40 +51,39 @@ std::string LoadingScreen::PercentText(float progressPercent) {
 void LoadingScreen::Awake() {
     Engine::Application::SetTargetFrameRate(60);
     Engine::Application::SetSleepTimeout(Engine::Application::NeverSleep);
-    instance = this;
+    Slot::Register(this);
     LoadingFlow::Install(this);
-    if (versionTxt) {
+    if (views.versionTxt) {
         const Platform::DeviceInfo* device = Platform::Services::Current().Device;
-        versionTxt->SetText(device ? device->ApplicationVersion() : std::string());
+        views.versionTxt->SetText(device ? device->ApplicationVersion() : std::string());
     }
 }
 
 void LoadingScreen::OnDestroy() {
     fillTween.Kill();
     LoadingFlow::Uninstall(this);
-    if (instance == this)
-        instance = nullptr;
+    Slot::Clear(this);
 }
 
 void LoadingScreen::UpdateStatus(const std::string& title, float progressPercent) {
     const std::string percent = PercentText(progressPercent);
     Log::Trace("status " + title + " " + percent.substr(0, percent.size() - 1));
-    if (progressTxt)
-        progressTxt->SetText(title);
-    if (loadingFillImg) {
+    if (views.progressTxt)
+        views.progressTxt->SetText(title);
+    if (views.loadingFillImg) {
         // A bar still moving towards the previous step would fight the new one.
         fillTween.Kill();
-        fillTween = Engine::Tween::Fill(*loadingFillImg, progressPercent / 100.0f, FillSeconds);
+        fillTween = Engine::Tween::Fill(*views.loadingFillImg, progressPercent / 100.0f, FillSeconds);
     }
-    if (percentTxt)
-        percentTxt->SetText(percent);
+    if (views.percentTxt)
+        views.percentTxt->SetText(percent);
 }
 
 void LoadingScreen::ShowMaintenanceMessage(const std::string& message) {
     Log::Trace("maintenance " + message);
-    if (underMaintenanceText)
-        underMaintenanceText->SetText(message);
-    SetShown(underMaintenancePopup, true);
+    if (views.underMaintenanceText)
+        views.underMaintenanceText->SetText(message);
+    SetShown(views.underMaintenancePopup, true);
 }
 
 void LoadingScreen::StartAuthenticationProcess() {
@@ -98,7 +95,7 @@ void LoadingScreen::StartAuthenticationProcess() {
 
 void LoadingScreen::ShowPolicyPopUp() {
     policyAccepted = false;
-    SetShown(policyPopup, true);
+    SetShown(views.policyPopup, true);
 }
 
 void LoadingScreen::OnOpenPolicyLinkBtn() {
@@ -115,17 +112,17 @@ void LoadingScreen::OnAcceptPolicyBtn() {
         return;
     policyAccepted = true;
     Engine::Preferences::Shared().SetInt(AuthenticationManager::AcceptedGooglePlayPolicyKey, 1);
-    PlayClose(policyPopupAnimator, policyPopup);
+    PlayClose(views.policyPopupAnimator, views.policyPopup);
     if (AuthenticationManager* manager = AuthenticationManager::Instance())
         manager->Authenticate();
 }
 
 void LoadingScreen::ShowUpdatePopup(const std::string& message, bool isForce, Action closeAction) {
-    SetShown(updateLaterBtn, !isForce);
-    if (updateText)
-        updateText->SetText(message);
+    SetShown(views.updateLaterBtn, !isForce);
+    if (views.updateText)
+        views.updateText->SetText(message);
     updateCloseAction = std::move(closeAction);
-    SetShown(updatePopup, true);
+    SetShown(views.updatePopup, true);
 }
 
 void LoadingScreen::OnOpenUpdateBtn() {
@@ -155,7 +152,7 @@ void LoadingScreen::OnOpenUpdateBtn() {
 }
 
 void LoadingScreen::OnCloseUpdateBtn() {
-    PlayClose(updatePopupAnimator, updatePopup);
+    PlayClose(views.updatePopupAnimator, views.updatePopup);
     // Taken out before it runs: a second press while the popup closes must not enter the menu twice.
     Action action = std::exchange(updateCloseAction, nullptr);
     if (action)

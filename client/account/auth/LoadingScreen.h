@@ -5,6 +5,7 @@
 
 #include "client/account/connection/LoadingFlow.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/animation/Tween.h"
 
 #include <functional>
@@ -28,8 +29,9 @@ public:
     static constexpr const char* CloseState = "Close";
     static constexpr const char* MenuScreenName = "MainMenu";
 
-    // The screen's view, or null while no loading screen lives.
-    static LoadingScreen* instance;
+    // The screen's view (the latest one created that still lives), or null while no loading screen lives.
+    using Slot = Engine::SingletonSlot<LoadingScreen, Engine::SingletonPolicy::KeepLatest>;
+    static LoadingScreen* Instance() { return Slot::Instance(); }
 
     // "20%" for 20, "12.5%" for 12.5: the shortest decimal text of the number and a percent sign.
     static std::string PercentText(float progressPercent);
@@ -54,24 +56,30 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // The views, set by the screen layout before the component is created.
-    Engine::Image* loadingFillImg = nullptr;
-    Engine::TextLabel* progressTxt = nullptr;
-    Engine::TextLabel* versionTxt = nullptr;
-    Engine::TextLabel* percentTxt = nullptr;
-    Engine::Node* underMaintenancePopup = nullptr;
-    Engine::TextLabel* underMaintenanceText = nullptr;
-    Engine::Node* policyPopup = nullptr;
-    Engine::Animator* policyPopupAnimator = nullptr;
-    Engine::Node* updatePopup = nullptr;
-    Engine::Animator* updatePopupAnimator = nullptr;
-    Engine::TextLabel* updateText = nullptr;
-    Engine::Node* updateLaterBtn = nullptr;
-    Action updateCloseAction;
+    // The views the layout hands the screen when it creates it.
+    struct Views {
+        Engine::Image* loadingFillImg = nullptr;
+        Engine::TextLabel* progressTxt = nullptr;
+        Engine::TextLabel* versionTxt = nullptr;
+        Engine::TextLabel* percentTxt = nullptr;
+        Engine::Node* underMaintenancePopup = nullptr;
+        Engine::TextLabel* underMaintenanceText = nullptr;
+        Engine::Node* policyPopup = nullptr;
+        Engine::Animator* policyPopupAnimator = nullptr;
+        Engine::Node* updatePopup = nullptr;
+        Engine::Animator* updatePopupAnimator = nullptr;
+        Engine::TextLabel* updateText = nullptr;
+        Engine::Node* updateLaterBtn = nullptr;
+    };
+    LoadingScreen() = default;
+    explicit LoadingScreen(const Views& views) : views(views) {}
+    const Views& GetViews() const { return views; }
 
 private:
     Engine::Routine GotoMenuRoutine();
 
+    Views views;
+    Action updateCloseAction;
     Engine::Tween fillTween;
     Engine::RoutineHandle gotoMenuRoutine;
     // The policy popup answers one acceptance; a second press while it closes sends nothing more.

@@ -12,22 +12,9 @@
 #include <vector>
 
 namespace Quillmere::Account {
-namespace {
-
-InternetConnectionManager*& StoredInstance() {
-    static InternetConnectionManager* instance = nullptr;
-    return instance;
-}
-
-} // namespace
-
-InternetConnectionManager* InternetConnectionManager::Instance() {
-    return StoredInstance();
-}
-
 InternetConnectionManager* InternetConnectionManager::Build(Engine::World& world) {
-    if (StoredInstance())
-        return StoredInstance();
+    if (InternetConnectionManager* live = Instance())
+        return live;
     Engine::Node* node = world.PersistentRoot().CreateChild("InternetConnectionManager");
     return node->AddComponent<InternetConnectionManager>();
 }
@@ -41,12 +28,8 @@ Models::CheckInternetConnection InternetConnectionManager::DefaultConfiguration(
 }
 
 void InternetConnectionManager::Awake() {
-    if (StoredInstance() && StoredInstance() != this) {
-        duplicate = true;
-        Engine::Node::Destroy(GetNode());
-        return;
-    }
-    StoredInstance() = this;
+    // A later copy is refused and destroys its own node.
+    duplicate = !Slot::Register(this);
 }
 
 void InternetConnectionManager::Start() {
@@ -56,8 +39,7 @@ void InternetConnectionManager::Start() {
 }
 
 void InternetConnectionManager::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
 }
 
 void InternetConnectionManager::Initialize(const Models::CheckInternetConnection& configuration) {

@@ -4,6 +4,7 @@
 // again. One instance for the process, under the persistent root; a later duplicate destroys itself.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "messages/ConnectionMessages.h"
 
 namespace Quillmere::Engine {
@@ -21,7 +22,8 @@ public:
     static inline bool HasInternetConnection = true;
 
     // The live instance, or null.
-    static InternetConnectionManager* Instance();
+    using Slot = Engine::SingletonSlot<InternetConnectionManager, Engine::SingletonPolicy::KeepFirst>;
+    static InternetConnectionManager* Instance() { return Slot::Instance(); }
     // The live instance, or a new one under the world's persistent root configured from the installed
     // client settings.
     static InternetConnectionManager* Build(Engine::World& world);

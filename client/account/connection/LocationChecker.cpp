@@ -13,11 +13,6 @@
 namespace Quillmere::Account {
 namespace {
 
-LocationChecker*& StoredInstance() {
-    static LocationChecker* instance = nullptr;
-    return instance;
-}
-
 std::string GeoLookupAddress() {
     std::string base = ClientSettings::Current().GeoIpUrl;
     while (!base.empty() && base.back() == '/')
@@ -35,9 +30,7 @@ std::string FailureText(const Platform::HttpResponse& response) {
 
 } // namespace
 
-LocationChecker* LocationChecker::Instance() {
-    if (StoredInstance())
-        return StoredInstance();
+LocationChecker* LocationChecker::FindOrCreateOnScreen() {
     Engine::World* world = Engine::World::Current();
     if (!world)
         return nullptr;
@@ -48,13 +41,11 @@ LocationChecker* LocationChecker::Instance() {
 }
 
 void LocationChecker::Awake() {
-    if (!StoredInstance())
-        StoredInstance() = this;
+    Slot::Register(this);
 }
 
 void LocationChecker::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
 }
 
 void LocationChecker::GetPlayerLocation(Action afterCheck, Action checkFailed) {
@@ -80,6 +71,7 @@ void LocationChecker::StartGeoLookup() {
     const Engine::Handle<Engine::Component> self = GetHandle();
     Platform::HttpRequest request;
     request.Url = GeoLookupAddress();
+    request.MaxBodyBytes = GeoMaxBodyBytes;
     http->Get(std::move(request), [self](const Platform::HttpResponse& response) {
         auto* checker = static_cast<LocationChecker*>(self.Get());
         if (!checker)
@@ -91,21 +83,21 @@ void LocationChecker::StartGeoLookup() {
         }
         const auto data = GeoData::Parse(response.Body);
         if (!data) {
-            Log::Error("Could not get geo data: " + data.Error());
+            Log::Error("Could not get geo data: " + Log::Printable(data.Error()));
             checker->Finish(false);
             return;
         }
         if (!data->Succeeded()) {
-            Log::Error("Unsuccessful geo data request: " + response.Body);
+            Log::Error("Unsuccessful geo data request: " + Log::Printable(response.Body));
             checker->Finish(false);
             return;
         }
-        Log::Debug("Got player geo data:   " + response.Body);
+        Log::Debug("Got player geo data:   " + Log::Printable(response.Body));
         if (data->countryCode == "IR" || data->country == Iran || IsDeviceTimeZoneInIran())
             Country = Iran;
         else
             Country = data->country;
-        Log::Debug("Player is in " + Country);
+        Log::Debug("Player is in " + Log::Printable(Country));
         checker->Finish(true);
     });
 }

@@ -25,7 +25,7 @@ ServerIPConnection::~ServerIPConnection() = default;
 bool ServerIPConnection::Initialize(std::string_view ipAndPort) {
     const std::optional<ServerAddress> address = ServerAddress::Parse(ipAndPort);
     if (!address) {
-        Log::Warning("ServerIPConnection Skipping an address that is not host:port: " + std::string(ipAndPort));
+        Log::Warning("ServerIPConnection Skipping an address that is not host:port: " + Log::Printable(ipAndPort));
         return false;
     }
     Initialize(address->Host, address->Port);
@@ -38,7 +38,7 @@ void ServerIPConnection::Initialize(std::string newIp, int newPort) {
     ip = std::move(newIp);
     port = newPort;
     ++attempt;
-    Log::Debug("ServerIPConnection Trying to connect to IP: " + ip + " and Port: " + std::to_string(port));
+    Log::Debug("ServerIPConnection Trying to connect to IP: " + Log::Printable(ip) + " and Port: " + std::to_string(port));
     RetireConnection();
     if (NetworkReachable()) {
         connection = std::make_unique<Olvenar::ClientSDK::ServerConnection>(ip, static_cast<std::uint16_t>(port));
@@ -55,7 +55,7 @@ void ServerIPConnection::Initialize(std::string newIp, int newPort) {
 }
 
 void ServerIPConnection::OnConnected() {
-    Log::Debug("ServerIPConnection Connected to " + ip);
+    Log::Debug("ServerIPConnection Connected to " + Log::Printable(ip));
     Log::Debug("ServerIPConnection Ping player...");
     // The reply may be handed over by another connection (the re-send list outlives this one) or arrive after
     // the slot is gone, so the callbacks check that the slot and this attempt still exist.

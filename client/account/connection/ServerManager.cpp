@@ -15,6 +15,7 @@
 #include "engine/support/Preferences.h"
 #include "engine/scene/World.h"
 #include "platform/Services.h"
+#include "platform/text/UrlEscape.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,11 +30,6 @@ constexpr const char* MaintenanceMessageKey = "maintenance_message";
 constexpr const char* ConnectionErrorKey = "dialog_popup_connection_error";
 // The exit code of a client that the server refused to take back.
 constexpr int ReconnectRefusedExitCode = 1;
-
-ServerManager*& StoredInstance() {
-    static ServerManager* instance = nullptr;
-    return instance;
-}
 
 std::string ActiveScreen() {
     const auto& screenName = Networking::ServerProxy::ActiveScreenName;
@@ -78,24 +74,19 @@ bool IsUsablePort(int port) {
 
 } // namespace
 
-ServerManager* ServerManager::Instance() {
-    return StoredInstance();
-}
-
 ServerManager* ServerManager::Build(Engine::World& world) {
-    if (StoredInstance())
-        return StoredInstance();
+    if (ServerManager* live = Instance())
+        return live;
     Engine::Node* node = world.PersistentRoot().CreateChild("ServerManager");
     return node->AddComponent<ServerManager>();
 }
 
 void ServerManager::Awake() {
-    if (StoredInstance() && StoredInstance() != this) {
+    // A later copy is refused and destroys its own node.
+    if (!Slot::Register(this)) {
         duplicate = true;
-        Engine::Node::Destroy(GetNode());
         return;
     }
-    StoredInstance() = this;
     Networking::ServerProxy::ConnectionLostHook = [] {
         if (ServerManager* manager = Instance())
             manager->ConnectionLost();
@@ -133,9 +124,8 @@ void ServerManager::Start() {
 }
 
 void ServerManager::OnDestroy() {
-    if (StoredInstance() != this)
+    if (!Slot::Clear(this))
         return;
-    StoredInstance() = nullptr;
     Networking::ServerProxy::ConnectionLostHook = nullptr;
     if (Engine::Button* button = connectBtn.Get(); button && connectBtnSubscription)
         button->OnClick().Unsubscribe(connectBtnSubscription);
@@ -204,10 +194,12 @@ void ServerManager::OnConnectButton() {
 
 std::string ServerManager::BuildQuery() const {
     std::string query = QueryFormat;
-    ReplaceAll(query, "{0}", ApplicationVersion());
-    ReplaceAll(query, "{1}", Models::MarketName(LoadingFlow::BuildMarket()));
-    ReplaceAll(query, "{2}", DeviceIdentifier());
-    ReplaceAll(query, "{3}", std::string(Services::LanguageName(LocalizationManager::CurrentLanguage())));
+    // Every value is escaped: a device id may hold a blank, "&", "#" or even a placeholder of its own.
+    ReplaceAll(query, "{0}", Platform::UrlEscapeFormData(ApplicationVersion()));
+    ReplaceAll(query, "{1}", Platform::UrlEscapeFormData(Models::MarketName(LoadingFlow::BuildMarket())));
+    ReplaceAll(query, "{2}", Platform::UrlEscapeFormData(DeviceIdentifier()));
+    ReplaceAll(query, "{3}",
+        Platform::UrlEscapeFormData(Services::LanguageName(LocalizationManager::CurrentLanguage())));
     return query;
 }
 
@@ -242,7 +234,9 @@ Engine::Routine ServerManager::Discover(std::string query) {
         }
         if (outcome == ServerListOutcome::Maintenance)
             co_return;
-        co_await Engine::WaitSeconds(static_cast<float>(std::max<std::int32_t>(0, serverState->Timeout)));
+        // The list says how long its probes get; a list that asks for days must not stop the fallback.
+        co_await Engine::WaitSeconds(
+            static_cast<float>(std::clamp<std::int32_t>(serverState->Timeout, 0, MaxProbeWaitSeconds)));
         if (isAuthenticated)
             co_return;
         Log::Debug("IPs of this link did not work. Let's try the next one");
@@ -262,6 +256,7 @@ std::shared_ptr<Platform::HttpOperation> ServerManager::RequestServerList(const 
     Platform::HttpRequest request;
     request.Url = url;
     request.Timeout = std::chrono::milliseconds(static_cast<int>(ServerListTimeoutSeconds * 1000));
+    request.MaxBodyBytes = ServerListMaxBodyBytes;
     return http->Get(std::move(request));
 }
 
@@ -270,11 +265,11 @@ ServerManager::ServerListOutcome ServerManager::AcceptServerList(const Platform:
         operation->Response().StatusCode != 200)
         return ServerListOutcome::Unusable;
     const std::string& body = operation->Response().Body;
-    Log::Debug(body);
+    Log::Debug(Log::Printable(body));
     auto parsed = ServerStateHelper::Parse(body);
     if (!parsed) {
         Log::Warning(std::string("The server list is not usable (") + ServerListErrorName(parsed.Error().Reason) +
-                     ": " + parsed.Error().Detail + ")");
+                     ": " + Log::Printable(parsed.Error().Detail) + ")");
         return ServerListOutcome::Unusable;
     }
     serverState = std::move(*parsed);
@@ -311,7 +306,7 @@ void ServerManager::StartProbes(const ServerStateHelper& state) {
             break;
         if (!ServerAddress::Parse(entry)) {
             // A broken entry is no server; the next good one gets the slot.
-            Log::Warning("Skipping a server-list entry that is not host:port: " + entry);
+            Log::Warning("Skipping a server-list entry that is not host:port: " + Log::Printable(entry));
             continue;
         }
         serverIPConnections[slot++]->Initialize(entry);
@@ -508,7 +503,7 @@ void ServerManager::ShowMaintenanceMessage(const std::string& text) const {
     if (LoadingFlow* flow = LoadingFlow::Current())
         flow->ShowMaintenanceMessage(text);
     else
-        Log::Warning("Maintenance: " + text);
+        Log::Warning("Maintenance: " + Log::Printable(text));
 }
 
 void ServerManager::UpdateLoadingStatus(const std::string& title, float percent) const {

@@ -8,6 +8,7 @@
 #include "client/account/connection/ServerStateHelper.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/support/Log.h"
 #include "messages/Records.h"
 
@@ -44,6 +45,10 @@ public:
     static constexpr const char* GameScreenName = "Game";
     static constexpr const char* QueryFormat = "?version={0}&market={1}&deviceId={2}&lang={3}";
     static constexpr float ServerListTimeoutSeconds = 5.0f;
+    // The longest wait for the probes of one server list, whatever its "Timeout" asks.
+    static constexpr std::int32_t MaxProbeWaitSeconds = 30;
+    // A server list is a few hundred bytes; a longer reply is refused before it is read whole.
+    static constexpr std::size_t ServerListMaxBodyBytes = 64 * 1024;
     static constexpr float FallbackWaitSeconds = 5.0f;
     static constexpr float ReconnectIntervalSeconds = 2.0f;
     static constexpr int MinimumProbeSlots = 3;
@@ -68,7 +73,8 @@ public:
     static inline std::function<void()> SendPlayerBackInMatchMaking;
 
     // The live manager, or null.
-    static ServerManager* Instance();
+    using Slot = Engine::SingletonSlot<ServerManager, Engine::SingletonPolicy::KeepFirst>;
+    static ServerManager* Instance() { return Slot::Instance(); }
     // The live manager, or a new one under the world's persistent root, configured from the installed client
     // settings. On its first frame it adds its probe slots and, when none lives yet, the internet check.
     static ServerManager* Build(Engine::World& world);

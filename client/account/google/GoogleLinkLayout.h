@@ -16,9 +16,11 @@ public:
     static constexpr const char* SignInButtonName = "GoogleLink/SignInButton";
     static constexpr const char* AlreadySignedInButtonName = "GoogleLink/AlreadySignedInButton";
     static constexpr const char* PopupName = "GoogleLink/GLoginPopup";
-    static constexpr const char* PopupWindowName = "GoogleLink/GLoginPopup/Window";
-    static constexpr const char* LoginButtonName = "GoogleLink/GLoginPopup/Window/Panel/LoginButton";
+    // The popup's root on the shared frame: the backdrop, with the window in it.
+    static constexpr const char* PopupRootName = "GoogleLink/GLoginPopup/Backdrop";
+    static constexpr const char* LoginButtonName = "GoogleLink/GLoginPopup/Backdrop/Window/LoginButton";
 
+    // Seconds of the popup's opening and closing clips.
     static constexpr float CloseSeconds = 0.2f;
 
     // Builds under `parent` (a node of the menu's interface layer); returns the manager.

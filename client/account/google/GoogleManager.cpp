@@ -12,11 +12,6 @@
 namespace Quillmere::Account {
 namespace {
 
-GoogleManager*& StoredInstance() {
-    static GoogleManager* instance = nullptr;
-    return instance;
-}
-
 // The stored address outlives the menu: a reply that arrives after the menu is gone still records it.
 void StoreEmail(bool hasData) {
     if (hasData)
@@ -27,25 +22,19 @@ void StoreEmail(bool hasData) {
 
 } // namespace
 
-GoogleManager* GoogleManager::Instance() {
-    return StoredInstance();
-}
-
 bool GoogleManager::HasGoogleDataOnServer() {
     const Engine::Preferences& preferences = Engine::Preferences::Shared();
     return preferences.HasKey(EmailKey) && !preferences.GetString(EmailKey).empty();
 }
 
 void GoogleManager::Awake() {
-    if (!StoredInstance())
-        StoredInstance() = this;
+    Slot::Register(this);
     if (googleUIManager)
         googleUIManager->InitUI(HasGoogleDataOnServer());
 }
 
 void GoogleManager::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
 }
 
 void GoogleManager::OnSignInWithGoogleButtonClick() {

@@ -5,10 +5,12 @@
 // screen.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "platform/signin/GoogleSignIn.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Quillmere::Account {
 
@@ -22,7 +24,8 @@ public:
     static constexpr const char* LoadingScreenName = "Loading";
 
     // The first manager created while none lives.
-    static GoogleManager* Instance();
+    using Slot = Engine::SingletonSlot<GoogleManager, Engine::SingletonPolicy::KeepFirstIgnoreLater>;
+    static GoogleManager* Instance() { return Slot::Instance(); }
     // The sign-in configuration, built once on first use.
     static inline std::optional<Platform::GoogleSignInConfiguration> configuration;
     // The address of the last successful sign-in.
@@ -39,7 +42,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Set by the screen layout before the component is created.
+    GoogleManager() = default;
+    // The layout hands over the sign-in's web client and the menu's buttons, which the creation step sets up.
+    GoogleManager(std::string webClientId, GoogleUIManager* googleUIManager)
+        : webClientId(std::move(webClientId)), googleUIManager(googleUIManager) {}
+
     std::string webClientId;
     GoogleUIManager* googleUIManager = nullptr;
 

@@ -16,8 +16,8 @@ void SetShown(Engine::Node* node, bool shown) {
 } // namespace
 
 void GoogleUIManager::InitUI(bool hasDataOnServer) {
-    SetShown(signInButton, false);
-    SetShown(alreadySignedInButton, false);
+    SetShown(views.signInButton, false);
+    SetShown(views.alreadySignedInButton, false);
     if (hasDataOnServer)
         SetSignedInUI();
     else
@@ -25,13 +25,13 @@ void GoogleUIManager::InitUI(bool hasDataOnServer) {
 }
 
 void GoogleUIManager::SetSignedInUI() {
-    SetShown(signInButton, false);
-    SetShown(alreadySignedInButton, true);
+    SetShown(views.signInButton, false);
+    SetShown(views.alreadySignedInButton, true);
 }
 
 void GoogleUIManager::SetSignedOutUI() {
-    SetShown(signInButton, true);
-    SetShown(alreadySignedInButton, false);
+    SetShown(views.signInButton, true);
+    SetShown(views.alreadySignedInButton, false);
 }
 
 void GoogleUIManager::OnAlreadySignedInButtonClick() {

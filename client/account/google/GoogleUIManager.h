@@ -13,15 +13,23 @@ class GoogleUIManager : public Engine::Component {
 public:
     static constexpr const char* SignedInDialogKey = "dialog_popup_google_signed_in";
 
+    // The buttons the layout gives the manager.
+    struct Views {
+        Engine::Node* signInButton = nullptr;
+        Engine::Node* alreadySignedInButton = nullptr;
+    };
+
+    GoogleUIManager() = default;
+    explicit GoogleUIManager(const Views& views) : views(views) {}
+
     void InitUI(bool hasDataOnServer);
     void SetSignedInUI();
     void SetSignedOutUI();
     // Names the linked address in a dialog.
     void OnAlreadySignedInButtonClick();
 
-    // Set by the screen layout.
-    Engine::Node* signInButton = nullptr;
-    Engine::Node* alreadySignedInButton = nullptr;
+private:
+    Views views;
 };
 
 } // namespace Quillmere::Account

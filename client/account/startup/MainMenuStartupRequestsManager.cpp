@@ -17,11 +17,6 @@
 namespace Quillmere::Account {
 namespace {
 
-MainMenuStartupRequestsManager*& StoredInstance() {
-    static MainMenuStartupRequestsManager* instance = nullptr;
-    return instance;
-}
-
 bool Contains(const std::vector<ServerRequest>& list, const ServerRequest& entry) {
     return std::find(list.begin(), list.end(), entry) != list.end();
 }
@@ -43,17 +38,12 @@ T* Receiver(T* configured, const Engine::Component& owner) {
 
 } // namespace
 
-MainMenuStartupRequestsManager* MainMenuStartupRequestsManager::Instance() {
-    return StoredInstance();
-}
-
 void MainMenuStartupRequestsManager::Awake() {
-    StoredInstance() = this;
+    Slot::Register(this);
 }
 
 void MainMenuStartupRequestsManager::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
     // A menu left before its startup finished must not leave the flag standing for the next screen.
     if (ownsRunningFlag)
         StartupRequestsAreRunning = false;

@@ -5,6 +5,7 @@
 
 #include "client/account/startup/ServerRequest.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "messages/ConnectionMessages.h"
 
 #include <vector>
@@ -32,7 +33,8 @@ public:
     // True from the start of the queue until the finishing job ends.
     static inline bool StartupRequestsAreRunning = false;
     // The manager of the current main menu, or null.
-    static MainMenuStartupRequestsManager* Instance();
+    using Slot = Engine::SingletonSlot<MainMenuStartupRequestsManager, Engine::SingletonPolicy::KeepLatest>;
+    static MainMenuStartupRequestsManager* Instance() { return Slot::Instance(); }
 
     void SetReceivers(const Receivers& value) { receivers = value; }
     // Adds an entry to the queue that the next start builds; the finishing entry always stays last.

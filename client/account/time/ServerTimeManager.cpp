@@ -40,7 +40,7 @@ std::optional<Engine::DateTime> ServerTimeManager::Parse(std::string_view dateTi
 Engine::DateTime ServerTimeManager::ConvertStringToDateTime(std::string_view dateTimeString) {
     if (std::optional<Engine::DateTime> value = Parse(dateTimeString))
         return *value;
-    Log::Warning("ServerTimeManager: \"" + std::string(dateTimeString) +
+    Log::Warning("ServerTimeManager: \"" + Log::Printable(dateTimeString) +
                  "\" is not a server date-time; it stands for the year-1 placeholder");
     return Engine::DateTime{};
 }
@@ -49,7 +49,7 @@ void ServerTimeManager::Initialize(std::string_view serverTime, Engine::Duration
     const std::optional<Engine::DateTime> stamp = Parse(serverTime);
     if (!stamp) {
         // A placeholder stamp would shift every later conversion by some two thousand years.
-        Log::Warning("ServerTimeManager: the server's time \"" + std::string(serverTime) +
+        Log::Warning("ServerTimeManager: the server's time \"" + Log::Printable(serverTime) +
                      "\" is not a server date-time; the clock difference is left as it was");
         InstallDateTimeHook();
         return;

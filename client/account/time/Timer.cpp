@@ -76,10 +76,10 @@ Engine::Duration Timer::RemainingTime() const {
 
 Engine::Routine Timer::Countdown() {
     const Engine::DateTime now = Engine::Clock::LocalNow();
-    // Whole seconds, rounded up: the text then never reads 00:00:00 while counting, and the end action never
-    // runs before the end moment (the server refuses what is asked early).
-    remainingTime = now < endDateTime ? std::chrono::ceil<std::chrono::seconds>(endDateTime - now)
-                                      : Engine::Duration::zero();
+    // The exact time left, part-second included: the text drops the part (2.5 s reads 00:00:02, then 01, then
+    // 00 for the last half second), and the count still ends only once the end moment has passed, so the end
+    // action never runs before it (the server refuses what is asked early).
+    remainingTime = now < endDateTime ? endDateTime - now : Engine::Duration::zero();
     while (remainingTime > Engine::Duration::zero()) {
         ShowRemainingTime();
         co_await Engine::WaitSeconds(waitForOneSecond);

@@ -39,7 +39,8 @@ public:
     // endDateTime minus the current local time; negative once the end has passed.
     Engine::Duration RemainingTime() const;
 
-    // "hh:mm:ss" of a positive time span: hours below one day, minutes and seconds, two digits each.
+    // "hh:mm:ss" of a positive time span: hours below one day, minutes and seconds, two digits each; a part
+    // second is dropped.
     static std::string FormatRemainingTime(Engine::Duration remaining);
 
     // Configuration by the screen layout.

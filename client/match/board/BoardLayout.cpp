@@ -47,7 +47,7 @@ void BuildTile(Engine::Node& tiles, Side side, int index) {
     const float press = BoardLayout::PushDownSeconds;
     auto* tileAnim = tile->AddComponent<Engine::Animator>();
     tileAnim->AddState(ClipKit::Clip(Tile::PushDownState, press,
-        {ClipKit::Press(*tile, press, 0.85f), ClipKit::ShowBetween(*highlight, 0, press, press)}));
+        {ClipKit::Press(*tile, press, 0.85f), ClipKit::ShowBetween(*highlight, 0, press * 0.9f, press)}));
     tileAnim->AddState(ClipKit::Clip(Tile::PushDownNoHighlightState, press, {ClipKit::Press(*tile, press, 0.92f)}));
 
     const float show = BoardLayout::DestinationSeconds;
@@ -58,7 +58,7 @@ void BuildTile(Engine::Node& tiles, Side side, int index) {
                 {{0, {0, 0, 1}}, {show * 0.7f, {1.15f, 1.15f, 1}}, {show, Engine::Vec3::One()}})}));
     markerAnim->AddState(ClipKit::Clip(Tile::DestinationOutroState, show,
         {ClipKit::Track(*ring, ClipKit::Property::Scale, {{0, Engine::Vec3::One()}, {show, {0, 0, 1}}}),
-            ClipKit::Track(*ring, ClipKit::Property::Active, {{0, {1, 0, 0}}, {show - 0.001f, {1, 0, 0}}, {show, {0, 0, 0}}})}));
+            ClipKit::ShowBetween(*ring, 0, show * 0.9f, show)}));
 
     tile->AddComponent<Tile>();
 }

@@ -14,17 +14,15 @@ Engine::AnimationTrack Track(Engine::Node& target, Property which, std::vector<s
 }
 
 Engine::AnimationTrack ShowBetween(Engine::Node& target, float from, float to, float length) {
+    // A visibility key holds from its time (exclusive) to the next key's (inclusive); the first one also
+    // holds at time 0.
     const Engine::Vec3 on{1, 0, 0}, off{0, 0, 0};
     std::vector<std::pair<float, Engine::Vec3>> keys;
     keys.push_back({0, from <= 0 ? on : off});
-    if (from > 0) {
-        keys.push_back({from - 0.0001f, off});
+    if (from > 0)
         keys.push_back({from, on});
-    }
-    if (to < length) {
-        keys.push_back({to, on});
-        keys.push_back({to + 0.0001f, off});
-    }
+    if (to < length)
+        keys.push_back({to, off});
     keys.push_back({length, to < length ? off : on});
     return Track(target, Property::Active, std::move(keys));
 }

@@ -15,7 +15,7 @@ using Property = Engine::AnimationTrack::Property;
 
 // Keys given as (time, value) pairs.
 Engine::AnimationTrack Track(Engine::Node& target, Property which, std::vector<std::pair<float, Engine::Vec3>> keys);
-// The node is shown from `from` to `to` (a visibility track).
+// The node is shown from `from` to `to` and hidden outside; `to` at or past `length` keeps it shown at the end.
 Engine::AnimationTrack ShowBetween(Engine::Node& target, float from, float to, float length);
 // The node stays hidden for the whole clip.
 Engine::AnimationTrack Hide(Engine::Node& target, float length);

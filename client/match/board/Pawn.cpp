@@ -53,6 +53,15 @@ void Pawn::MarkLap() {
 }
 
 Engine::Routine Pawn::MovePawnSteps() {
+    if (remainingSteps <= 0 && !isAfterPlayerBack) {
+        // A die of no steps (the value comes from the server) would leave the walk unreported and the local
+        // player without new dice; it is reported as ended on the next frame, after the pick has been sent.
+        Log::Warning("Pawn>MovePawnSteps: " + std::string(SideName(views.side)) + " asked to walk " +
+                     std::to_string(remainingSteps) + " steps");
+        co_await Engine::NextFrame();
+        EndMove();
+        co_return;
+    }
     while (true) {
         if (remainingSteps <= 0)
             co_return;

@@ -19,18 +19,21 @@ namespace {
 constexpr float PairY = -4.6f;
 constexpr float DieOffsetX = 0.6f;
 constexpr Engine::Vec2 DieSize{0.9f, 0.9f};
-constexpr Engine::Vec2 FaceSize{0.7f, 0.7f};
+constexpr Engine::Vec2 FaceSize{0.84f, 0.84f};
 // The share of a face clip during which the die tumbles through random-looking faces before it settles.
 constexpr float TumbleShare = 0.7f;
 
-std::string FaceSprite(int value) { return "dice_" + std::to_string(value); }
+// The die pictures of the front end ("die_1" .. "die_6"); a value without one draws as the placeholder.
+std::string FaceSprite(int value) { return "die_" + std::to_string(value); }
 
 // One die: body, face picture, tap target and a face state for every value.
 Engine::Node* BuildDie(Engine::Node& pair, const char* name, float x, Dice& dice, int id) {
     Engine::Image* body = BoardKit::ColorBox(&pair, name, {x, 0, 0}, DieSize, Ui::Theme::DieBody);
     body->SetRaycastTarget(true);
     Engine::Node* die = body->GetNode();
-    Engine::Image* face = BoardKit::ColorBox(die, "Face", {0, 0, -0.05f}, FaceSize, Ui::Theme::DieFace);
+    // The face is the whole die picture, untinted; it starts on one pip.
+    Engine::Image* face = BoardKit::ColorBox(die, "Face", {0, 0, -0.05f}, FaceSize, Ui::Theme::Text);
+    face->SetSprite(Engine::MakeSprite(FaceSprite(1)));
 
     auto* anim = die->AddComponent<Engine::Animator>();
     const float length = DiceLayout::FaceSeconds;

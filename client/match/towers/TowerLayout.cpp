@@ -57,7 +57,8 @@ TowerLayout::Result TowerLayout::Build(Engine::Node& parent, Side side) {
     Result result;
 
     Engine::Image* body = BoardKit::ColorBox(&parent, side == Side::Down ? TowerDownName : TowerUpName,
-        {TowerX, PieceY * flip, -0.5f}, TowerSize, Ui::Theme::TowerBody);
+        {TowerX, PieceY * flip, -0.5f}, TowerSize, Ui::Theme::Text);
+    body->SetSprite(Engine::MakeSprite("tower"));
     Engine::Node* towerNode = body->GetNode();
     Engine::Node* commander = BoardKit::ColorBox(towerNode, CommanderPath, {0, 0.95f * flip, -0.1f}, CommanderSize, Ui::Theme::Commander)->GetNode();
     Engine::Node* turret = BoardKit::Box(towerNode, TurretPath, {0, 0.6f * flip, -0.2f}, {0, 0});
@@ -135,13 +136,15 @@ Engine::Node* TowerLayout::BuildPopTemplate(Engine::Node& parent, bool isHeal) {
 Engine::Node* TowerLayout::BuildChargeEffectTemplate(Engine::Node& parent) {
     Engine::Node* node = BoardKit::Template(&parent, "BoosterChargeEffect");
     BoardKit::ColorBox(node, "Glow", {0, 0, 0.05f}, {0.8f, 0.8f}, Ui::Theme::Accent);
-    Engine::Image* die = BoardKit::ColorBox(node, "Die", {}, {0.55f, 0.55f}, Ui::Theme::DieBody);
+    Engine::Image* die = BoardKit::ColorBox(node, "Die", {}, {0.55f, 0.55f}, Ui::Theme::Text);
     auto* flight = node->AddComponent<MoveAndScaleWithTween>();
     flight->moveTime = ChargeFlightSeconds;
     flight->scaleCurve = std::make_shared<const Engine::AnimationCurve>(Engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
     flight->diceImg = die;
-    for (int value = 0; value <= 6; ++value)
-        flight->diceSprites.push_back(Engine::MakeSprite("dice_" + std::to_string(value)));
+    // Indexed by die value; there is no picture of a 0.
+    flight->diceSprites.push_back(nullptr);
+    for (int value = 1; value <= 6; ++value)
+        flight->diceSprites.push_back(Engine::MakeSprite("die_" + std::to_string(value)));
     return node;
 }
 

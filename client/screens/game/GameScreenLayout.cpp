@@ -15,6 +15,7 @@
 #include "client/match/towers/TowerLayout.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/DrawLayer.h"
@@ -138,7 +139,7 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     controller->SetViews(views);
     gameplay->AddComponent<GameplayNetwork>();
 
-    Services::DialogPopupManager::Build(&screenRoot);
+    Ui::DialogPopupLayout::Build(&screenRoot);
     game->SetActive(true);
     return controller;
 }

@@ -8,12 +8,6 @@
 
 namespace Quillmere::Services {
 
-namespace {
-
-AnalyticsManager* instance = nullptr;
-
-} // namespace
-
 const char* AnalyticsManager::GAItemTypesName(GAItemTypes itemType) {
     switch (itemType) {
     case GAItemTypes::Extra: return "Extra";
@@ -44,11 +38,8 @@ Platform::AnalyticsService* AnalyticsManager::Service() const {
     return service ? service : Platform::Services::Current().Analytics;
 }
 
-AnalyticsManager* AnalyticsManager::Instance() { return instance; }
-
 void AnalyticsManager::Awake() {
-    if (!instance)
-        instance = this;
+    Slot::Register(this);
     Platform::AnalyticsService* analytics = Service();
     if (!analytics) {
         Log::Warning("AnalyticsManager has no analytics service; no event will be reported");
@@ -61,13 +52,12 @@ void AnalyticsManager::Awake() {
 void AnalyticsManager::Start() {
     // Moved at the first frame rather than in Awake, which may run while the screen's tree is being walked.
     Engine::World* world = GetWorld();
-    if (instance == this && world && !GetNode()->IsDescendantOf(world->PersistentRoot()))
+    if (Instance() == this && world && !GetNode()->IsDescendantOf(world->PersistentRoot()))
         world->MakePersistent(GetNode());
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Slot::Clear(this);
 }
 
 void AnalyticsManager::DesignEvent(const std::string& s) {

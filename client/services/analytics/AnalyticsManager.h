@@ -5,6 +5,7 @@
 // and lives on across screen switches; a later one initialises the service again but stays on its screen.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "messages/ConnectionMessages.h"
 
 #include <cstdint>
@@ -35,7 +36,9 @@ public:
     // Reports through `service`, which must outlive the manager. Without any service every report is a no-op.
     AnalyticsManager(Platform::AnalyticsService* service, Models::Market market);
 
-    static AnalyticsManager* Instance();
+    // The first manager created that still lives, or null.
+    using Slot = Engine::SingletonSlot<AnalyticsManager, Engine::SingletonPolicy::KeepFirstIgnoreLater>;
+    static AnalyticsManager* Instance() { return Slot::Instance(); }
 
     void DesignEvent(const std::string& s);
     // An amount of zero or less sends nothing.

@@ -10,22 +10,18 @@ namespace Quillmere::Services {
 
 namespace {
 
-AudioManager* instance = nullptr;
-
 const std::string& ActiveScreenName(Engine::World* world) {
     return world ? world->GetScreens().ActiveName() : Engine::Screens::ActiveName();
 }
 
 } // namespace
 
-AudioManager* AudioManager::Instance() { return instance; }
-
 AudioManager::AudioManager() : sfxMixer(&AudioChannels::Effects()) {
     music.SetOutput(&AudioChannels::Music());
     sfx.SetOutput(sfxMixer);
 }
 
-void AudioManager::Awake() { instance = this; }
+void AudioManager::Awake() { Slot::Register(this); }
 
 void AudioManager::Start() {
     // The layout may have chosen another effects group after the manager was created.
@@ -35,8 +31,7 @@ void AudioManager::Start() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Slot::Clear(this);
 }
 
 Engine::Routine AudioManager::ScreenStart() {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/time/Routine.h"
 #include "messages/MatchMessages.h"
 
@@ -27,7 +28,8 @@ public:
     static constexpr int StingMilliseconds = 2000;
 
     // The manager of the current screen, or null.
-    static AudioManager* Instance();
+    using Slot = Engine::SingletonSlot<AudioManager, Engine::SingletonPolicy::KeepLatest>;
+    static AudioManager* Instance() { return Slot::Instance(); }
 
     AudioManager();
 

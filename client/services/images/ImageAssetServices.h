@@ -3,10 +3,11 @@
 // those of the process (Platform::Services::Current(), filled by the executable), so the executable sets
 // up nothing for the cache alone. Loads started without them end on the error path.
 
+#include "platform/picture/Picture.h"
+
 namespace Quillmere::Platform {
 class DataFiles;
 class HttpClient;
-class PictureDecoder;
 }
 
 namespace Quillmere::Services {

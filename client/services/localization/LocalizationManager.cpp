@@ -12,7 +12,6 @@ namespace Quillmere::Services {
 namespace {
 
 struct State {
-    LocalizationManager* instance = nullptr;
     LocalizedLanguage currentLanguage = LocalizedLanguage::Farsi;
     bool isInitialized = false;
     std::unique_ptr<CSVLoader> csvLoader;
@@ -33,15 +32,12 @@ std::string Find(const std::unordered_map<std::string, std::string>& texts, std:
 
 } // namespace
 
-LocalizationManager* LocalizationManager::Instance() { return Shared().instance; }
-
 LocalizedLanguage LocalizationManager::CurrentLanguage() { return Shared().currentLanguage; }
 
 bool LocalizationManager::IsInitialized() { return Shared().isInitialized; }
 
 void LocalizationManager::Awake() {
-    if (!Shared().instance)
-        Shared().instance = this;
+    Slot::Register(this);
     ReadLanguagePreference();
 }
 
@@ -53,8 +49,7 @@ void LocalizationManager::Start() {
 }
 
 void LocalizationManager::OnDestroy() {
-    if (Shared().instance == this)
-        Shared().instance = nullptr;
+    Slot::Clear(this);
 }
 
 void LocalizationManager::ReadLanguagePreference() {

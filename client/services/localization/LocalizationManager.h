@@ -8,6 +8,7 @@
 #include "client/services/localization/FontAssetDetails.h"
 #include "client/services/localization/LocalizedLanguage.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ public:
     static constexpr const char* LanguagePreferenceKey = "Language";
 
     // The first manager created; null when none lives.
-    static LocalizationManager* Instance();
+    using Slot = Engine::SingletonSlot<LocalizationManager, Engine::SingletonPolicy::KeepFirstIgnoreLater>;
+    static LocalizationManager* Instance() { return Slot::Instance(); }
 
     static LocalizedLanguage CurrentLanguage();
     // The text of `key` in the current language, or in `language`; empty when the key has none there.

@@ -19,6 +19,16 @@ constexpr float EnglishWordSpacing = 0;
 
 std::size_t Index(LocalizedLanguage language) { return static_cast<std::size_t>(LanguageIndex(language)); }
 
+Engine::GridLayoutGroup::Corner EngineCorner(GridStartCorner corner) {
+    switch (corner) {
+    case GridStartCorner::UpperLeft: return Engine::GridLayoutGroup::Corner::UpperLeft;
+    case GridStartCorner::UpperRight: return Engine::GridLayoutGroup::Corner::UpperRight;
+    case GridStartCorner::LowerLeft: return Engine::GridLayoutGroup::Corner::LowerLeft;
+    case GridStartCorner::LowerRight: return Engine::GridLayoutGroup::Corner::LowerRight;
+    }
+    return Engine::GridLayoutGroup::Corner::UpperLeft;
+}
+
 bool IsKnownLanguage(LocalizedLanguage language) {
     return language == LocalizedLanguage::English || language == LocalizedLanguage::Farsi;
 }
@@ -107,7 +117,7 @@ void Localize::ApplyLocalization(LocalizedLanguage languageIndex, bool editMode)
         return;
     case TargetComponent::GridLayout:
         if (auto* grid = GetComponent<Engine::GridLayoutGroup>()) {
-            // FIXME: the engine's grid fills from the top-left only; StartCorner is kept for when it can start elsewhere.
+            grid->SetStartCorner(EngineCorner(GridLayoutProperties[index].StartCorner));
             grid->SetChildAlignment(GridLayoutProperties[index].ChildAlignment);
         }
         return;

@@ -13,7 +13,6 @@ namespace Quillmere::Services {
 
 namespace {
 
-LocalNotificationManager* instance = nullptr;
 // Per run of the app, not per manager: the main menu may bring a new manager each time it loads.
 bool notifsAreSet = false;
 
@@ -23,14 +22,12 @@ std::string BlankIfEmpty(const std::string& text) { return text.empty() ? std::s
 
 LocalNotificationManager::LocalNotificationManager(Platform::NotificationService* service) : service(service) {}
 
-LocalNotificationManager* LocalNotificationManager::Instance() { return instance; }
-
 bool LocalNotificationManager::NotifsAreSet() { return notifsAreSet; }
 
 void LocalNotificationManager::ResetRunForTests() { notifsAreSet = false; }
 
 void LocalNotificationManager::Awake() {
-    instance = this;
+    Slot::Register(this);
     subscribedWorld = GetWorld();
     if (subscribedWorld)
         screenLoadedSubscription = subscribedWorld->GetScreens().OnScreenLoaded().Subscribe(
@@ -52,8 +49,7 @@ void LocalNotificationManager::OnDestroy() {
     if (subscribedWorld)
         subscribedWorld->GetScreens().OnScreenLoaded().Unsubscribe(screenLoadedSubscription);
     subscribedWorld = nullptr;
-    if (instance == this)
-        instance = nullptr;
+    Slot::Clear(this);
 }
 
 void LocalNotificationManager::OnScreenLoaded(const std::string& screenName) {

@@ -7,6 +7,7 @@
 #include "client/services/localization/LocalizationKey.h"
 #include "engine/time/Clock.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "platform/notifications/LocalNotification.h"
 
 #include <chrono>
@@ -42,7 +43,9 @@ public:
     // (and that is logged).
     explicit LocalNotificationManager(Platform::NotificationService* service);
 
-    static LocalNotificationManager* Instance();
+    // The latest manager created that still lives, or null.
+    using Slot = Engine::SingletonSlot<LocalNotificationManager, Engine::SingletonPolicy::KeepLatest>;
+    static LocalNotificationManager* Instance() { return Slot::Instance(); }
 
     // `readyDateTime` is a local date-time; the notice is shown after readyDateTime - now.
     void SetWheelOfFortuneNotif(const Engine::DateTime& readyDateTime);

@@ -9,15 +9,7 @@
 
 namespace Quillmere::Services {
 
-namespace {
-
-AvatarManager* instance = nullptr;
-
-} // namespace
-
-AvatarManager* AvatarManager::Instance() { return instance; }
-
-void AvatarManager::Awake() { instance = this; }
+void AvatarManager::Awake() { Slot::Register(this); }
 
 void AvatarManager::Start() {
     // Moved here rather than in Awake: Awake may run while the new screen's tree is being walked, and the
@@ -28,8 +20,7 @@ void AvatarManager::Start() {
 }
 
 void AvatarManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Slot::Clear(this);
 }
 
 Engine::SpriteRef AvatarManager::GetSpriteByID(std::int32_t id) const {

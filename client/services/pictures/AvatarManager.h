@@ -3,6 +3,7 @@
 // root at its first frame, so that the pictures outlive the screen that brought them.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/ui/Sprite.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace Quillmere::Services {
 class AvatarManager : public Engine::Component {
 public:
     // The latest manager created that still lives, or null.
-    static AvatarManager* Instance();
+    using Slot = Engine::SingletonSlot<AvatarManager, Engine::SingletonPolicy::KeepLatest>;
+    static AvatarManager* Instance() { return Slot::Instance(); }
 
     // Shows the avatar's picture in `img` (nothing happens for a null image).
     void SetAvatarImage(Engine::Image* img, std::int32_t id) const;

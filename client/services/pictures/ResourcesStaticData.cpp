@@ -9,8 +9,6 @@ namespace Quillmere::Services {
 
 namespace {
 
-ResourcesStaticData* instance = nullptr;
-
 ResourcesStaticData::PlayerBoostersSource& BoostersSource() {
     static ResourcesStaticData::PlayerBoostersSource source;
     return source;
@@ -18,15 +16,12 @@ ResourcesStaticData::PlayerBoostersSource& BoostersSource() {
 
 } // namespace
 
-ResourcesStaticData* ResourcesStaticData::Instance() { return instance; }
-
 void ResourcesStaticData::SetPlayerBoostersSource(PlayerBoostersSource source) { BoostersSource() = std::move(source); }
 
-void ResourcesStaticData::Awake() { instance = this; }
+void ResourcesStaticData::Awake() { Slot::Register(this); }
 
 void ResourcesStaticData::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Slot::Clear(this);
 }
 
 Engine::SpriteRef ResourcesStaticData::GetBoosterSprite(std::int32_t boosterID, bool isActive, bool isUnlocked) const {

@@ -7,6 +7,7 @@
 #include "client/services/pictures/BoosterSprites.h"
 #include "client/services/pictures/BundleBoosterSprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/ui/Sprite.h"
 #include "messages/MenuMessages.h"
 
@@ -23,7 +24,8 @@ public:
     using PlayerBoostersSource = std::function<const Models::PlayerBoostersData*()>;
 
     // The catalogue of the current screen, or null.
-    static ResourcesStaticData* Instance();
+    using Slot = Engine::SingletonSlot<ResourcesStaticData, Engine::SingletonPolicy::KeepLatest>;
+    static ResourcesStaticData* Instance() { return Slot::Instance(); }
     // Process-wide, so that screens without the booster collection still find the last catalogue received.
     static void SetPlayerBoostersSource(PlayerBoostersSource source);
 

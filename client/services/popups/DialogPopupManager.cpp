@@ -2,7 +2,6 @@
 
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/Localize.h"
-#include "client/services/popups/DialogPopupLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
@@ -16,11 +15,6 @@ constexpr const char* StartState = "Start";
 constexpr const char* CloseState = "Close";
 constexpr const char* HideConnectionLostStep = "HideConnectionLost";
 
-DialogPopupManager*& StoredInstance() {
-    static DialogPopupManager* instance = nullptr;
-    return instance;
-}
-
 void SetShown(Engine::Node* node, bool shown) {
     if (node)
         node->SetActive(shown);
@@ -33,25 +27,17 @@ void PlayIfPresent(Engine::Animator* animator, const char* state) {
 
 } // namespace
 
-DialogPopupManager* DialogPopupManager::Instance() {
-    if (StoredInstance())
-        return StoredInstance();
+DialogPopupManager* DialogPopupManager::FindOnScreen() {
     Engine::World* world = Engine::World::Current();
     return world ? world->ScreenRoot().GetComponentInChildren<DialogPopupManager>(true) : nullptr;
 }
 
-DialogPopupManager* DialogPopupManager::Build(Engine::Node* parent, int sortingOrder) {
-    return DialogPopupLayout::Build(parent, sortingOrder);
-}
-
 void DialogPopupManager::Awake() {
-    if (!StoredInstance())
-        StoredInstance() = this;
+    Slot::Register(this);
 }
 
 void DialogPopupManager::OnDestroy() {
-    if (StoredInstance() == this)
-        StoredInstance() = nullptr;
+    Slot::Clear(this);
     Popup::OnDestroy();
 }
 

@@ -3,6 +3,7 @@
 // loading and connection-lost indicators. Showing a message replaces the one shown, with its actions.
 
 #include "client/services/popups/Popup.h"
+#include "engine/scene/SingletonSlot.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +24,7 @@ public:
     using Action = std::function<void()>;
     using ReplaceStrings = std::vector<std::string>;
 
-    // The views the layout gives the dialog.
+    // The views the layout (Ui::DialogPopupLayout) gives the dialog before it is first shown.
     struct Views {
         Engine::Node* LoadingIndicator = nullptr;
         Engine::Node* ConnectionLost = nullptr;
@@ -38,10 +39,12 @@ public:
 
     static constexpr float ConnectionLostHideDelay = 0.25f;
 
-    // The stored instance, or the one on the current screen, or null.
-    static DialogPopupManager* Instance();
-    // Creates the dialog's nodes and components under `parent` (a screen root) on its own draw layer.
-    static DialogPopupManager* Build(Engine::Node* parent, int sortingOrder = 100);
+    // The first dialog created that still lives; while none is registered, the one on the current screen
+    // (also an inactive one), found by FindOnScreen; or null. A later dialog stays unregistered.
+    static DialogPopupManager* FindOnScreen();
+    using Slot = Engine::SingletonSlot<DialogPopupManager, Engine::SingletonPolicy::KeepFirstIgnoreLater,
+        &DialogPopupManager::FindOnScreen>;
+    static DialogPopupManager* Instance() { return Slot::Instance(); }
 
     // NOTE: write ShowMessageWithCloseButton(key) rather than (key, {}): an empty brace list fits both the
     // action and the replacement strings.

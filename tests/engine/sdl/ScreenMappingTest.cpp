@@ -32,9 +32,11 @@ TEST(ScreenMapping, ScreenOriginIsBottomLeftAndOutputOriginTopLeft) {
     EXPECT_EQ(mapping.ToOutput({1080, 1920}), (Vec2{810, 0}));
     EXPECT_EQ(mapping.ToScreen({270, 960}), (Vec2{0, 0}));
     EXPECT_EQ(mapping.ToScreen({540, 480}), (Vec2{540, 960}));
-    const Affine2D affine = mapping.ScreenToOutput();
-    for (Vec2 p : {Vec2{0, 0}, Vec2{100, 1500}, Vec2{1080, 1920}})
-        EXPECT_EQ(affine.Apply(p), mapping.ToOutput(p));
+    const Affine affine = mapping.ScreenToOutput();
+    for (Vec2 p : {Vec2{0, 0}, Vec2{100, 1500}, Vec2{1080, 1920}}) {
+        const Vec3 q = affine.Apply({p.x, p.y, 0});
+        EXPECT_EQ((Vec2{q.x, q.y}), mapping.ToOutput(p));
+    }
     EXPECT_TRUE(mapping.OnScreen({540, 480}));
     EXPECT_FALSE(mapping.OnScreen({100, 480}));  // on the left bar
 }

@@ -8,8 +8,8 @@
 namespace Quillmere::Account::Testing {
 namespace {
 
-constexpr const char* PolicyPopup = LoadingScreenLayout::PolicyPopupName;
-constexpr const char* UpdatePopup = LoadingScreenLayout::UpdatePopupName;
+constexpr const char* PolicyPopup = LoadingViewLayout::PolicyPopupName;
+constexpr const char* UpdatePopup = LoadingViewLayout::UpdatePopupName;
 
 TEST_F(LoadingTest, RequestCarriesTheDeviceTheBuildAndTheCountry) {
     env.device.Identifier = "device-7";
@@ -31,8 +31,8 @@ TEST_F(LoadingTest, RequestCarriesTheDeviceTheBuildAndTheCountry) {
     EXPECT_EQ(request->Country, "Iran");
     EXPECT_EQ(env.Lines(Log::Level::Debug, ">>>> AuthenticateRequest "),
               std::vector<std::string>{">>>> AuthenticateRequest Myket"});
-    EXPECT_EQ(TextOf(LoadingScreenLayout::ProgressTextName), "authenticating...");
-    EXPECT_EQ(TextOf(LoadingScreenLayout::PercentTextName), "60%");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticating...");
+    EXPECT_EQ(TextOf(LoadingViewLayout::PercentTextName), "60%");
 }
 
 TEST_F(LoadingTest, SuccessStoresTheProfileStartsTheServicesAndEntersTheMenuAfterOneSecond) {
@@ -61,8 +61,8 @@ TEST_F(LoadingTest, SuccessStoresTheProfileStartsTheServicesAndEntersTheMenuAfte
     EXPECT_EQ(internet->Configuration().PingTimeoutMilliseconds, 3000);
     EXPECT_EQ(internet->Configuration().IPs, std::vector<std::string>{"127.0.0.9"});
 
-    EXPECT_EQ(TextOf(LoadingScreenLayout::ProgressTextName), "authenticated");
-    EXPECT_EQ(TextOf(LoadingScreenLayout::PercentTextName), "100%");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticated");
+    EXPECT_EQ(TextOf(LoadingViewLayout::PercentTextName), "100%");
     StepSeconds(0.95);
     EXPECT_EQ(Engine::Screens::ActiveName(), "Loading");
     StepSeconds(0.1);
@@ -108,13 +108,13 @@ TEST_P(UpdateOfferTest, ShowsTheMessageOfTheLanguageAndLaterOnlyWhenNotForced) {
     Step();
 
     EXPECT_TRUE(Shown(UpdatePopup));
-    EXPECT_EQ(TextOf(LoadingScreenLayout::UpdateTextName), param.expectedText);
-    EXPECT_EQ(Shown(LoadingScreenLayout::UpdateLaterButtonName), param.laterShown);
+    EXPECT_EQ(TextOf(LoadingViewLayout::UpdateTextName), param.expectedText);
+    EXPECT_EQ(Shown(LoadingViewLayout::UpdateLaterButtonName), param.laterShown);
     // Nothing of the reply is used before the player leaves the popup.
     EXPECT_FALSE(Engine::Preferences::Shared().HasKey("PlayerID"));
     StepSeconds(2.0);
     EXPECT_EQ(Engine::Screens::ActiveName(), "Loading");
-    EXPECT_EQ(TextOf(LoadingScreenLayout::ProgressTextName), "authenticating...");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticating...");
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, UpdateOfferTest, ::testing::Values(
@@ -131,12 +131,12 @@ TEST_F(LoadingTest, LaterEntersTheMenuOnceWithTheSameReplyTimedAtTheClose) {
     env.sender.Answer(0, MakeAuthenticateResponse(AuthenticateResponseResult::NewerVersionAvailable));
     StepSeconds(4.0); // the player reads the popup; the round trip is measured when it is closed
 
-    ASSERT_TRUE(Click(LoadingScreenLayout::UpdateLaterButtonName));
-    EXPECT_TRUE(Click(LoadingScreenLayout::UpdateLaterButtonName)); // a second press while it closes
+    ASSERT_TRUE(Click(LoadingViewLayout::UpdateLaterButtonName));
+    EXPECT_TRUE(Click(LoadingViewLayout::UpdateLaterButtonName)); // a second press while it closes
     EXPECT_EQ(env.Count(Log::Level::Debug, "<< SuccessfullAuthentication"), 1);
     EXPECT_EQ(Engine::Preferences::Shared().GetInt("PlayerID"), 42);
     EXPECT_NEAR(static_cast<double>(ServerTimeManager::TimeDifferenceBetweenServerClient().count()), 2000.0, 40.0);
-    StepSeconds(LoadingScreenLayout::CloseSeconds + 0.05);
+    StepSeconds(LoadingViewLayout::CloseSeconds + 0.05);
     EXPECT_FALSE(Shown(UpdatePopup));
     StepSeconds(1.0);
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
@@ -161,13 +161,13 @@ TEST_F(LoadingTest, LoggedInByAnotherDeviceStaysAuthenticating) {
     StepSeconds(2.0);
 
     EXPECT_EQ(Engine::Screens::ActiveName(), "Loading");
-    EXPECT_EQ(TextOf(LoadingScreenLayout::ProgressTextName), "authenticating...");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticating...");
     EXPECT_FALSE(Shown(UpdatePopup));
     EXPECT_FALSE(Engine::Preferences::Shared().HasKey("PlayerID"));
 }
 
 TEST_F(LoadingTest, OnAnotherScreenAuthenticationUpdatesNoStatusAndSwitchesNothing) {
-    Engine::Screens::Register("Other", [](Engine::Node& root) { LoadingScreenLayout::Build(root); });
+    Engine::Screens::Register("Other", BuildLoadingWithoutServerManager);
     Engine::Screens::Load("Other");
     Step();
     AuthenticationManager::Instance()->Authenticate();
@@ -175,7 +175,7 @@ TEST_F(LoadingTest, OnAnotherScreenAuthenticationUpdatesNoStatusAndSwitchesNothi
     StepSeconds(2.0);
 
     EXPECT_EQ(Engine::Screens::ActiveName(), "Other");
-    EXPECT_EQ(TextOf(LoadingScreenLayout::ProgressTextName), "");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "");
     EXPECT_EQ(env.Count(Log::Level::Trace, "status "), 0);
     EXPECT_EQ(Engine::Preferences::Shared().GetInt("PlayerID"), 42);
 }
@@ -279,16 +279,16 @@ TEST_F(LoadingTest, AcceptingThePolicyStoresItClosesThePopupAndAuthenticatesOnce
     Step(2);
     ASSERT_TRUE(Shown(PolicyPopup));
 
-    ASSERT_TRUE(Click(LoadingScreenLayout::PolicyLinkButtonName));
+    ASSERT_TRUE(Click(LoadingViewLayout::PolicyLinkButtonName));
     EXPECT_EQ(env.opener.OpenedUrls(), std::vector<std::string>{AccountSettings::Current().PrivacyPolicyAddress});
     EXPECT_EQ(env.sender.Count(), 0);
 
-    ASSERT_TRUE(Click(LoadingScreenLayout::PolicyAcceptButtonName));
-    Click(LoadingScreenLayout::PolicyAcceptButtonName); // a second press while it closes
+    ASSERT_TRUE(Click(LoadingViewLayout::PolicyAcceptButtonName));
+    Click(LoadingViewLayout::PolicyAcceptButtonName); // a second press while it closes
     EXPECT_EQ(Engine::Preferences::Shared().GetInt("AcceptedGooglePlayPolicy"), 1);
     EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"AuthenticateRequest"});
     EXPECT_TRUE(Find(PolicyPopup)->GetComponent<Engine::Animator>()->WasStarted("Close"));
-    StepSeconds(LoadingScreenLayout::CloseSeconds + 0.05);
+    StepSeconds(LoadingViewLayout::CloseSeconds + 0.05);
     EXPECT_FALSE(Shown(PolicyPopup));
 }
 
@@ -297,7 +297,7 @@ TEST_F(LoadingTest, AcceptedPolicyIsSkippedWhenTheLoadingScreenOpensAgain) {
     OpenLoading(Market::GooglePlayStore);
     ConnectionUp();
     Step(2);
-    ASSERT_TRUE(Click(LoadingScreenLayout::PolicyAcceptButtonName));
+    ASSERT_TRUE(Click(LoadingViewLayout::PolicyAcceptButtonName));
 
     OpenLoading(Market::GooglePlayStore);
     ConnectionUp();

@@ -1,19 +1,21 @@
 #pragma once
-// A headless world with the "Loading" screen built from its layout (without the server manager), the
-// platform fakes, the scripted send path and an empty "MainMenu" screen to switch to.
+// A headless world with a "Loading" screen of its own (the loading screen's features without the server
+// manager), the platform fakes, the scripted send path and an empty "MainMenu" screen to switch to.
 
 #include "AccountTestKit.h"
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/auth/AuthenticationManager.h"
 #include "client/account/auth/LoadingScreen.h"
-#include "client/account/auth/LoadingScreenLayout.h"
+#include "client/account/auth/LoadingViewLayout.h"
 #include "client/account/connection/ClientSettings.h"
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/LocationChecker.h"
+#include "client/account/connection/ManualConnectLayout.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -45,6 +47,17 @@ inline Models::AuthenticateResponse MakeAuthenticateResponse(AuthenticateRespons
     return res;
 }
 
+// The loading screen's features as the screen composes them, but without the server manager, so that the
+// tests drive the connection lifecycle's calls themselves.
+inline void BuildLoadingWithoutServerManager(Engine::Node& root) {
+    const LoadingViewLayout::Built view = LoadingViewLayout::Build(root);
+    ManualConnectLayout::Build(*view.Canvas);
+    Engine::Node* managers = root.CreateChild("Managers");
+    managers->CreateChild("LocationChecker")->AddComponent<LocationChecker>();
+    managers->CreateChild("AuthenticationManager")->AddComponent<AuthenticationManager>(ClientSettings::Current().Market);
+    Ui::DialogPopupLayout::Build(&root);
+}
+
 class LoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,8 +74,7 @@ protected:
             adNetworkOrders.push_back(order);
         };
         world.GetClock().UseVirtualNow(Engine::DateTime{2030, 1, 1, 12, 0, 0});
-        LoadingScreenLayout::SetConnectionSetup(nullptr);
-        LoadingScreenLayout::Register();
+        Engine::Screens::Register("Loading", BuildLoadingWithoutServerManager);
         Engine::Screens::Register("MainMenu", [](Engine::Node&) {});
     }
 
@@ -70,7 +82,6 @@ protected:
         AuthenticationManager::AdNetworksInitialize = nullptr;
         ClientSettings::Reset();
         LoadingFlow::ResetBuildMarket();
-        LoadingScreenLayout::SetConnectionSetup(nullptr);
     }
 
     void OpenLoading(Market market) {
@@ -79,7 +90,7 @@ protected:
         ClientSettings::Use(settings);
         Engine::Screens::Load("Loading");
         Step();
-        screen = LoadingScreen::instance;
+        screen = LoadingScreen::Instance();
         ASSERT_NE(screen, nullptr);
     }
 

@@ -9,6 +9,12 @@
 namespace Quillmere::Account::Testing {
 namespace {
 
+// The manual-connect controls sit on the loading view's canvas.
+std::string OnCanvas(const char* path) { return std::string(LoadingViewLayout::CanvasName) + "/" + path; }
+const std::string IpInputPath = OnCanvas(ManualConnectLayout::IpInputName);
+const std::string PortInputPath = OnCanvas(ManualConnectLayout::PortInputName);
+const std::string ConnectButtonPath = OnCanvas(ManualConnectLayout::ConnectButtonName);
+
 struct PercentCase {
     float percent;
     const char* text;
@@ -34,22 +40,24 @@ TEST_F(LoadingTest, CreationCapsTheFrameRateKeepsTheScreenAwakeAndShowsTheVersio
 
     EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     EXPECT_EQ(Engine::Application::SleepTimeout(), Engine::Application::NeverSleep);
-    EXPECT_EQ(TextOf(LoadingScreenLayout::VersionTextName), "2.3.1");
+    EXPECT_EQ(TextOf(LoadingViewLayout::VersionTextName), "2.3.1");
     EXPECT_EQ(LoadingFlow::Current(), screen);
-    for (const char* popup : {LoadingScreenLayout::MaintenancePopupName, LoadingScreenLayout::PolicyPopupName,
-                              LoadingScreenLayout::UpdatePopupName, LoadingScreenLayout::IpInputName,
-                              LoadingScreenLayout::PortInputName, LoadingScreenLayout::ConnectButtonName})
+    for (const char* popup : {LoadingViewLayout::MaintenancePopupName, LoadingViewLayout::PolicyPopupName,
+                              LoadingViewLayout::UpdatePopupName, IpInputPath.c_str(),
+                              PortInputPath.c_str(), ConnectButtonPath.c_str()}) {
+        ASSERT_NE(Find(popup), nullptr) << popup;
         EXPECT_FALSE(Shown(popup)) << popup;
+    }
 }
 
 TEST_F(LoadingTest, StatusSetsTheTitleTheTextAndMovesTheBarInAFifthOfASecond) {
     OpenLoading(Market::CafeBazaar);
     screen->UpdateStatus("connecting...", 20);
     screen->UpdateStatus("connected", 40);
-    auto* fill = Find(LoadingScreenLayout::FillName)->GetComponent<Engine::Image>();
+    auto* fill = Find(LoadingViewLayout::FillName)->GetComponent<Engine::Image>();
 
-    EXPECT_EQ(TextOf(LoadingScreenLayout::ProgressTextName), "connected");
-    EXPECT_EQ(TextOf(LoadingScreenLayout::PercentTextName), "40%");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "connected");
+    EXPECT_EQ(TextOf(LoadingViewLayout::PercentTextName), "40%");
     EXPECT_EQ(env.Lines(Log::Level::Trace, "status "),
               (std::vector<std::string>{"status connecting... 20", "status connected 40"}));
     Step(3);
@@ -63,10 +71,10 @@ TEST_F(LoadingTest, MaintenanceShowsItsTextAndTracesIt) {
     OpenLoading(Market::CafeBazaar);
     LoadingFlow::Current()->ShowMaintenanceMessage("Back at noon");
 
-    EXPECT_TRUE(Shown(LoadingScreenLayout::MaintenancePopupName));
-    EXPECT_EQ(TextOf(LoadingScreenLayout::MaintenanceTextName), "Back at noon");
+    EXPECT_TRUE(Shown(LoadingViewLayout::MaintenancePopupName));
+    EXPECT_EQ(TextOf(LoadingViewLayout::MaintenanceTextName), "Back at noon");
     EXPECT_EQ(env.Lines(Log::Level::Trace, "maintenance "), std::vector<std::string>{"maintenance Back at noon"});
-    ASSERT_TRUE(Click(LoadingScreenLayout::QuitButtonName));
+    ASSERT_TRUE(Click(LoadingViewLayout::QuitButtonName));
     EXPECT_TRUE(Engine::Application::QuitRequested());
 }
 
@@ -94,11 +102,11 @@ TEST_P(StorePageTest, UpdateButtonOpensTheBuildsStoreAndLeavesThePopupOpen) {
     ConnectionUp();
     Step(2);
     if (param.market == Market::GooglePlayStore) {
-        ASSERT_TRUE(Click(LoadingScreenLayout::PolicyAcceptButtonName));
+        ASSERT_TRUE(Click(LoadingViewLayout::PolicyAcceptButtonName));
     }
     env.sender.Answer(0, MakeAuthenticateResponse(AuthenticateResponseResult::ForceUpdate));
 
-    ASSERT_TRUE(Click(LoadingScreenLayout::UpdateButtonName));
+    ASSERT_TRUE(Click(LoadingViewLayout::UpdateButtonName));
     const auto& opened = env.opener.OpenedUrls();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), param.openedAddress);
@@ -110,7 +118,7 @@ TEST_P(StorePageTest, UpdateButtonOpensTheBuildsStoreAndLeavesThePopupOpen) {
         EXPECT_TRUE(env.opener.StartedIntents().empty());
     }
     StepSeconds(1.0);
-    EXPECT_TRUE(Shown(LoadingScreenLayout::UpdatePopupName));
+    EXPECT_TRUE(Shown(LoadingViewLayout::UpdatePopupName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Markets, StorePageTest, ::testing::Values(

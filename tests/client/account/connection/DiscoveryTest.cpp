@@ -135,14 +135,30 @@ TEST_F(DiscoveryTest, EndpointsFallThroughOnErrorStatusAndTimeoutThenTheFallback
     }));
 }
 
-TEST_F(DiscoveryTest, QueryCarriesTheBuildMarketAndTheCurrentLanguageUnescaped) {
+TEST_F(DiscoveryTest, QueryCarriesTheBuildMarketAndTheCurrentLanguageWithEveryValueEscaped) {
     LoadingFlow::SetBuildMarket(Models::Market::GooglePlayStore);
     localization->SetLanguage(Services::LocalizedLanguage::Farsi);
-    device.Identifier = "id with space&more";
-    BuildManager();
-    ASSERT_EQ(http.RequestedUrls().size(), 1u);
-    EXPECT_EQ(http.RequestedUrls()[0],
-        Link(0) + "?version=1.2.3&market=GooglePlayStore&deviceId=id with space&more&lang=Farsi");
+    // Each device id would break or change the query if it went in as it is.
+    const struct {
+        const char* DeviceId;
+        const char* Written;
+    } cases[] = {
+        {"id with space", "id+with+space"},
+        {"dev&market=Myket", "dev%26market%3DMyket"},
+        {"cut#here", "cut%23here"},
+        {"{3}", "%7B3%7D"},
+    };
+    for (const auto& c : cases) {
+        device.Identifier = c.DeviceId;
+        const std::size_t before = http.RequestedUrls().size();
+        ServerManager* manager = BuildManager();
+        ASSERT_EQ(http.RequestedUrls().size(), before + 1) << c.DeviceId;
+        EXPECT_EQ(http.RequestedUrls().back(),
+            Link(0) + "?version=1.2.3&market=GooglePlayStore&deviceId=" + c.Written + "&lang=Farsi")
+            << c.DeviceId;
+        Engine::Node::Destroy(manager->GetNode());
+        world.StepFrame();
+    }
 }
 
 TEST_F(DiscoveryTest, FallbackProbesTheStoredAddress) {
@@ -242,6 +258,40 @@ TEST_F(DiscoveryTest, OnlyAsManyAddressesAsSlotsAreProbedAndBrokenEntriesAreSkip
     EXPECT_EQ(http.RequestedUrls()[1], Link(1) + Query);
 }
 
+TEST_F(DiscoveryTest, AListAskingForAnEndlessProbeWaitIsHeldToTheLongestWait) {
+    const std::uint16_t silent = UnusedLoopbackPort();
+    BuildManager();
+    ASSERT_TRUE(AnswerEndpoint(0,
+        MakeHttpResponse(200, ServerList({"127.0.0.1:" + std::to_string(silent)}, 2147483647))));
+    world.StepFrame();
+
+    StepSeconds(ServerManager::MaxProbeWaitSeconds - 0.5);
+    EXPECT_EQ(http.RequestedUrls().size(), 1u);
+    StepSeconds(1);
+    EXPECT_EQ(log.Count("IPs of this link did not work. Let's try the next one"), 1);
+    ASSERT_EQ(http.RequestedUrls().size(), 2u);
+}
+
+TEST_F(DiscoveryTest, AServerListLargerThanItsLimitIsRefusedAndTheNextEndpointAsked) {
+    BuildManager();
+    ASSERT_EQ(http.Requests()[0].MaxBodyBytes, ServerManager::ServerListMaxBodyBytes);
+    ASSERT_TRUE(AnswerEndpoint(0,
+        MakeHttpResponse(200, ServerList({"127.0.0.1:2023"}, 3) + std::string(ServerManager::ServerListMaxBodyBytes, ' '))));
+    world.StepFrame();
+    EXPECT_EQ(log.Count("This link did not work. Let's try the next one"), 1);
+    ASSERT_EQ(http.RequestedUrls().size(), 2u);
+}
+
+TEST_F(DiscoveryTest, AServerListIsLoggedOnOneLineAndCut) {
+    BuildManager();
+    const std::string forged = "{\"IP\": []}\n[error] forged line";
+    ASSERT_TRUE(AnswerEndpoint(0, MakeHttpResponse(200, forged + std::string(5000, 'x'))));
+    world.StepFrame();
+    // The newline is written as an escape, and only the first kilobyte of the body is kept.
+    const std::string shown = "{\"IP\": []}\\n[error] forged line" + std::string(Log::PrintableLimit - forged.size(), 'x');
+    EXPECT_EQ(log.Count(shown + "... (" + std::to_string(forged.size() + 5000) + " bytes)"), 1);
+}
+
 TEST_F(DiscoveryTest, TwoProbesAnsweringInOneFrameChooseTheFirstAndCloseEveryProbe) {
     ScriptedGamePeer first;
     ScriptedGamePeer second;
@@ -256,7 +306,7 @@ TEST_F(DiscoveryTest, TwoProbesAnsweringInOneFrameChooseTheFirstAndCloseEveryPro
     ServerIPConnection* slot1 = manager->ServerIPConnections()[1];
     first.ReleaseHeldPings();
     second.ReleaseHeldPings();
-    ASSERT_TRUE(WaitReal([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
         return slot0->Connection()->QueuedCallbacks() > 0 && slot1->Connection()->QueuedCallbacks() > 0;
     }));
     world.StepFrame(); // both answers are drained in this one frame

@@ -11,7 +11,7 @@
 #include "client/account/google/GoogleManager.h"
 #include "client/account/google/GoogleUIManager.h"
 #include "client/services/localization/Localize.h"
-#include "client/services/popups/DialogPopupLayout.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/ui/Button.h"
 #include "engine/scene/Node.h"
@@ -35,7 +35,7 @@ protected:
         LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
         Engine::Screens::Register("Menu", [this](Engine::Node& root) {
-            Services::DialogPopupManager::Build(&root);
+            Ui::DialogPopupLayout::Build(&root);
             manager = GoogleLinkLayout::Build(root);
         });
         Engine::Screens::Register("Loading", [](Engine::Node&) {});
@@ -59,23 +59,21 @@ protected:
     // The dialog's text, when the dialog is shown.
     std::string DialogText() {
         Services::DialogPopupManager* dialog = Services::DialogPopupManager::Instance();
-        Engine::Node* text = dialog->GetNode()->Find(Services::DialogPopupLayout::TextName);
+        Engine::Node* text = dialog->GetNode()->Find(Ui::DialogPopupLayout::TextName);
         if (!dialog->IsActive())
             return "<hidden>";
         return text->GetComponent<Engine::TextLabel>()->Text();
     }
-    std::string Localized(const char* key, const std::string& value = {}) {
+    // The key's text as a label shows it: each "@" of the table's text a line break.
+    std::string Localized(const char* key) {
         std::string text = LocalizationManager::GetLocalizedValue(key);
-        const auto hash = text.find('#');
-        if (hash != std::string::npos)
-            text.replace(hash, 1, value);
         std::replace(text.begin(), text.end(), '@', '\n');
         return text;
     }
 
     // Opens the popup (as the menu's save entry does) and presses its login button.
     void StartSignIn() {
-        world.Root().Find(GoogleLinkLayout::PopupWindowName)->SetActive(true);
+        world.Root().Find(GoogleLinkLayout::PopupRootName)->SetActive(true);
         Click(GoogleLinkLayout::LoginButtonName);
     }
 
@@ -87,10 +85,10 @@ protected:
 TEST_F(GoogleLinkTest, WithoutALinkTheMenuOffersTheSignInButtonWhichOpensThePopup) {
     EXPECT_TRUE(Shown(GoogleLinkLayout::SignInButtonName));
     EXPECT_FALSE(Shown(GoogleLinkLayout::AlreadySignedInButtonName));
-    EXPECT_FALSE(Shown(GoogleLinkLayout::PopupWindowName));
+    EXPECT_FALSE(Shown(GoogleLinkLayout::PopupRootName));
     EXPECT_EQ(GoogleManager::Instance(), manager);
     Click(GoogleLinkLayout::SignInButtonName);
-    EXPECT_TRUE(Shown(GoogleLinkLayout::PopupWindowName));
+    EXPECT_TRUE(Shown(GoogleLinkLayout::PopupRootName));
 }
 
 TEST_F(GoogleLinkTest, EmptyStoredAddressCountsAsNoLink) {
@@ -212,13 +210,8 @@ TEST_F(GoogleLinkTest, AfterALinkTheReopenedMenuNamesTheStoredAddress) {
     EXPECT_TRUE(Shown(GoogleLinkLayout::AlreadySignedInButtonName));
     EXPECT_FALSE(Shown(GoogleLinkLayout::SignInButtonName));
     Click(GoogleLinkLayout::AlreadySignedInButtonName);
-    // FIXME: the dialog turns every "@" into a line break, also inside the replacement strings, so the
-    // address is shown split in two lines; this checks what this part controls, the address handed over.
-    const std::string text = DialogText();
-    const std::string prefix = Localized("dialog_popup_google_signed_in", "");
-    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-    EXPECT_NE(text.find("player"), std::string::npos);
-    EXPECT_NE(text.find("example.com"), std::string::npos);
+    // The whole address, "@" and all: line breaks come from the table's text only.
+    EXPECT_EQ(DialogText(), "Your progress is saved to the Google account player@example.com");
 }
 
 TEST_F(GoogleLinkTest, ConfigurationIsBuiltOnceForEverySignIn) {

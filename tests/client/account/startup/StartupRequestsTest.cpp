@@ -7,9 +7,9 @@
 #include "client/account/startup/IMenuHeader.h"
 #include "client/account/startup/IProgressionRoad.h"
 #include "client/account/startup/IWheelOfFortuneSection.h"
-#include "client/account/startup/MainMenuLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
@@ -60,7 +60,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-        dialog = Services::DialogPopupManager::Build(&world.Root());
+        dialog = Ui::DialogPopupLayout::Build(&world.Root());
         menu = world.Root().CreateChild("Menu")->AddComponent<RecordingMenu>();
         manager = world.Root().CreateChild("Startup")->AddComponent<MainMenuStartupRequestsManager>();
     }
@@ -210,20 +210,6 @@ TEST_F(StartupTest, LeavingTheMenuMidwayClearsTheRunningFlag) {
     EXPECT_FALSE(Running());
     env.sender.Answer(0, PlayerDataReply()); // a reply after the menu is gone reaches nobody
     EXPECT_TRUE(menu->calls.empty());
-}
-
-TEST(MainMenuLayoutTest, RegisteredScreenStartsTheQueueWhenOpened) {
-    AccountEnvironment env;
-    Engine::Testing::HeadlessWorld world;
-    MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-    MainMenuLayout::Register();
-    Engine::Screens::Load("MainMenu");
-    world.StepFrames(2);
-    EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
-    EXPECT_NE(MainMenuStartupRequestsManager::Instance(), nullptr);
-    EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"GetPlayerDataRequest"});
-    ASSERT_NE(Services::DialogPopupManager::Instance(), nullptr);
-    EXPECT_TRUE(Services::DialogPopupManager::Instance()->IsLoadingShown());
 }
 
 } // namespace

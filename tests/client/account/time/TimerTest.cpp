@@ -99,13 +99,17 @@ TEST_F(TimerTest, AnEndThatIsDueOrPastRunsTheActionAtOnceAndHidesTheView) {
     }
 }
 
-TEST_F(TimerTest, APartSecondLeftRoundsUpSoTheActionNeverRunsEarly) {
-    const Engine::DateTime end = Now() + 2500ms;
+// A part second left is dropped from the text, so the last half second reads 00:00:00; the count still
+// runs whole seconds, so the action runs just after the end moment, never before it.
+TEST_F(TimerTest, APartSecondLeftIsDroppedFromTheTextAndTheActionNeverRunsEarly) {
+    const Engine::DateTime begin = Now();
+    const Engine::DateTime end = begin + 2500ms;
     timer->Initialize(end, CountEnds(), "");
     Watch(4);
-    EXPECT_EQ(shown, (std::vector<std::string>{"00:00:03", "00:00:02", "00:00:01"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"00:00:02", "00:00:01", "00:00:00"}));
     EXPECT_EQ(ends, 1);
     EXPECT_GE(endedAt, end);
+    EXPECT_EQ(endedAt, begin + 3s);
 }
 
 TEST_F(TimerTest, OnlyTheHoursBelowOneDayAreShown) {

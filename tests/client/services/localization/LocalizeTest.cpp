@@ -221,6 +221,7 @@ TEST_F(LocalizationTest, OtherTargetsTakeTheLanguageEntry) {
     EXPECT_EQ(linear->GetChildAlignment(), Engine::ChildAlignment::MiddleRight);
     EXPECT_TRUE(linear->ReverseArrangement());
     EXPECT_EQ(grid->GetChildAlignment(), Engine::ChildAlignment::UpperRight);
+    EXPECT_EQ(grid->StartCorner(), Engine::GridLayoutGroup::Corner::UpperRight);
     EXPECT_EQ(node->Rect().AnchoredPosition, (Engine::Vec2{100, 5}));
     EXPECT_EQ(node->Rect().SizeDelta, (Engine::Vec2{20, 0}));
 }

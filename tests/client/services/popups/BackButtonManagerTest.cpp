@@ -73,18 +73,21 @@ TEST_F(PopupTest, OnTheLobbyTheKeyAsksWhetherToQuit) {
     PressBack();
     EXPECT_EQ(footer.presses, 1);
     ASSERT_TRUE(dialog->IsActive());
-    EXPECT_EQ(Text(DialogPopupLayout::TextName), "Do you want to leave the game?");
+    EXPECT_EQ(Text(Ui::DialogPopupLayout::TextName), "Do you want to leave the game?");
     EXPECT_TRUE(Shown("Dialog/Window/YesNoButtons"));
-    EXPECT_FALSE(Shown(DialogPopupLayout::CloseButtonName));
-    EXPECT_EQ(ButtonLabel(DialogPopupLayout::YesButtonName), "Leave");
-    EXPECT_EQ(ButtonLabel(DialogPopupLayout::NoButtonName), "Stay");
+    EXPECT_FALSE(Shown(Ui::DialogPopupLayout::CloseButtonName));
+    EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::YesButtonName), "Leave");
+    EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::NoButtonName), "Stay");
 
-    // The question is not dismissed by the back key, and the footer is not asked again.
+    // The question is not dismissed by the back key, and the footer is not asked again. Looked at once a
+    // closing animation would have ended: until then a dismissed dialog still counts as active.
     PressBack();
+    FinishAnimations();
     EXPECT_TRUE(dialog->IsActive());
+    EXPECT_TRUE(Shown("Dialog/Window/YesNoButtons"));
     EXPECT_EQ(footer.presses, 1);
 
-    Press(DialogPopupLayout::NoButtonName);
+    Press(Ui::DialogPopupLayout::NoButtonName);
     FinishAnimations();
     EXPECT_FALSE(dialog->IsActive());
     EXPECT_FALSE(Engine::Application::QuitRequested());
@@ -92,7 +95,7 @@ TEST_F(PopupTest, OnTheLobbyTheKeyAsksWhetherToQuit) {
 
 TEST_F(PopupTest, LeavingQuits) {
     PressBack();
-    Press(DialogPopupLayout::YesButtonName);
+    Press(Ui::DialogPopupLayout::YesButtonName);
     EXPECT_TRUE(Engine::Application::QuitRequested());
 }
 

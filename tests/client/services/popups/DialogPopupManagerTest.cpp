@@ -9,11 +9,11 @@ TEST_F(PopupTest, MessageWithCloseButtonRunsItsActionAndCloses) {
     int closed = 0;
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error", [&] { ++closed; });
     EXPECT_TRUE(dialog->IsActive());
-    EXPECT_EQ(Text(DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
-    EXPECT_TRUE(Shown(DialogPopupLayout::CloseButtonName));
+    EXPECT_EQ(Text(Ui::DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
+    EXPECT_TRUE(Shown(Ui::DialogPopupLayout::CloseButtonName));
     EXPECT_FALSE(Shown("Dialog/Window/YesNoButtons"));
 
-    Press(DialogPopupLayout::CloseButtonName);
+    Press(Ui::DialogPopupLayout::CloseButtonName);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(dialog->IsActive()); // until the closing animation ends
     FinishAnimations();
@@ -32,7 +32,7 @@ TEST_F(PopupTest, BackKeyClosesAMessageLikeItsButton) {
 
 TEST_F(PopupTest, ReplacementStringsFillTheMessage) {
     dialog->ShowMessageWithCloseButton("dialog_popup_google_signed_in", {"player@example.com"});
-    EXPECT_NE(Text(DialogPopupLayout::TextName).find("player@example.com"), std::string::npos);
+    EXPECT_NE(Text(Ui::DialogPopupLayout::TextName).find("player@example.com"), std::string::npos);
 }
 
 TEST_F(PopupTest, QuestionButtonsRunTheirActions) {
@@ -40,7 +40,7 @@ TEST_F(PopupTest, QuestionButtonsRunTheirActions) {
         const char* button;
         int yes, no;
     };
-    for (const Case& c : {Case{DialogPopupLayout::YesButtonName, 1, 0}, Case{DialogPopupLayout::NoButtonName, 0, 1}}) {
+    for (const Case& c : {Case{Ui::DialogPopupLayout::YesButtonName, 1, 0}, Case{Ui::DialogPopupLayout::NoButtonName, 0, 1}}) {
         int yes = 0, no = 0;
         dialog->ShowMessageWithOkNoButtons("gameplay_resign_text", "quit_game_leave_button", "quit_game_stay_button",
             [&] { ++yes; }, [&] { ++no; });
@@ -55,9 +55,9 @@ TEST_F(PopupTest, QuestionButtonsRunTheirActions) {
 TEST_F(PopupTest, ShortQuestionUsesYesAndNoWithoutNoAction) {
     int yes = 0;
     dialog->ShowMessageWithOkNoButtons("gameplay_resign_text", [&] { ++yes; });
-    EXPECT_EQ(ButtonLabel(DialogPopupLayout::YesButtonName), "Yes");
-    EXPECT_EQ(ButtonLabel(DialogPopupLayout::NoButtonName), "No");
-    Press(DialogPopupLayout::NoButtonName);
+    EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::YesButtonName), "Yes");
+    EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::NoButtonName), "No");
+    Press(Ui::DialogPopupLayout::NoButtonName);
     FinishAnimations();
     EXPECT_EQ(yes, 0);
     EXPECT_FALSE(dialog->IsActive());
@@ -67,8 +67,8 @@ TEST_F(PopupTest, CustomLabelsDoNotOutliveTheirQuestion) {
     dialog->ShowMessageWithOkNoButtons("dialog_popup_quit_game", "quit_game_leave_button", "quit_game_stay_button",
         nullptr, nullptr);
     dialog->ShowMessageWithOkNoButtons("gameplay_resign_text", nullptr);
-    EXPECT_EQ(ButtonLabel(DialogPopupLayout::YesButtonName), "Yes");
-    EXPECT_EQ(ButtonLabel(DialogPopupLayout::NoButtonName), "No");
+    EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::YesButtonName), "Yes");
+    EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::NoButtonName), "No");
 }
 
 TEST_F(PopupTest, LaterMessageReplacesAQuestionAndDropsItsActions) {
@@ -76,8 +76,8 @@ TEST_F(PopupTest, LaterMessageReplacesAQuestionAndDropsItsActions) {
     dialog->ShowMessageWithOkNoButtons("dialog_popup_quit_game", "quit_game_leave_button", "quit_game_stay_button",
         [&] { ++yes; }, [&] { ++no; });
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error", [&] { ++closed; });
-    EXPECT_EQ(Text(DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
-    EXPECT_TRUE(Shown(DialogPopupLayout::CloseButtonName));
+    EXPECT_EQ(Text(Ui::DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
+    EXPECT_TRUE(Shown(Ui::DialogPopupLayout::CloseButtonName));
     EXPECT_FALSE(Shown("Dialog/Window/YesNoButtons"));
 
     // Whatever the old buttons would have done is gone.
@@ -101,33 +101,33 @@ TEST_F(PopupTest, ShowingAnyMessageHidesTheLoadingIndicator) {
     };
     for (const auto& [name, show] : shows) {
         dialog->EnableLoadingUI();
-        ASSERT_TRUE(Shown(DialogPopupLayout::LoadingName));
+        ASSERT_TRUE(Shown(Ui::DialogPopupLayout::LoadingName));
         show(*dialog);
-        EXPECT_FALSE(Shown(DialogPopupLayout::LoadingName)) << name;
+        EXPECT_FALSE(Shown(Ui::DialogPopupLayout::LoadingName)) << name;
         EXPECT_TRUE(dialog->IsActive()) << name;
     }
 }
 
 TEST_F(PopupTest, LoadingIndicatorIsIndependentOfTheDialog) {
     dialog->EnableLoadingUI();
-    EXPECT_TRUE(Shown(DialogPopupLayout::LoadingName));
+    EXPECT_TRUE(Shown(Ui::DialogPopupLayout::LoadingName));
     EXPECT_FALSE(dialog->IsActive());
     dialog->DisableLoadingUI();
-    EXPECT_FALSE(Shown(DialogPopupLayout::LoadingName));
+    EXPECT_FALSE(Shown(Ui::DialogPopupLayout::LoadingName));
 }
 
 TEST_F(PopupTest, ActionThatShowsANewMessageKeepsItShown) {
     dialog->ShowMessageWithOkNoButtons("dialog_popup_quit_game",
         [this] { dialog->ShowMessageWithCloseButton("dialog_popup_server_error"); });
-    Press(DialogPopupLayout::YesButtonName);
+    Press(Ui::DialogPopupLayout::YesButtonName);
     FinishAnimations();
     EXPECT_TRUE(dialog->IsActive());
-    EXPECT_EQ(Text(DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
+    EXPECT_EQ(Text(Ui::DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
 }
 
 TEST_F(PopupTest, MessageShownWhileClosingStaysShown) {
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error");
-    Press(DialogPopupLayout::CloseButtonName);
+    Press(Ui::DialogPopupLayout::CloseButtonName);
     world.StepFrame();
     dialog->ShowMessageWithCloseButton("dialog_popup_connection_error");
     FinishAnimations();
@@ -137,31 +137,31 @@ TEST_F(PopupTest, MessageShownWhileClosingStaysShown) {
 TEST_F(PopupTest, UnknownKeyDoesNotLeaveTheOldMessageStanding) {
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error");
     dialog->ShowMessageWithCloseButton("no_such_dialog_key");
-    EXPECT_EQ(Text(DialogPopupLayout::TextName), "no_such_dialog_key");
+    EXPECT_EQ(Text(Ui::DialogPopupLayout::TextName), "no_such_dialog_key");
 }
 
 TEST_F(PopupTest, EveryShownMessageIsTraced) {
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error");
     dialog->ShowMessageWithOkNoButtons("dialog_popup_quit_game", nullptr);
-    EXPECT_EQ(traces, (std::vector<std::string>{"dialog dialog_popup_server_error", "dialog dialog_popup_quit_game"}));
+    EXPECT_EQ(Traces(), (std::vector<std::string>{"dialog dialog_popup_server_error", "dialog dialog_popup_quit_game"}));
 }
 
 TEST_F(PopupTest, ConnectionLostHidesAQuarterSecondAfterItsCloseAnimation) {
-    auto* animator = Part(DialogPopupLayout::ConnectionLostName)->GetComponent<Engine::Animator>();
+    auto* animator = Part(Ui::DialogPopupLayout::ConnectionLostName)->GetComponent<Engine::Animator>();
     dialog->EnableConnectionLostUI();
-    EXPECT_TRUE(Shown(DialogPopupLayout::ConnectionLostName));
+    EXPECT_TRUE(Shown(Ui::DialogPopupLayout::ConnectionLostName));
     EXPECT_TRUE(animator->IsInState("Start"));
 
     world.StepSeconds(1);
     dialog->DisableConnectionLostUI();
     EXPECT_TRUE(animator->IsInState("Close"));
     const double closedAt = world.GetClock().Time();
-    while (Shown(DialogPopupLayout::ConnectionLostName) && world.GetClock().Time() < closedAt + 1)
+    while (Shown(Ui::DialogPopupLayout::ConnectionLostName) && world.GetClock().Time() < closedAt + 1)
         world.StepFrame();
     const double hiddenAfter = world.GetClock().Time() - closedAt;
     EXPECT_GE(hiddenAfter, 0.25 - 1e-6);
     EXPECT_LT(hiddenAfter, 0.25 + 2 * world.FrameDelta());
-    EXPECT_EQ(traces, (std::vector<std::string>{"connection-lost on", "connection-lost off"}));
+    EXPECT_EQ(Traces(), (std::vector<std::string>{"connection-lost on", "connection-lost off"}));
 }
 
 TEST_F(PopupTest, ConnectionLostShownAgainBeforeTheHideStaysShown) {
@@ -170,7 +170,7 @@ TEST_F(PopupTest, ConnectionLostShownAgainBeforeTheHideStaysShown) {
     world.StepSeconds(0.1);
     dialog->EnableConnectionLostUI();
     world.StepSeconds(0.5);
-    EXPECT_TRUE(Shown(DialogPopupLayout::ConnectionLostName));
+    EXPECT_TRUE(Shown(Ui::DialogPopupLayout::ConnectionLostName));
     EXPECT_TRUE(dialog->IsConnectionLostShown());
 }
 
@@ -180,7 +180,7 @@ TEST_F(PopupTest, InstanceIsTheScreensDialog) {
     world.StepFrame();
     EXPECT_EQ(DialogPopupManager::Instance(), nullptr);
     DialogPopupManager::ShowServerError(); // no dialog: nothing to show, nothing breaks
-    DialogPopupManager* next = DialogPopupManager::Build(&world.Root());
+    DialogPopupManager* next = Ui::DialogPopupLayout::Build(&world.Root());
     EXPECT_EQ(DialogPopupManager::Instance(), next);
 }
 

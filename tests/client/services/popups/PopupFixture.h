@@ -4,7 +4,7 @@
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/BackButtonConsumer.h"
 #include "client/services/popups/BackButtonManager.h"
-#include "client/services/popups/DialogPopupLayout.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/services/popups/Popup.h"
 #include "engine/animation/Animator.h"
@@ -16,6 +16,7 @@
 #include "engine/support/Preferences.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,20 +57,13 @@ protected:
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
         backButtons = world.Root().CreateChild("BackButtonManager")->AddComponent<BackButtonManager>();
         backButtons->SetMenuFooterManager(&footer);
-        dialog = DialogPopupManager::Build(&world.Root());
-        traceSink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            if (level == Log::Level::Trace)
-                traces.emplace_back(text);
-        });
+        dialog = Ui::DialogPopupLayout::Build(&world.Root());
         Log::EnableTrace(true);
-        Log::SetConsole(false);
         world.StepFrame();
     }
 
     void TearDown() override {
         Log::EnableTrace(false);
-        Log::SetConsole(true);
-        Log::RemoveSink(traceSink);
         LocalizationManager::ResetForTests();
     }
 
@@ -92,15 +86,16 @@ protected:
         return Part(path)->Find("Label")->GetComponent<Engine::TextLabel>()->Text();
     }
     void Press(const char* path) { Part(path)->GetComponent<Engine::Button>()->Click(); }
-    void FinishAnimations() { world.StepSeconds(DialogPopupLayout::DialogAnimationSeconds + 0.05); }
+    void FinishAnimations() { world.StepSeconds(Ui::DialogPopupLayout::DialogAnimationSeconds + 0.05); }
+    // The trace lines since the fixture was set up ("dialog <key>", "connection-lost on").
+    std::vector<std::string> Traces() const { return log.Lines(Log::Level::Trace); }
 
+    TestSupport::LogCapture log;
     Engine::Testing::HeadlessWorld world;
     Footer footer;
     BackButtonManager* backButtons = nullptr;
     DialogPopupManager* dialog = nullptr;
     std::vector<std::string> backLog;
-    std::vector<std::string> traces;
-    int traceSink = 0;
 };
 
 } // namespace Quillmere::Services::Testing

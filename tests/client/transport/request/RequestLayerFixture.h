@@ -4,6 +4,7 @@
 
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
@@ -24,11 +25,11 @@ namespace Olvenar::ClientSDK::Testing {
 
 namespace Models = Quillmere::Models;
 using Quillmere::Networking::Testing::LoopbackServer;
-using Quillmere::Networking::Testing::LogCapture;
 using Quillmere::Networking::Testing::MessageFrame;
 using Quillmere::Networking::Testing::ReceivedFrame;
 using Quillmere::Networking::Testing::WaitLimit;
-using Quillmere::Networking::Testing::WaitUntil;
+using Quillmere::TestSupport::LogCapture;
+using Quillmere::TestSupport::WaitUntil;
 
 inline const std::string ServerErrorTrace = "dialog dialog_popup_server_error";
 
@@ -62,7 +63,7 @@ protected:
         Quillmere::Services::LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")
             ->AddComponent<Quillmere::Services::LocalizationManager>();
-        dialog = Quillmere::Services::DialogPopupManager::Build(&world.Root());
+        dialog = Quillmere::Ui::DialogPopupLayout::Build(&world.Root());
         world.StepFrame();
         Quillmere::Log::EnableTrace(true);
 
@@ -119,7 +120,7 @@ protected:
     }
 
     bool LoadingShown() const { return dialog->IsLoadingShown(); }
-    std::size_t ServerErrorsShown() const { return log.Lines.Count(ServerErrorTrace); }
+    std::size_t ServerErrorsShown() const { return static_cast<std::size_t>(log.Count(ServerErrorTrace)); }
 
     LogCapture log;
     Quillmere::Engine::Testing::HeadlessWorld world;

@@ -1,0 +1,99 @@
+#include "client/account/auth/LoadingViewLayout.h"
+
+#include "client/account/auth/LoadingScreen.h"
+#include "client/ui/LayoutKit.h"
+#include "client/ui/PopupFrame.h"
+#include "client/ui/Theme.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Quillmere::Account {
+namespace {
+
+using Engine::Node;
+using Engine::RectTransform;
+using Ui::KeyText;
+using Ui::Panel;
+using Ui::Text;
+using Ui::TextButton;
+
+// A popup of this screen on the shared frame, with a title; it is not one of the back key's popups.
+Ui::PopupFrame LoadingPopup(Node* canvas, const char* name, const char* titleKey) {
+    return Ui::PopupFrame::Build(canvas, name, nullptr,
+        {.WindowSize = Ui::Theme::PopupWindow, .TitleKey = titleKey, .CloseButton = false,
+         .AnimationSeconds = LoadingViewLayout::CloseSeconds, .ClosedScale = Ui::Theme::AlertClosedScale});
+}
+
+// The two buttons of a popup's button row, left and right of the middle.
+constexpr float RowButtonX = (Ui::Theme::RowButtonSize.x + Ui::Theme::ButtonSpacing) / 2;
+
+} // namespace
+
+LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
+    namespace Theme = Ui::Theme;
+    // The screen's component comes last, with its views, and its buttons are bound to it then.
+    Node* screenNode = parent.CreateChild("LoadingScreen");
+    LoadingScreen::Views views;
+
+    Node* canvas = parent.CreateChild(CanvasName);
+    canvas->Rect() = RectTransform::Stretch();
+    canvas->AddComponent<Engine::DrawLayer>(0);
+    Panel(canvas, "Background", RectTransform::Stretch(), Theme::ScreenBackground);
+    KeyText(canvas, "Title", RectTransform::Centered(Theme::Loading::TitleSize, Theme::Loading::TitlePosition),
+            Theme::HeadlineFont, "gamename");
+
+    Node* bar = Panel(canvas, "ProgressBar", RectTransform::Centered(Theme::Loading::BarSize, Theme::Loading::BarPosition),
+                      Theme::Track);
+    auto* fill = Panel(bar, "Fill", RectTransform::Stretch(), Theme::Accent)->GetComponent<Engine::Image>();
+    fill->SetType(Engine::Image::ImageType::Filled);
+    fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
+    fill->SetFillAmount(0);
+    views.loadingFillImg = fill;
+    views.progressTxt = Text(canvas, "ProgressText",
+        RectTransform::Centered(Theme::Loading::StatusSize, Theme::Loading::StatusPosition), Theme::TextFont);
+    views.percentTxt = Text(canvas, "PercentText",
+        RectTransform::Centered(Theme::Loading::PercentSize, Theme::Loading::PercentPosition), Theme::TextFont);
+    views.percentTxt->SetRightToLeft(true);
+    views.versionTxt = Text(canvas, "VersionText",
+        RectTransform::Centered(Theme::Loading::VersionSize, Theme::Loading::VersionPosition), Theme::CaptionFont);
+
+    Ui::PopupFrame maintenance = LoadingPopup(canvas, "MaintenancePopup", "loading_maintenance_title");
+    views.underMaintenancePopup = maintenance.Root;
+    views.underMaintenanceText = Text(maintenance.Window, "Text", maintenance.BodyRect(Theme::TallBodyHeight),
+                                      Theme::TextFont);
+    Node* quit = TextButton(maintenance.Window, "QuitButton", maintenance.ButtonRect(Theme::ButtonSize),
+                            "loading_quit_button", nullptr);
+
+    Ui::PopupFrame policy = LoadingPopup(canvas, "PolicyPopup", "loading_policy_title");
+    KeyText(policy.Window, "Body", policy.BodyRect(Theme::BodyHeight), Theme::TextFont, "loading_policy_text");
+    Node* policyLink = TextButton(policy.Window, "LinkButton", policy.ButtonRect(Theme::RowButtonSize, -RowButtonX),
+                                  "loading_policy_link_button", nullptr);
+    Node* policyAccept = TextButton(policy.Window, "AcceptButton", policy.ButtonRect(Theme::RowButtonSize, RowButtonX),
+                                    "loading_policy_accept_button", nullptr);
+    views.policyPopup = policy.Root;
+    views.policyPopupAnimator = policy.Animator;
+
+    Ui::PopupFrame update = LoadingPopup(canvas, "UpdatePopup", "loading_update_title");
+    views.updateText = Text(update.Window, "Text", update.BodyRect(Theme::BodyHeight), Theme::TextFont);
+    Node* updateOpen = TextButton(update.Window, "UpdateButton", update.ButtonRect(Theme::RowButtonSize, RowButtonX),
+                                  "loading_update_button", nullptr);
+    views.updateLaterBtn = TextButton(update.Window, "LaterButton", update.ButtonRect(Theme::RowButtonSize, -RowButtonX),
+                                      "loading_update_later_button", nullptr);
+    views.updatePopup = update.Root;
+    views.updatePopupAnimator = update.Animator;
+    for (Node* popup : {maintenance.Root, policy.Root, update.Root})
+        popup->SetActive(false);
+
+    auto* screen = screenNode->AddComponent<LoadingScreen>(views);
+    Ui::OnClick(quit, [screen] { screen->QuitApp(); });
+    Ui::OnClick(policyLink, [screen] { screen->OnOpenPolicyLinkBtn(); });
+    Ui::OnClick(policyAccept, [screen] { screen->OnAcceptPolicyBtn(); });
+    Ui::OnClick(updateOpen, [screen] { screen->OnOpenUpdateBtn(); });
+    Ui::OnClick(views.updateLaterBtn, [screen] { screen->OnCloseUpdateBtn(); });
+
+    return {screen, canvas};
+}
+
+} // namespace Quillmere::Account

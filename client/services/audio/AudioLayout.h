@@ -1,0 +1,28 @@
+#pragma once
+// Builds a screen's AudioManager with the game's clips (files under assets/sounds, known by name). The
+// stored mute choices are applied to the mixer first, so that a screen never starts its music at the wrong
+// level; the mixer keeps them across screens.
+
+#include "engine/audio/AudioClip.h"
+
+namespace Quillmere::Engine {
+class Node;
+}
+
+namespace Quillmere::Services {
+
+class AudioManager;
+
+class AudioLayout {
+public:
+    static constexpr const char* NodeName = "AudioManager";
+
+    // The main menu's loop, which the loading screen plays as well.
+    static Engine::AudioClip MenuMusic();
+
+    // Builds under `parent` (a screen root). `screenMusic` is the music of a screen whose music the manager
+    // does not choose itself (neither the main menu nor the match).
+    static AudioManager* Build(Engine::Node& parent, const Engine::AudioClip& screenMusic = {});
+};
+
+} // namespace Quillmere::Services

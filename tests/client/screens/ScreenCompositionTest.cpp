@@ -1,0 +1,139 @@
+// What each screen places for the player: the back key, the reminders, the music at the stored level, and
+// the picture catalogues, in the screens and the persistent root as the client composes them.
+
+#include "tests/client/account/auth/AccountTestKit.h"
+
+#include "client/account/connection/ClientSettings.h"
+#include "client/services/audio/AudioChannels.h"
+#include "client/services/audio/AudioManager.h"
+#include "client/services/notifications/LocalNotificationManager.h"
+#include "client/services/pictures/AvatarManager.h"
+#include "client/services/pictures/ResourcesStaticData.h"
+#include "client/services/popups/BackButtonManager.h"
+#include "client/services/popups/DialogPopupManager.h"
+#include "client/screens/PersistentRootLayout.h"
+#include "client/screens/loading/LoadingScreenLayout.h"
+#include "client/screens/mainmenu/MainMenuLayout.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Screens.h"
+#include "engine/testing/HeadlessWorld.h"
+#include "platform/notifications/FakeNotificationService.h"
+
+namespace Quillmere::Screens {
+namespace {
+
+using Account::Testing::AccountEnvironment;
+
+class ScreenCompositionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Services::Current().Notifications = &notifications;
+        Services::LocalizationManager::ResetForTests();
+        Services::LocalNotificationManager::ResetRunForTests();
+        Account::ClientSettings::Reset();
+        PersistentRootLayout::Build(world.GetWorld(), Models::Market::CafeBazaar);
+        LoadingScreenLayout::Register();
+        MainMenuLayout::Register();
+    }
+    void TearDown() override { Services::LocalNotificationManager::ResetRunForTests(); }
+
+    void Open(const char* screen) {
+        Engine::Screens::Load(screen);
+        Step(2);
+        ASSERT_EQ(Engine::Screens::ActiveName(), screen);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            env.dispatcher.Drain();
+            world.StepFrame();
+        }
+    }
+    // Presses the back key and lets the dialog's opening clip run.
+    void PressBack() {
+        Engine::Input::PressBack();
+        Step(20);
+    }
+    static std::vector<std::string> Dialogs(const AccountEnvironment& env) { return env.Lines(Log::Level::Trace, "dialog "); }
+    static float MusicDecibels() {
+        float value = 0;
+        Services::AudioChannels::Music().GetFloat(Engine::AudioMixerGroup::VolumeParameter, value);
+        return value;
+    }
+
+    AccountEnvironment env;
+    Platform::FakeNotificationService notifications;
+    Engine::Testing::HeadlessWorld world;
+};
+
+TEST_F(ScreenCompositionTest, BackKeyAsksWhetherToQuitOnEveryScreen) {
+    for (const char* screen : {LoadingScreenLayout::ScreenName, MainMenuLayout::ScreenName}) {
+        SCOPED_TRACE(screen);
+        Open(screen);
+        const std::size_t before = Dialogs(env).size();
+        PressBack();
+        ASSERT_EQ(Dialogs(env).size(), before + 1);
+        EXPECT_EQ(Dialogs(env).back(), "dialog dialog_popup_quit_game");
+        ASSERT_NE(Services::DialogPopupManager::Instance(), nullptr);
+        EXPECT_TRUE(Services::DialogPopupManager::Instance()->IsActive());
+    }
+}
+
+TEST_F(ScreenCompositionTest, TheFirstMenuOfARunSchedulesTheRemindersOnce) {
+    Open(LoadingScreenLayout::ScreenName);
+    EXPECT_EQ(notifications.ScheduleCalls(), 0);
+    Open(MainMenuLayout::ScreenName);
+    EXPECT_EQ(notifications.CancelAllCalls(), 1);
+    ASSERT_EQ(notifications.Scheduled().size(), 2u);
+    EXPECT_TRUE(notifications.Scheduled().count(Services::LocalNotificationManager::FirstReminderId));
+    EXPECT_TRUE(notifications.Scheduled().count(Services::LocalNotificationManager::SecondReminderId));
+
+    Open(MainMenuLayout::ScreenName);
+    EXPECT_EQ(notifications.ScheduleCalls(), 2);
+    EXPECT_EQ(notifications.CancelAllCalls(), 1);
+}
+
+TEST_F(ScreenCompositionTest, EachScreenPlaysItsMusicAtTheStoredLevel) {
+    struct Case {
+        const char* screen;
+        float storedMusicMuted;
+        float decibels;
+    };
+    for (const Case& c : {Case{LoadingScreenLayout::ScreenName, 1, Services::AudioChannels::MutedDecibels},
+                          Case{MainMenuLayout::ScreenName, 1, Services::AudioChannels::MutedDecibels},
+                          Case{MainMenuLayout::ScreenName, 0, Services::AudioChannels::OnDecibels}}) {
+        SCOPED_TRACE(std::string(c.screen) + (c.storedMusicMuted > 0 ? " muted" : " on"));
+        // A level left over from elsewhere must not survive the screen's start.
+        Services::AudioChannels::Music().SetFloat(Engine::AudioMixerGroup::VolumeParameter, 0);
+        Engine::Preferences::Shared().SetFloat(Services::AudioChannels::MusicMutedKey, c.storedMusicMuted);
+        Open(c.screen);
+        EXPECT_FLOAT_EQ(MusicDecibels(), c.decibels);
+        const Services::AudioManager* audio = Services::AudioManager::Instance();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_TRUE(audio->music.IsPlaying());
+        EXPECT_EQ(audio->music.Clip().Name, "menu_music");
+        EXPECT_TRUE(audio->music.Loop());
+    }
+}
+
+TEST_F(ScreenCompositionTest, PicturesOfBoostersOnTheMenuAndOfAvatarsForTheWholeRun) {
+    Open(LoadingScreenLayout::ScreenName);
+    EXPECT_EQ(Services::ResourcesStaticData::Instance(), nullptr);
+    Open(MainMenuLayout::ScreenName);
+    const Services::ResourcesStaticData* pictures = Services::ResourcesStaticData::Instance();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(pictures->GetBoosterSprite(3, true, true)->Name, "booster_3");
+    EXPECT_EQ(pictures->GetBoosterSprite(3, true, false)->Name, "booster_3_locked");
+    EXPECT_EQ(pictures->GetBoosterSprite(3, false, true)->Name, "booster_inactive");
+    EXPECT_EQ(pictures->GetBoosterFrameSprite(Models::Rarity::Legendary)->Name, "frame_legendary");
+    EXPECT_EQ(pictures->GetBundleBoosterSprite(Models::BundleBoosterType::RandomGold)->Name, "bundle_2");
+
+    Open(LoadingScreenLayout::ScreenName);
+    const Services::AvatarManager* avatars = Services::AvatarManager::Instance();
+    ASSERT_NE(avatars, nullptr);
+    EXPECT_EQ(avatars->GetSpriteByID(11)->Name, "avatar_11");
+    EXPECT_EQ(avatars->GetSpriteByID(12)->Name, "avatar_0");
+}
+
+} // namespace
+} // namespace Quillmere::Screens

@@ -1,0 +1,103 @@
+#include "LayerRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Quillmere::Layers {
+namespace {
+
+const std::filesystem::path SourceRoot = QUILLMERE_LAYERS_SOURCE_DIR;
+
+TEST(LayersTest, NoIncludeInTheSourceTreeCrossesALayer) {
+    const std::vector<IncludeLine> includes = ReadIncludes(SourceRoot);
+    // The tree was really read: a wrong root must not pass for a clean one.
+    ASSERT_GT(includes.size(), 1000u) << "read from " << SourceRoot;
+    ASSERT_TRUE(std::any_of(includes.begin(), includes.end(), [](const IncludeLine& i) {
+        return i.File == "engine/ui/Image.cpp" && i.Included == "engine/ui/Image.h";
+    }));
+
+    int crossings = 0;
+    for (const IncludeLine& include : includes) {
+        if (auto reason = CrossedLayer(include.File, include.Included)) {
+            ++crossings;
+            ADD_FAILURE_AT(include.File.c_str(), include.Line) << "#include " << include.Written << ": " << *reason;
+        }
+    }
+    EXPECT_EQ(crossings, 0) << "includes that cross the layers of the architecture, each listed above";
+}
+
+TEST(LayersTest, RulesAllowWhatStandsBelowAndRefuseTheRest) {
+    struct Case {
+        const char* file;
+        const char* included;
+        bool allowed;
+    };
+    const Case cases[] = {
+        // SDL only in the backend and its tests.
+        {"engine/sdl/SdlRenderer.cpp", "SDL.h", true},
+        {"tests/engine/sdl/window/WindowFixture.h", "SDL.h", true},
+        {"platform/picture/Decoder.cpp", "SDL_image.h", false},
+        {"client/menu/Shell.cpp", "SDL2/SDL.h", false},
+        {"app/client/ClientWindow.cpp", "SDL_events.h", false},
+        {"engine/ui/Image.cpp", "SDL.h", false},
+        {"tests/client/services/images/ImageCacheFixture.h", "SDL.h", false},
+        {"client/menu/Shell.cpp", "SDLx/Other.hpp", true},
+        // The engine includes nothing above it.
+        {"engine/scene/Node.cpp", "client/ui/Theme.h", false},
+        {"engine/ui/Image.cpp", "platform/picture/Picture.h", false},
+        {"engine/support/Log.cpp", "messages/Message.h", false},
+        {"engine/time/Clock.cpp", "server/Clock.h", false},
+        {"engine/sdl/SdlBackend.cpp", "app/client/ClientApp.h", false},
+        {"engine/testing/HeadlessWorld.h", "tests/support/Wait.h", false},
+        {"engine/scene/Node.cpp", "spdlog/spdlog.h", true},
+        // Inside the engine, each folder includes its own and the lower ones.
+        {"engine/ui/Image.cpp", "engine/ui/Image.h", true},
+        {"engine/ui/Image.cpp", "engine/scene/Node.h", true},
+        {"engine/scene/Node.cpp", "engine/support/Affine.h", true},
+        {"engine/time/Clock.cpp", "engine/support/Log.h", true},
+        {"engine/input/Input.cpp", "engine/ui/UiRaycaster.h", true},
+        {"engine/sdl/SdlRenderer.cpp", "engine/input/Input.h", true},
+        {"engine/testing/HeadlessWorld.h", "engine/audio/AudioSystem.h", true},
+        {"engine/scene/Node.cpp", "engine/ui/Image.h", false},
+        {"engine/support/Log.cpp", "engine/time/Clock.h", false},
+        {"engine/ui/Button.cpp", "engine/animation/Tween.h", false},
+        {"engine/animation/Tween.cpp", "engine/audio/AudioSource.h", false},
+        {"engine/audio/AudioSource.cpp", "engine/animation/Tween.h", false},
+        {"engine/input/Input.cpp", "engine/sdl/SdlInput.h", false},
+        {"engine/testing/HeadlessWorld.h", "engine/sdl/SdlBackend.h", false},
+        {"engine/sdl/SdlBackend.cpp", "engine/testing/HeadlessWorld.h", false},
+        {"engine/physics/Body.cpp", "engine/support/Math.h", false},
+        {"engine/ui/Image.cpp", "engine/physics/Body.h", false},
+        // The wire format includes only itself.
+        {"messages/Records.h", "messages/Message.h", true},
+        {"messages/Records.h", "client/transport/TcpPeer.h", false},
+        {"messages/Records.h", "engine/support/Log.h", false},
+        {"messages/Records.h", "platform/Expected.h", false},
+        {"messages/Records.h", "server/Account.h", false},
+        // The server: its own files, the wire format and the engine's logging; never the client.
+        {"server/GameServer.cpp", "messages/Message.h", true},
+        {"server/match/Match.cpp", "server/match/MatchTypes.h", true},
+        {"server/GameServer.cpp", "engine/support/Log.h", true},
+        {"server/GameServer.cpp", "client/transport/TcpPeer.h", false},
+        {"server/GameServer.cpp", "client/menu/Shell.h", false},
+        {"server/GameServer.cpp", "platform/http/HttpClient.h", false},
+        {"server/GameServer.cpp", "engine/scene/Node.h", false},
+        // The game rooms use the engine but not its backend.
+        {"client/ui/PopupFrame.cpp", "engine/ui/Image.h", true},
+        {"platform/PlatformServices.cpp", "engine/ui/PictureDecoder.h", true},
+        {"client/services/images/ImageAssetManager.cpp", "engine/sdl/SpriteCache.h", false},
+        {"platform/PlatformServices.cpp", "engine/sdl/SdlPictureDecoder.h", false},
+        // The executable puts the backend in place.
+        {"app/client/ClientApp.cpp", "engine/sdl/SdlPictureDecoder.h", true},
+        {"app/client/ClientApp.cpp", "client/screens/loading/LoadingScreenLayout.h", true},
+    };
+    for (const Case& c : cases) {
+        const auto reason = CrossedLayer(c.file, c.included);
+        EXPECT_EQ(!reason, c.allowed) << c.file << " including " << c.included << (reason ? ": " + *reason : "");
+    }
+}
+
+} // namespace
+} // namespace Quillmere::Layers
