@@ -13,6 +13,7 @@
 #include "client/match/network/GameplayNetwork.h"
 #include "client/match/towers/StressReceiver.h"
 #include "client/match/towers/TowerLayout.h"
+#include "client/menu/matchmaking/MatchmakingLayout.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
@@ -143,6 +144,8 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     gameplay->AddComponent<GameplayNetwork>();
 
     Ui::DialogPopupLayout::Build(&screenRoot);
+    // The menu's matchmaking popup, which closes over the freshly loaded board.
+    Menu::MatchmakingLayout::Build(&screenRoot, true);
     game->SetActive(true);
     return controller;
 }
