@@ -193,6 +193,25 @@ TEST_F(GameplayNetworkTest, APlayerBackRefusedByAServerThatLostTheMatchReturnsTo
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
 }
 
+TEST_F(GameplayNetworkTest, AReconnectOnTheMatchScreenResynchronisesTheBoardOnce) {
+    StartMatch();
+    Models::PlayerBackResponse reply;
+    reply.MatchEndDateTimeString = "2030,5,1,12,0,30";
+    reply.RoomPlayers = std::vector<Models::RoomPlayer>{
+        Player(LocalPlayerID, "Me", 1, 6, 3, RoundInfo(2, 2, Tokens({}), 5, 70)),
+        Player(OpponentID, "Bot", 2, 5, 2, RoundInfo(1, 1, Tokens({}), 6, 90))};
+    SetPlayerBackResponse(reply);
+    peer.DropClients();
+    ASSERT_TRUE(StepUntil([&] { return manager->IsReconnecting(); }));
+    StepSeconds(2.1); // the reconnect loop tries every 2 s
+    ASSERT_TRUE(StepUntil([&] { return !manager->IsReconnecting(); }));
+    ASSERT_TRUE(WaitReceived("PlayerBackRequest", 1));
+    ASSERT_TRUE(StepUntil([&] { return controller->Ui(Side::Down)->HealthAmount() == 70; }));
+    EXPECT_EQ(controller->Ui(Side::Up)->HealthAmount(), 90);
+    StepUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(Received("PlayerBackRequest"), 1);
+}
+
 TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {
     StartMatch();
     Step(2); // first tokens laid
