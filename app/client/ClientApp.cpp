@@ -2,8 +2,10 @@
 
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
+#include "app/client/PlatformPump.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/FrameSystem.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 #include "engine/scene/Screens.h"
@@ -51,6 +53,10 @@ int ClientApp::Run() {
     Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder);
     Platform::Services::Use(platform, dispatcher);
 
+    // Before the screens' components, so that their first frame already sees what was handed back.
+    PlatformPump pump(dispatcher, platform);
+    world.AddSystem(&pump, Engine::FrameOrder::Early);
+
     SetUpClient(options, world);
     int exitSubscription = 0;
     if (options.ExitOnScreen)
@@ -63,10 +69,11 @@ int ClientApp::Run() {
     bool timedOut = false;
     bool backKeyPressed = false;
     world.RunRealTime(0, [&] {
-        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground())
+        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
             window.PumpWhileStopped();
-        dispatcher.Drain();
-        platform.Update(world.GetClock().DeltaTime());
+            // No frame runs while stopped; what background work hands back is still taken in between.
+            pump.Update(world.GetClock().DeltaTime());
+        }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
             // Queued as the window's Escape would be: the next frame handles it.
@@ -84,6 +91,7 @@ int ClientApp::Run() {
 
     if (exitSubscription)
         Engine::Screens::OnScreenLoaded().Unsubscribe(exitSubscription);
+    world.RemoveSystem(&pump);
     Platform::Services::Reset();
     Engine::Preferences::CloseShared();
     if (timedOut) {

@@ -85,7 +85,10 @@ public:
     bool Step(float deltaSeconds);
     bool StepNanoseconds(std::int64_t deltaNs);
     // Runs frames on the real clock, capped at Application::TargetFrameRate(), until `frames` have run
-    // (0: no limit), the application quits, or `keepRunning` returns false. Returns the frames run.
+    // (0: no limit), the application quits, or `keepRunning` returns false. Returns the frames run. The first
+    // frame runs at once; a FrameWake signal brings the next one forward (see FrameWake.h), at most
+    // MaxWokenFramesPerTick times between two of the cap's ticks.
+    static constexpr int MaxWokenFramesPerTick = 4;
     std::int64_t RunRealTime(std::int64_t frames = 0, const std::function<bool()>& keepRunning = {});
 
     // Pixel size of the screen; interface draw layers fill it.
