@@ -3,7 +3,7 @@
 // strings referenced in the input, and its visitor interface filling the records straight from the bytes; the
 // goals are set against the fastest of the three on each message. The machine's speed drifts within seconds,
 // so one benchmark per message runs short bursts of every operation in turn inside each iteration and reports
-// the ratios of their accumulated times.
+// the ratios of each operation's fastest burst.
 #include "bench/messages/MsgpackCxxCodec.h"
 #include "bench/messages/MsgpackCxxVisitor.h"
 #include "bench/messages/SampleMessages.h"
@@ -152,24 +152,26 @@ void Alternating(benchmark::State& state, const T& message, int burst)
         mallocs[operation] = double(Quillmere::Testing::MallocCalls() - before);
     }
 
+    // Each operation's fastest burst: on a shared machine a burst that lost its processor to another process
+    // says nothing about the code, and the fastest one is what the code costs.
     std::array<double, OperationCount> seconds{};
-    std::int64_t rounds = 0;
+    seconds.fill(1e300);
     for (auto _ : state) {
         for (int operation = 0; operation < OperationCount; ++operation) {
             const auto start = Clock::now();
             for (int i = 0; i < burst; ++i) {
                 run(static_cast<Operation>(operation));
             }
-            seconds[operation] += std::chrono::duration<double>(Clock::now() - start).count();
+            const double burstSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            seconds[operation] = std::min(seconds[operation], burstSeconds / burst);
         }
-        rounds += burst;
     }
     if (!decodedAll) {
         state.SkipWithError("the visitor refused a message");
         return;
     }
     for (int operation = 0; operation < OperationCount; ++operation) {
-        state.counters[std::string(OperationNames[operation]) + "_ns"] = seconds[operation] * 1e9 / double(rounds);
+        state.counters[std::string(OperationNames[operation]) + "_ns"] = seconds[operation] * 1e9;
     }
     double strongestCxxDecode = seconds[CxxDecode];
     for (Operation operation : CxxDecodes) {
