@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <thread>
 
@@ -149,15 +150,24 @@ std::int64_t World::RunRealTime(std::int64_t frames, const std::function<bool()>
             const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
             if (tick < steady_clock::now() - period)
                 tick = steady_clock::now(); // far behind: start counting again instead of racing to catch up
+            // A timed wait of a routine, or an Invoke, that falls due before the tick moves the tick to it, so
+            // that it runs on time; the cap's cadence starts again from there, which adds no frame. It never
+            // comes closer than half a period to the last frame.
+            auto next = tick;
+            if (ran > 0) {
+                const auto due = TimerDue(last);
+                if (due < tick)
+                    next = std::max(due, last + period / 2);
+            }
             // Work handed to the main thread from another thread (a reply, an HTTP result) signals FrameWake,
             // and its frame runs at once instead of at the tick. A flood of such work cannot run more than
             // MaxWokenFramesPerTick extra frames between two ticks: beyond them it waits for the tick.
-            const bool woken = wokenFrames < MaxWokenFramesPerTick ? FrameWake::WaitUntil(tick)
-                                                                    : (std::this_thread::sleep_until(tick), false);
-            if (woken && steady_clock::now() < tick) {
+            const bool woken = wokenFrames < MaxWokenFramesPerTick ? FrameWake::WaitUntil(next)
+                                                                    : (std::this_thread::sleep_until(next), false);
+            if (woken && steady_clock::now() < next) {
                 ++wokenFrames;
             } else {
-                tick += period;
+                tick = next < tick ? next + period : tick + period;
                 wokenFrames = 0;
             }
         }
@@ -176,6 +186,18 @@ std::int64_t World::RunRealTime(std::int64_t frames, const std::function<bool()>
         ++ran;
     }
     return ran;
+}
+
+std::chrono::steady_clock::time_point World::TimerDue(std::chrono::steady_clock::time_point lastFrame) const {
+    using namespace std::chrono;
+    const std::int64_t dueNs = routines->NextDueNanoseconds();
+    const float scale = clock.TimeScale();
+    if (dueNs == INT64_MAX || scale <= 0)
+        return steady_clock::time_point::max();
+    // Game time stands at the last frame's start; it advances by the real time passed times the scale. Waits
+    // beyond a second are left to the ticks (the bound also keeps the arithmetic in range).
+    const double realNs = std::clamp(static_cast<double>(dueNs - clock.TimeNanoseconds()) / scale, 0.0, 1e9);
+    return lastFrame + duration_cast<steady_clock::duration>(nanoseconds(std::llround(realNs)));
 }
 
 void World::ScheduleDestroy(Node* node, float delaySeconds) {

@@ -2,6 +2,7 @@
 #include "engine/scene/FrameWake.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
+#include "engine/time/Routine.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,42 @@ TEST_F(FrameWakeLoop, WithoutSignalsTheLoopKeepsToTheCap) {
     const auto started = SteadyClock::now();
     EXPECT_EQ(world->RunRealTime(2), 2);
     EXPECT_GE(SteadyClock::now() - started, 490ms);
+}
+
+class Host : public Component {};
+
+Routine WaitThenStamp(float seconds, SteadyClock::time_point* stamp) {
+    co_await WaitSeconds(seconds);
+    *stamp = SteadyClock::now();
+}
+
+Routine WaitForever(float seconds, int* waits) {
+    for (;;) {
+        co_await WaitSeconds(seconds);
+        ++*waits;
+    }
+}
+
+TEST_F(FrameWakeLoop, ARoutinesTimedWaitEndsWhenDueRatherThanAtTheNextTick) {
+    Host* host = world.Root().CreateChild("Host")->AddComponent<Host>();
+    SteadyClock::time_point resumed{};
+    const auto started = SteadyClock::now();
+    host->StartRoutine(WaitThenStamp(0.3f, &resumed));
+    world->RunRealTime(0, [&] { return resumed == SteadyClock::time_point{} && SteadyClock::now() - started < 2s; });
+    ASSERT_NE(resumed, SteadyClock::time_point{});
+    EXPECT_GE(resumed - started, 300ms);
+    EXPECT_LT(resumed - started, 450ms) << "the wait ended at the cap's tick (500 ms)";
+}
+
+TEST_F(FrameWakeLoop, ShortTimedWaitsDoNotRaiseTheFrameRateBeyondTwiceTheCap) {
+    Host* host = world.Root().CreateChild("Host")->AddComponent<Host>();
+    int waits = 0;
+    host->StartRoutine(WaitForever(0.01f, &waits));
+    const auto started = SteadyClock::now();
+    const std::int64_t ran = world->RunRealTime(0, [&] { return SteadyClock::now() - started < 1100ms; });
+    const auto periods = (SteadyClock::now() - started) / 250ms + 1;
+    EXPECT_GT(waits, 2);
+    EXPECT_LE(ran, periods) << "a frame came sooner than half a period after the last";
 }
 
 TEST(FrameWakeTest, ASwitchOfScreensAsksForTheNewScreensFirstFrameAtOnce) {
