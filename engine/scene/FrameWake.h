@@ -2,12 +2,12 @@
 // Lets any thread bring the real-time frame loop's next frame forward. Work handed to the main thread (a
 // network reply on the transport's callback queue, an HTTP result on the platform's dispatcher) signals it, so
 // that the loop, asleep until the frame cap's next tick, runs a frame at once and the work's callbacks run in
-// it, on the main thread and in their queue's order. Without signals the loop keeps its cap, so an idle client
-// costs no more than before.
+// it, on the main thread and in their queue's order. Without signals the loop keeps its cap, and an idle frame
+// costs what a plain sleep did: one system call for the wait, none for the bookkeeping.
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 
 namespace Quillmere::Engine {
 
@@ -22,16 +22,13 @@ public:
     // signal ended the wait. The signal is taken by the wait that sees it.
     static bool WaitUntil(TimePoint deadline);
     // Forgets a kept signal; the loop calls it as a frame starts, since that frame runs the queued work anyway.
-    static void Clear();
+    static void Clear() { signalled.store(0, std::memory_order_relaxed); }
     // Whether a signal is kept.
-    static bool Pending();
+    static bool Pending() { return signalled.load(std::memory_order_acquire) != 0; }
 
 private:
-    static FrameWake& Shared();
-
-    std::mutex mutex;
-    std::condition_variable woken;
-    bool signalled = false;
+    // 1 while a signal is kept. On Linux the loop sleeps on this word itself (a futex).
+    static inline std::atomic<std::uint32_t> signalled{0};
 };
 
 } // namespace Quillmere::Engine
