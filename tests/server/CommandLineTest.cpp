@@ -65,7 +65,7 @@ TEST(CommandLineTest, DocumentedFlagsStartAWorkingServer) {
 TEST(CommandLineTest, TestingFlagsShapeANewAccount) {
     TemporaryDirectory folder;
     ServerProcess server(folder.Path(), folder.Path() / "testing.sqlite3",
-                         {"--starting-trophies", "60", "--starting-boosters", "1:3,2:0", "--free-booster-seconds", "2"});
+                         {"--starting-trophies", "60", "--starting-boosters", "1:3,2:0", "--free-booster-seconds", "8"});
     ASSERT_NE(server.Port(), 0) << server.Output();
     TestClient client;
     ASSERT_TRUE(client.Connect(server.Port()));
@@ -92,13 +92,14 @@ TEST(CommandLineTest, TestingFlagsShapeANewAccount) {
     ASSERT_TRUE(freeAt);
     const auto due = ServerDateTime::Parse(*freeAt);
     ASSERT_TRUE(due);
-    EXPECT_GE(*due, before + 2);
-    EXPECT_LE(*due, static_cast<UnixSeconds>(std::time(nullptr)) + 2);
+    EXPECT_GE(*due, before + 8);
+    EXPECT_LE(*due, static_cast<UnixSeconds>(std::time(nullptr)) + 8);
 
     M::GetFreeBoosterRequest free;
     free.BoosterID = 2;
     EXPECT_EQ(client.Call<M::GetFreeBoosterResponse>(free)->Result, M::GetFreeBoosterResponseResult::NotAvailable);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // The server forgives a client clock up to AccountBook::ClockTolerance (5 s) ahead, so 8 s become 3.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     EXPECT_EQ(client.Call<M::GetFreeBoosterResponse>(free)->Result, M::GetFreeBoosterResponseResult::OK);
     EXPECT_EQ(server.Stop(SIGINT), 0) << server.Output();
 }
