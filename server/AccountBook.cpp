@@ -54,7 +54,7 @@ void AccountBook::Refresh(Account& account) const {
         if (held.Amount > 0 || !free)
             held.NextFreeAt.reset();
         else if (!held.NextFreeAt)
-            held.NextFreeAt = now + UnixSeconds{options.FreeBoosterMinutes} * 60;
+            held.NextFreeAt = now + UnixSeconds{options.FreeBoosterWaitSeconds()};
     }
 }
 
@@ -63,6 +63,8 @@ Account AccountBook::Fresh() const {
     const UnixSeconds now = clock.Now();
     account.AvatarId = catalogue.StartingAvatar;
     account.Coins = catalogue.StartingCoins;
+    account.Trophies = options.StartingTrophies;
+    account.HighestTrophies = options.StartingTrophies;
     account.CreatedAt = now;
     account.NextSpinAt = now;
     account.AdsRemaining = options.AdsPerDay;

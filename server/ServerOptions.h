@@ -77,12 +77,19 @@ struct ServerOptions {
         int Amount = 0;
     };
     std::vector<StartingBooster> StartingBoosters;
+    // For tests: the trophies a new account starts with (and so the road steps and trophy unlocks it has).
+    int StartingTrophies = 0;
 
     // Meta-game timings.
     int FreeBoosterMinutes = 240;
+    // For tests: the wait for a free booster in seconds, in place of FreeBoosterMinutes, so that a session
+    // can take a free booster after a few seconds rather than a minute.
+    std::optional<int> FreeBoosterSeconds;
     int AdIntervalMinutes = 30;
     int AdsPerDay = 5;
     int WheelIntervalMinutes = 480;
+
+    int FreeBoosterWaitSeconds() const { return FreeBoosterSeconds ? *FreeBoosterSeconds : FreeBoosterMinutes * 60; }
 };
 
 } // namespace Quillmere::Server

@@ -112,9 +112,17 @@ int main(int argc, char** argv) {
                 return "expected ID:COUNT with a positive id and a count of 0 or more, got " + pair;
             return {};
         });
+    app.add_option("--starting-trophies", options.StartingTrophies, "For tests: the trophies a new account holds")
+        ->check(CLI::Range(0, 1000000))
+        ->capture_default_str();
     app.add_option("--free-booster-minutes", options.FreeBoosterMinutes, "Wait for a free booster")
         ->check(CLI::Range(0, 100000))
         ->capture_default_str();
+    int freeBoosterSeconds = 0;
+    CLI::Option* freeBoosterSecondsOption =
+        app.add_option("--free-booster-seconds", freeBoosterSeconds,
+                       "For tests: the wait for a free booster in seconds, instead of --free-booster-minutes")
+            ->check(CLI::Range(0, 6000000));
     app.add_option("--ad-interval-minutes", options.AdIntervalMinutes, "Minutes between two rewarded adverts")
         ->check(CLI::Range(0, 1440))
         ->capture_default_str();
@@ -145,6 +153,8 @@ int main(int argc, char** argv) {
     options.DurableCommits = durability == "full";
     if (*seedOption)
         options.Seed = seed;
+    if (*freeBoosterSecondsOption)
+        options.FreeBoosterSeconds = freeBoosterSeconds;
     for (const std::string& pair : startingBoosters) {
         // Checked when parsed: "ID:COUNT".
         const auto colon = pair.find(':');

@@ -13,7 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <csignal>
+#include <thread>
 
 namespace Quillmere::Server::Testing {
 namespace {
@@ -57,6 +60,50 @@ TEST(CommandLineTest, DocumentedFlagsStartAWorkingServer) {
     EXPECT_EQ(server.Stop(SIGINT), 0) << server.Output();
 }
 
+// The testing flags shape what a new account holds: trophies that open road steps and trophy unlocks, and a
+// free booster due after seconds rather than minutes.
+TEST(CommandLineTest, TestingFlagsShapeANewAccount) {
+    TemporaryDirectory folder;
+    ServerProcess server(folder.Path(), folder.Path() / "testing.sqlite3",
+                         {"--starting-trophies", "60", "--starting-boosters", "1:3,2:0", "--free-booster-seconds", "8"});
+    ASSERT_NE(server.Port(), 0) << server.Output();
+    TestClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    M::AuthenticateRequest authenticate;
+    authenticate.DeviceID = "testing-flags-device";
+    const UnixSeconds before = std::time(nullptr);
+    ASSERT_TRUE(client.Call<M::AuthenticateResponse>(authenticate));
+    const auto data = client.Call<M::GetPlayerDataResponse>(M::GetPlayerDataRequest{});
+    ASSERT_TRUE(data && data->PlayerData && data->PlayerData->PlayerBoostersData);
+    EXPECT_EQ(data->PlayerData->Trophy, 60);
+    const auto& road = data->PlayerData->PlayerProgressionRewards.value();
+    ASSERT_GE(road.size(), 3u);
+    EXPECT_EQ(road[0].PlayerProgressionRewardStatus, M::PlayerProgressionRewardStatus::CanClaim); // 25
+    EXPECT_EQ(road[1].PlayerProgressionRewardStatus, M::PlayerProgressionRewardStatus::CanClaim); // 50
+    EXPECT_EQ(road[2].PlayerProgressionRewardStatus, M::PlayerProgressionRewardStatus::CantClaim); // 100
+    std::optional<std::string> freeAt;
+    bool holdsTrophyBooster = false;
+    for (const auto& held : data->PlayerData->PlayerBoostersData->UnlockedBoosters.value()) {
+        if (held.BoosterID == 2)
+            freeAt = held.NextAvailableForFreeDateTimeString;
+        holdsTrophyBooster = holdsTrophyBooster || held.BoosterID == 3; // unlocked at 50 trophies
+    }
+    EXPECT_TRUE(holdsTrophyBooster);
+    ASSERT_TRUE(freeAt);
+    const auto due = ServerDateTime::Parse(*freeAt);
+    ASSERT_TRUE(due);
+    EXPECT_GE(*due, before + 8);
+    EXPECT_LE(*due, static_cast<UnixSeconds>(std::time(nullptr)) + 8);
+
+    M::GetFreeBoosterRequest free;
+    free.BoosterID = 2;
+    EXPECT_EQ(client.Call<M::GetFreeBoosterResponse>(free)->Result, M::GetFreeBoosterResponseResult::NotAvailable);
+    // The server forgives a client clock up to AccountBook::ClockTolerance (5 s) ahead, so 8 s become 3.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    EXPECT_EQ(client.Call<M::GetFreeBoosterResponse>(free)->Result, M::GetFreeBoosterResponseResult::OK);
+    EXPECT_EQ(server.Stop(SIGINT), 0) << server.Output();
+}
+
 struct BadUsage {
     const char* Name;
     std::vector<std::string> Arguments;
@@ -85,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadUsage{"UnknownSyncMode", {"--db-sync", "sometimes"}},
                       BadUsage{"StartingBoosterWithoutCount", {"--starting-boosters", "3"}},
                       BadUsage{"StartingBoosterNotANumber", {"--starting-boosters", "1:2,x:1"}},
-                      BadUsage{"StartingBoosterNegativeCount", {"--starting-boosters", "2:-1"}}),
+                      BadUsage{"StartingBoosterNegativeCount", {"--starting-boosters", "2:-1"}},
+                      BadUsage{"StartingTrophiesNegative", {"--starting-trophies", "-5"}},
+                      BadUsage{"FreeBoosterSecondsNotANumber", {"--free-booster-seconds", "soon"}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
 
 } // namespace
