@@ -2,6 +2,7 @@
 
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
+#include "client/services/localization/LocalizationManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/support/Log.h"
@@ -40,6 +41,9 @@ int ClientApp::Run() {
     if (!options.Headless && !window.Open(options))
         return static_cast<int>(ExitCode::Failure);
     Engine::Preferences::OpenShared(dataDir);
+    if (options.Language &&
+        !Engine::Preferences::Shared().SetString(Services::LocalizationManager::LanguagePreferenceKey, *options.Language))
+        Log::Warning("The language " + *options.Language + " could not be stored; the stored one stays");
 
     Platform::PlatformSettings platformSettings;
     platformSettings.Headless = options.Headless;

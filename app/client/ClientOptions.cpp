@@ -56,7 +56,7 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     app.set_version_flag("--version", QUILLMERE_VERSION_STRING);
 
     std::string market = "CafeBazaar";
-    std::string fallback, server, dataDir, geoIp, pingTargets, deviceId, logFile, screenshot, exitOnScreen;
+    std::string fallback, server, dataDir, geoIp, pingTargets, deviceId, logFile, screenshot, exitOnScreen, language;
     double exitAfter = 0, screenshotAt = 0, backKeyAt = 0;
 
     app.add_flag("--headless", options.Headless, "No window and no audio device");
@@ -86,6 +86,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
                                    ->check(CLI::IsMember({"Loading", "MainMenu", "Game"}));
     auto* backKeyOption = app.add_option("--back-key-at", backKeyAt, "Press the back key once at that time")
                               ->check(CLI::NonNegativeNumber);
+    auto* languageOption = app.add_option("--language", language, "Store this language before starting")
+                               ->check(CLI::IsMember({"English", "Farsi"}));
     screenshotOption->needs(screenshotAtOption);
     screenshotAtOption->needs(screenshotOption);
 
@@ -138,6 +140,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         options.ScreenshotFile = screenshot;
         options.ScreenshotAtSeconds = screenshotAt;
     }
+    if (*languageOption)
+        options.Language = language;
     return {options, 0, {}};
 }
 

@@ -35,6 +35,8 @@ struct ClientOptions {
     std::optional<double> ScreenshotAtSeconds;
     // Exit 0 once this screen has loaded (scripts and end-to-end tests).
     std::optional<std::string> ExitOnScreen;
+    // "English" or "Farsi": stored as the language preference before the client starts (scripts, screenshots).
+    std::optional<std::string> Language;
     // Press the back key once, this many seconds after the start (scripts and end-to-end tests).
     std::optional<double> BackKeyAtSeconds;
 };

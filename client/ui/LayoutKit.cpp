@@ -41,6 +41,7 @@ Engine::TextLabel* KeyText(Node* parent, const char* name, RectTransform rect, f
 Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string_view key,
                  std::function<void()> onClick, float labelSize, Engine::Color color) {
     Node* node = Panel(parent, name, rect, color);
+    node->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     auto* button = node->AddComponent<Engine::Button>();
     if (onClick)
         button->OnClick().Subscribe(std::move(onClick));

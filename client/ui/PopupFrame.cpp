@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
 #include <utility>
@@ -39,6 +40,7 @@ Node* AddCloseButton(Node* window, Vec2 windowSize, std::function<void()> onClic
     const Vec2 size = Theme::CloseButtonSize;
     const Vec2 corner{windowSize.x / 2 - Theme::Margin / 2 - size.x / 2, windowSize.y / 2 - Theme::Margin / 2 - size.y / 2};
     Node* button = Panel(window, "CloseButton", RectTransform::Centered(size, corner), Theme::DangerButton);
+    button->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     button->AddComponent<Engine::Button>()->OnClick().Subscribe(std::move(onClick));
     Text(button, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("X");
     auto* placement = button->AddComponent<Services::Localize>();
@@ -59,6 +61,7 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
     if (popup)
         popup->SetRoot(frame.Root);
     frame.Window = Panel(frame.Root, WindowName, RectTransform::Centered(options.WindowSize), options.WindowColor);
+    frame.Window->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::WindowSprite));
 
     if (!options.TitleKey.empty()) {
         const RectTransform rect = RectTransform::Centered(

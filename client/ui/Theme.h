@@ -26,6 +26,20 @@ inline constexpr Engine::Color MutedText{0.7f, 0.72f, 0.8f, 1};
 inline constexpr Engine::Color InputBackground{1, 1, 1, 1};
 inline constexpr Engine::Color InputText{0, 0, 0, 1};
 inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
+inline constexpr Engine::Color Picture{1, 1, 1, 1};             // a sprite shown in its own colours
+// The outline of labels that stand on pictures rather than on a plain panel.
+inline constexpr const char* TextOutline = "Outline";
+
+// Sprites the kit puts under its elements. They are white, so that the element's colour tints them, and
+// sliced, so that their rounded corners keep their size at every shape.
+inline constexpr const char* ButtonSprite = "button";
+inline constexpr const char* WindowSprite = "popup_window";
+inline constexpr const char* PanelSprite = "panel";
+inline constexpr const char* BarFrameSprite = "progress_frame";
+inline constexpr const char* BarFillSprite = "progress_fill";
+inline constexpr const char* LoadingBackdropSprite = "loading_backdrop";
+inline constexpr const char* LogoSprite = "logo";
+inline constexpr const char* TitleRibbonSprite = "title_ribbon";
 
 // Font sizes.
 inline constexpr float HeadlineFont = 96;
@@ -79,6 +93,9 @@ inline constexpr float AlertClosedScale = 0.8f;
 
 // Where the loading screen puts its parts.
 namespace Loading {
+inline constexpr Engine::Vec2 LogoSize{420, 420};
+inline constexpr Engine::Vec2 LogoPosition{0, 690};
+inline constexpr Engine::Vec2 TitleRibbonSize{940, 210};
 inline constexpr Engine::Vec2 TitleSize{900, 160};
 inline constexpr Engine::Vec2 TitlePosition{0, 400};
 inline constexpr Engine::Vec2 BarSize{800, 48};

@@ -46,6 +46,9 @@ public:
     SpriteTexture Get(const std::string& name, int widthPixels, int heightPixels);
     // The sprite's own size (an SVG's document size); zero when unknown.
     std::pair<int, int> NaturalSize(const std::string& name);
+    // The border, in document units, that an SVG marks with data-slice="N" to be kept unscaled when the
+    // sprite is stretched (nine-patch); zero for sprites that stretch as a whole.
+    float SliceBorder(const std::string& name);
     // Asked first for every name it has not answered yet.
     void SetPixelSource(PixelSource source) { pixelSource = std::move(source); }
     // Frees textures not used for a while.
@@ -64,6 +67,7 @@ private:
         std::filesystem::path File;
         int NaturalWidth = 0;
         int NaturalHeight = 0;
+        float SliceBorder = 0;
     };
     struct Cached {
         SpriteTexture Texture;
