@@ -10,6 +10,7 @@
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlPictureDecoder.h"
+#include "platform/DispatcherPump.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlatformServices.h"
 #include "platform/Services.h"
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 
 namespace Quillmere::App {
 
@@ -54,6 +56,8 @@ int ClientApp::Run() {
     Engine::Sdl::SdlPictureDecoder pictureDecoder;
     Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder);
     Platform::Services::Use(platform, dispatcher);
+    Platform::DispatcherPump* pump =
+        world.AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);
 
     SetUpClient(options, world);
     int exitSubscription = 0;
@@ -67,9 +71,11 @@ int ClientApp::Run() {
     bool timedOut = false;
     bool backKeyPressed = false;
     world.RunRealTime(0, [&] {
-        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground())
+        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
             window.PumpWhileStopped();
-        dispatcher.Drain();
+            // A stopped world runs no frame, but what other threads finish still reaches the main thread.
+            pump->Update(0);
+        }
         platform.Update(world.GetClock().DeltaTime());
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {

@@ -1,11 +1,13 @@
 #include "app/client/ClientSetup.h"
 
 #include "app/client/LoadingAutoplay.h"
+#include "app/client/MatchAutoplay.h"
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/connection/ClientSettings.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/screens/game/GameScreenLayout.h"
 #include "client/services/images/ProjectExtensions.h"
 #include "client/screens/PersistentRootLayout.h"
 #include "client/screens/loading/LoadingScreenLayout.h"
@@ -46,8 +48,10 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
 
     // The process-wide singletons; the server manager comes with the loading screen.
     Screens::PersistentRootLayout::Build(world, options.Market);
-    if (options.Autoplay)
+    if (options.Autoplay) {
         world.PersistentRoot().CreateChild("LoadingAutoplay")->AddComponent<LoadingAutoplay>();
+        world.PersistentRoot().CreateChild("MatchAutoplay")->AddComponent<MatchAutoplay>(options.Matches);
+    }
 
     // Picture addresses name the game server; the content host of the server list replaces them.
     Services::ProjectExtensions::SetCdnSource([]() -> std::optional<std::string> {
@@ -57,6 +61,7 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
 
     Screens::LoadingScreenLayout::Register();
     Screens::MainMenuLayout::Register();
+    Screens::GameScreenLayout::Register();
     Engine::Screens::Load(Screens::LoadingScreenLayout::ScreenName);
 }
 

@@ -122,3 +122,26 @@ inline constexpr Engine::Vec2 AccountButtonPosition{0, -700}; // the Google sign
 } // namespace Menu
 
 } // namespace Quillmere::Ui::Theme
+
+namespace Quillmere::Ui::Theme {
+
+// The match board's pieces (world units are set by the match camera, not here).
+inline constexpr Engine::Color BoardTile{0.24f, 0.3f, 0.42f, 1};
+inline constexpr Engine::Color BoardTileHighlight{1, 1, 1, 0.35f};
+inline constexpr Engine::Color DestinationMarker{0.95f, 0.72f, 0.2f, 0.8f};
+inline constexpr Engine::Color PawnDown{0.26f, 0.54f, 1.0f, 1};
+inline constexpr Engine::Color PawnUp{0.9f, 0.3f, 0.3f, 1};
+inline constexpr Engine::Color DieBody{0.96f, 0.96f, 0.92f, 1};
+inline constexpr Engine::Color TokenShadow{0, 0, 0, 0.35f};
+inline constexpr Engine::Color Commander{0.3f, 0.5f, 0.3f, 1};
+inline constexpr Engine::Color NukeBody{0.55f, 0.6f, 0.2f, 1};
+inline constexpr Engine::Color Muzzle{1, 0.8f, 0.3f, 0.9f};
+inline constexpr Engine::Color Explosion{1, 0.45f, 0.15f, 0.9f};
+inline constexpr Engine::Color HealText{0.4f, 1, 0.5f, 1};
+inline constexpr Engine::Color DamageText{1, 0.35f, 0.3f, 1};
+inline constexpr Engine::Color BoosterGlove{0.85f, 0.2f, 0.2f, 1};
+inline constexpr Engine::Color BoosterHat{0.95f, 0.55f, 0.15f, 1};
+inline constexpr Engine::Color BoosterBomb{0.2f, 0.2f, 0.24f, 1};
+inline constexpr float BoardFont = 0.4f;
+
+} // namespace Quillmere::Ui::Theme

@@ -94,7 +94,7 @@ TEST_F(AnimatorTest, UnknownStateWarnsAndChangesNothing) {
     animator->Play("Dice_Roll_9");
     EXPECT_EQ(animator->CurrentStateName(), "Dice_Roll");
     EXPECT_EQ(animator->StartedStates().size(), 1u);
-    EXPECT_TRUE(log.Contains("warning: Animator: state \"Dice_Roll_9\" could not be found"));
+    EXPECT_TRUE(log.Mentions("Animator: state \"Dice_Roll_9\" could not be found", Log::Level::Warning));
 }
 
 TEST_F(AnimatorTest, TracksMoveNodesAndCrossFadeBlendsFromTheCurrentValue) {

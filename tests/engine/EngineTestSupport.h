@@ -1,37 +1,16 @@
 #pragma once
-// Helpers shared by the engine core's tests: a log capture and a component that records its lifecycle.
+// Helpers shared by the engine core's tests: the shared log capture and a component that records its
+// lifecycle.
 
 #include "engine/scene/Component.h"
-#include "engine/support/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
 #include <vector>
 
 namespace Quillmere::Engine::Testing {
 
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetConsole(false);
-        id = Log::AddSink([this](Log::Level level, std::string_view text) {
-            lines.push_back(std::string(Log::LevelName(level)) + ": " + std::string(text));
-        });
-    }
-    ~LogCapture() {
-        Log::RemoveSink(id);
-        Log::SetConsole(true);
-    }
-    bool Contains(const std::string& fragment) const {
-        for (auto& line : lines)
-            if (line.find(fragment) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id = 0;
-};
+using TestSupport::LogCapture;
 
 // Appends "<tag>.<Hook>" to a shared journal for every lifecycle call.
 class Recorder : public Component {

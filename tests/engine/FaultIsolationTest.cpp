@@ -77,8 +77,8 @@ TEST_P(FaultIsolationTest, IsLoggedAndTheFramesGoOn) {
     for (int frame = 0; frame < 4; ++frame)
         EXPECT_TRUE(world->Step(0.125f));
     EXPECT_EQ(healthy->updates, 4);
-    EXPECT_TRUE(log.Contains(std::string("error: ") + GetParam().logged + " failed: boom"))
-        << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.Mentions(std::string(GetParam().logged) + " failed: boom", Log::Level::Error))
+        << ::testing::PrintToString(log.Tagged());
 }
 
 std::function<void(HeadlessWorld&, Node&)> FailingHook(const char* hook,

@@ -319,7 +319,7 @@ TEST_F(LifecycleTest, SetParentRejectsCycles) {
     Node* aAgain = b->Child(0);
     b->SetParent(aAgain);
     EXPECT_EQ(b->Parent(), &world.Root());
-    EXPECT_TRUE(log.Contains("cannot become a child of its own descendant"));
+    EXPECT_TRUE(log.Mentions("cannot become a child of its own descendant"));
 }
 
 TEST_F(LifecycleTest, WorldPositionFollowsParentTransform) {

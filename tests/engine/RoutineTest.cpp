@@ -137,7 +137,7 @@ TEST_F(RoutineTest, StartOnAnInactiveComponentIsRefused) {
     int ticks = 0;
     RoutineHandle handle = host->StartRoutine(Ticker(&ticks));
     EXPECT_FALSE(handle.IsRunning());
-    EXPECT_TRUE(log.Contains("is not active"));
+    EXPECT_TRUE(log.Mentions("is not active"));
 }
 
 TEST_F(RoutineTest, StopOneLeavesTheOthers) {
@@ -238,7 +238,7 @@ TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndEndsAlone) {
     EXPECT_TRUE(before);
     EXPECT_FALSE(after);
     EXPECT_EQ(ticks, 2);
-    EXPECT_TRUE(log.Contains("error: Routine ended by an exception: boom"));
+    EXPECT_TRUE(log.Mentions("Routine ended by an exception: boom", Log::Level::Error));
 }
 
 TEST_F(RoutineTest, NestedExceptionCanBeCaughtByTheAwaitingRoutine) {

@@ -74,7 +74,7 @@ TEST_F(ScreensTest, UnknownScreenLogsAnErrorAndChangesNothing) {
     EXPECT_FALSE(Screens::IsLoadPending());
     world.StepFrame();
     EXPECT_EQ(Screens::ActiveName(), "Loading");
-    EXPECT_TRUE(log.Contains("no screen is named \"Nowhere\""));
+    EXPECT_TRUE(log.Mentions("no screen is named \"Nowhere\""));
 }
 
 TEST_F(ScreensTest, LastRequestOfAFrameWinsAndTraceNamesTheScreen) {
@@ -86,7 +86,7 @@ TEST_F(ScreensTest, LastRequestOfAFrameWinsAndTraceNamesTheScreen) {
     Log::EnableTrace(false);
     EXPECT_EQ(Screens::ActiveName(), "MainMenu");
     EXPECT_THAT(loaded, ::testing::ElementsAre("MainMenu"));
-    EXPECT_TRUE(log.Contains("trace: screen MainMenu"));
+    EXPECT_TRUE(log.Mentions("screen MainMenu", Log::Level::Trace));
 }
 
 // The tween and audio systems belong to the world, not to its tree: a switch neither stops them nor finds
@@ -145,7 +145,7 @@ TEST(WorldTeardownTest, TweensAndSoundsMadeWhileTheWorldEndsAreHarmless) {
         survivor.StepFrame();
     }
     survivor.StepFrames(2); // the world no longer runs the audio system that ended first
-    EXPECT_FALSE(log.Contains("error"));
+    EXPECT_TRUE(log.Lines(Log::Level::Error).empty()) << ::testing::PrintToString(log.Tagged());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/analytics/RecordingAnalytics.h"
 
-#include "TestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,7 +11,7 @@
 namespace Quillmere::Platform {
 namespace {
 
-using Testing::TemporaryDirectory;
+using TestSupport::TemporaryDirectory;
 using Json = nlohmann::json;
 
 std::vector<Json> ReadLines(const std::filesystem::path& file) {

@@ -1,6 +1,6 @@
 #include "platform/files/DataFiles.h"
 
-#include "TestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace Quillmere::Platform {
 namespace {
 
-using Testing::TemporaryDirectory;
+using TestSupport::TemporaryDirectory;
 
 class DataFilesTest : public ::testing::Test {
 protected:

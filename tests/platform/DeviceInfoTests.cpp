@@ -3,7 +3,7 @@
 #include "platform/device/DeviceIdentifier.h"
 #include "platform/device/TimeZoneFacts.h"
 
-#include "TestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace Quillmere::Platform {
 namespace {
 
-using Testing::TemporaryDirectory;
+using TestSupport::TemporaryDirectory;
 
 // Sets an environment variable for one test and puts the old value back afterwards.
 class ScopedEnvironment {

@@ -1,7 +1,7 @@
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/FakeHttpClient.h"
 
-#include "TestSupport.h"
+#include "tests/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,7 +17,7 @@
 namespace Quillmere::Platform {
 namespace {
 
-using Testing::PumpUntil;
+using TestSupport::PumpUntil;
 
 // A cpp-httplib server on 127.0.0.1 and an ephemeral port, running on its own thread for one test.
 class LocalServer {
@@ -236,10 +236,7 @@ TEST_F(CurlHttpClientTest, ResultsNotDrainedBeforeTheClientGoesNeverRunTheirComp
         CurlHttpClient client(dispatcher);
         operation = client.Get({server.Url("/text")}, [&](const HttpResponse&) { completed = true; });
         // Waits, without draining, until the finished transfer sits in the dispatcher's queue.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (dispatcher.PendingCount() == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_GT(dispatcher.PendingCount(), 0);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return dispatcher.PendingCount() > 0; }));
     }
     dispatcher.Drain();
     EXPECT_FALSE(completed);

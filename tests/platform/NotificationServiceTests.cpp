@@ -1,9 +1,9 @@
 #include "platform/notifications/DesktopNotificationService.h"
 #include "platform/notifications/FakeNotificationService.h"
 
-#include "engine/support/Log.h"
 
-#include "TestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace Quillmere::Platform {
 namespace {
 
 using namespace std::chrono_literals;
-using Testing::TemporaryDirectory;
+using TestSupport::TemporaryDirectory;
 
 struct RecordingDisplay final : NotificationDisplay {
     void Show(const LocalNotification& notification) override { shown.push_back(notification); }
@@ -93,8 +93,7 @@ TEST_F(DesktopNotificationTest, SchedulingAnIdAgainReplacesIt) {
 }
 
 TEST_F(DesktopNotificationTest, DueNotificationsAreShownOnceInOrderAndLogged) {
-    std::vector<std::string> lines;
-    const int sink = Log::AddSink([&](Log::Level, std::string_view text) { lines.emplace_back(text); });
+    TestSupport::LogCapture log;
     auto run = NewRun();
     run->Schedule(Reminder(25, 20s, "later"));
     run->Schedule(Reminder(24, 10s, "sooner"));
@@ -106,13 +105,12 @@ TEST_F(DesktopNotificationTest, DueNotificationsAreShownOnceInOrderAndLogged) {
     now += 15s;
     EXPECT_EQ(run->ShowDue(), 2);
     EXPECT_EQ(run->ShowDue(), 0);
-    Log::RemoveSink(sink);
 
     ASSERT_EQ(display.shown.size(), 3u);
     EXPECT_EQ(display.shown[0].Text, "already due");
     EXPECT_EQ(display.shown[1].Text, "sooner");
     EXPECT_EQ(display.shown[2].Text, "later");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Local notification 24: Quillmere - sooner"), lines.end());
+    EXPECT_TRUE(log.Contains("Local notification 24: Quillmere - sooner"));
     EXPECT_TRUE(NewRun()->Scheduled().empty()); // shown ones are gone from the file too
 }
 

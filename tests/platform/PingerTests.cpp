@@ -1,5 +1,6 @@
 #include "platform/net/FakePinger.h"
 #include "platform/net/IcmpPinger.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,12 @@
 #include <sys/socket.h>
 
 #include <fstream>
-#include <thread>
 
 namespace Quillmere::Platform {
 namespace {
 
-bool WaitDone(const PingOperation& operation, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!operation.IsDone() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return operation.IsDone();
+bool WaitDone(const PingOperation& operation) {
+    return TestSupport::WaitUntil([&] { return operation.IsDone(); });
 }
 
 bool HasIpv6Loopback() {

@@ -5,7 +5,8 @@
 #include "platform/open/RecordingUrlOpener.h"
 #include "platform/picture/FakePictureDecoder.h"
 
-#include "TestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 namespace Quillmere::Platform {
 namespace {
 
-using Testing::TemporaryDirectory;
+using TestSupport::TemporaryDirectory;
 
 PlatformSettings Headless(const std::filesystem::path& directory, std::optional<std::string> address = {}) {
     PlatformSettings settings;
@@ -59,16 +60,11 @@ TEST(PlatformServicesTest, FrameUpdateCollectsEndedHelperPrograms) {
     ASSERT_TRUE(child);
 
     // WNOWAIT looks at the child without collecting it, so only the services' frame can have done so.
-    bool collected = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!collected && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_TRUE(TestSupport::WaitUntil([&] {
         services.Update(1.0 / 60.0);
         siginfo_t info{};
-        collected = ::waitid(P_PID, static_cast<id_t>(*child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
-        if (!collected)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(collected);
+        return ::waitid(P_PID, static_cast<id_t>(*child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+    }));
 }
 
 TEST(PlatformServicesTest, HeadlessAdvertIsWatchedToItsReward) {

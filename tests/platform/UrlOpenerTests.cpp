@@ -3,7 +3,7 @@
 #include "platform/open/RecordingUrlOpener.h"
 #include "platform/open/SystemUrlOpener.h"
 
-#include "TestSupport.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace Quillmere::Platform {
 namespace {
 
-using Testing::TemporaryDirectory;
+using TestSupport::TemporaryDirectory;
 
 struct PolicyCase {
     const char* Address;

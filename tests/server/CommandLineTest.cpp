@@ -21,7 +21,7 @@ namespace {
 namespace M = Models;
 
 TEST(CommandLineTest, DocumentedFlagsStartAWorkingServer) {
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     ServerProcess server(folder.Path(), folder.Path() / "flags.sqlite3",
                          {"--match-seconds", "47", "--bot-after", "0", "--seed", "11"});
     ASSERT_NE(server.Port(), 0) << server.Output();
@@ -65,7 +65,7 @@ struct BadUsage {
 class BadUsageTest : public ::testing::TestWithParam<BadUsage> {};
 
 TEST_P(BadUsageTest, ExitsWithTwoAndOneLine) {
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     ServerProcess server(folder.Path(), folder.Path() / "unused.sqlite3", GetParam().Arguments);
     EXPECT_EQ(server.Port(), 0);
     EXPECT_EQ(server.ExitCode(), 2) << server.Output();

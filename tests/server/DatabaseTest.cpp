@@ -19,7 +19,7 @@ struct SyncCase {
 class DatabaseOpen : public ::testing::TestWithParam<SyncCase> {};
 
 TEST_P(DatabaseOpen, UsesTheWriteAheadLogAndTheChosenSync) {
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     auto database = Database::Open((folder.Path() / "modes.sqlite3").string(), GetParam().Durability);
     ASSERT_TRUE(database);
     Statement journal = database->Prepare("PRAGMA journal_mode");
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DatabaseOpen,
                          [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST(DatabaseTest, AChangeOutsideACommittedTransactionIsNotKept) {
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     const std::string path = (folder.Path() / "rollback.sqlite3").string();
     {
         auto database = Database::Open(path);

@@ -32,7 +32,7 @@ protected:
         client->set_read_timeout(5, 0);
     }
 
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     ServerOptions options;
     std::unique_ptr<HttpEndpoints> endpoints;
     std::unique_ptr<httplib::Client> client;

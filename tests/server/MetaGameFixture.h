@@ -31,7 +31,7 @@ protected:
 
     static UnixSeconds StartMoment();
 
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     ServerOptions options;
     ManualClock clock;
     std::unique_ptr<Database> database;

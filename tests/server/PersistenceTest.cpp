@@ -37,7 +37,7 @@ protected:
         return client;
     }
 
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
 };
 
 TEST_F(PersistenceTest, AcknowledgedChangesSurviveSigkill) {

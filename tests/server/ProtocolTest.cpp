@@ -43,7 +43,7 @@ protected:
         return client;
     }
 
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     std::unique_ptr<RunningServer> server;
 };
 

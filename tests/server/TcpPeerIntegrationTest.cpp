@@ -60,7 +60,7 @@ std::shared_ptr<Reply> Ask(Networking::TcpPeer& peer, const Request& request) {
 }
 
 TEST(TcpPeerIntegrationTest, ClientTransportPlaysThroughAMatchStartAndEnd) {
-    TemporaryFolder folder;
+    TemporaryDirectory folder;
     ServerOptions options = LoopbackOptions(folder.Path());
     options.BotAfterSeconds = 0;
     RunningServer server(options);

@@ -2,26 +2,7 @@
 
 #include "engine/support/Log.h"
 
-#include <atomic>
-#include <random>
-
-#include <unistd.h>
-
 namespace Quillmere::Server::Testing {
-
-TemporaryFolder::TemporaryFolder() {
-    static std::atomic<int> counter{0};
-    std::random_device device;
-    path = std::filesystem::temp_directory_path() /
-           ("quillmere-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-            std::to_string(device()));
-    std::filesystem::create_directories(path);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
 
 ServerOptions LoopbackOptions(const std::filesystem::path& folder) {
     ServerOptions options;

@@ -1,9 +1,11 @@
 #pragma once
-// Shared test fixtures: a temporary folder, a clock that moves only when told, and a server on loopback.
+// Shared fixtures of the server tests: a clock that moves only when told and a server on loopback; the
+// temporary directory is the one every test folder shares.
 
 #include "server/Clock.h"
 #include "server/ServerOptions.h"
 #include "server/ServerRunner.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,16 +13,7 @@
 
 namespace Quillmere::Server::Testing {
 
-// A folder under the system's temporary directory, removed with everything in it at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+using TestSupport::TemporaryDirectory;
 
 class ManualClock final : public Clock {
 public:

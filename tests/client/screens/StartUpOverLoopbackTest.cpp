@@ -8,27 +8,28 @@
 #include "client/screens/loading/LoadingScreenLayout.h"
 #include "client/screens/mainmenu/MainMenuLayout.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
+#include "tests/support/Waiting.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace Quillmere::Account::Testing {
 namespace {
 
-// Steps frames (bounded: about ten seconds of real time, one millisecond per frame) until the main menu's
-// startup requests have run; false when they did not.
+// Steps frames (bounded: ten seconds of real time) until the main menu's startup requests have run; false
+// when they did not.
 bool RunUntilTheMenuHasStarted(Engine::Testing::HeadlessWorld& world, AccountEnvironment& env) {
     bool menuStarted = false;
-    for (int frame = 0; frame < 10000; ++frame) {
+    return TestSupport::WaitUntil([&] {
         env.dispatcher.Drain();
         world.StepFrame();
         if (Engine::Screens::ActiveName() == "MainMenu" && menuStarted &&
             !MainMenuStartupRequestsManager::StartupRequestsAreRunning)
             return true;
         menuStarted = menuStarted || MainMenuStartupRequestsManager::StartupRequestsAreRunning;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+        return false;
+    });
 }
 
 TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData) {
@@ -126,6 +127,59 @@ TEST(StartUpOverLoopbackTest, AnUnansweredAuthenticationIsGivenUpAndTheReconnect
     EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 2);
     EXPECT_EQ(env.Lines(Log::Level::Warning, "No answer to AuthenticateRequest"),
               (std::vector<std::string>{"No answer to AuthenticateRequest within 15 seconds; connecting again"}));
+
+    ClientSettings::Reset();
+}
+
+TEST(StartUpOverLoopbackTest, APlayerDataRequestCutOffByADropIsSentAgainOnceAfterTheReconnect) {
+    AccountEnvironment env;
+    RequestSender::Use(nullptr);
+    for (const auto& address : ClientSettings::DefaultPingTargets())
+        env.pinger.SetResult(address, 5);
+    env.pinger.SetResult("127.0.0.9", 5);
+    // The first player-data request goes unanswered and the connection drops under it.
+    ScriptedGamePeer peer;
+    std::atomic<int> playerDataRequests{0};
+    peer.SetResponder([&](const Models::Message& request) -> std::unique_ptr<Models::Message> {
+        if (dynamic_cast<const Models::AuthenticateRequest*>(&request))
+            return std::make_unique<Models::AuthenticateResponse>(MakeAuthenticateResponse(AuthenticateResponseResult::OK));
+        if (dynamic_cast<const Models::GetPlayerDataRequest*>(&request)) {
+            if (++playerDataRequests == 1) {
+                peer.DropClients();
+                return nullptr;
+            }
+            auto reply = std::make_unique<Models::GetPlayerDataResponse>();
+            reply->PlayerData = Models::PlayerData{};
+            reply->PlayerData->Coin = 1500;
+            return reply;
+        }
+        return nullptr;
+    });
+
+    Engine::Testing::HeadlessWorld world;
+    Services::LocalizationManager::ResetForTests();
+    world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
+    ClientSettings settings;
+    settings.ConnectToLocalServer = true;
+    settings.LocalServerIP = "127.0.0.1";
+    settings.LocalServerPort = peer.Port();
+    ClientSettings::Use(settings);
+    LoadingFlow::ResetBuildMarket();
+    MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
+    Screens::LoadingScreenLayout::Register();
+    Screens::MainMenuLayout::Register();
+
+    Engine::Screens::Load("Loading");
+    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
+    EXPECT_EQ(peer.CountReceived("ReconnectRequest"), 1);
+    EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 2);
+    EXPECT_EQ(env.Count(Log::Level::Debug, "Main menu last done request:GetPlayerData"), 1);
+    // A while later nothing more has been sent again.
+    for (int frame = 0; frame < 120; ++frame) {
+        env.dispatcher.Drain();
+        world.StepFrame();
+    }
+    EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 2);
 
     ClientSettings::Reset();
 }

@@ -164,7 +164,7 @@ TEST_F(ServerProxyTest, AThrowingCallbackIsLoggedAndTheRestStillRunOnce) {
     proxy->Update();
     proxy->Update();
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(log.Lines.Count("ServerProxy callback failed: boom"), 1u);
+    EXPECT_EQ(log.Count("ServerProxy callback failed: boom"), 1);
 }
 
 TEST_F(ServerProxyTest, AnUpdateFromInsideACallbackLeavesTheWorkToTheRunningDrain) {

@@ -204,11 +204,11 @@ TEST_P(TcpPeerFaultTest, EndsTheConnectionThroughTheReadErrorPath) {
     ASSERT_TRUE(journal.WaitFor("disconnect"));
 
     const std::string prefix = std::string("Exception on read. -> Disconnected. EX: ") + fault.LogPrefix;
-    const auto lines = log.Lines.Entries();
+    const auto lines = log.Lines();
     const bool logged = std::any_of(lines.begin(), lines.end(),
         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     EXPECT_TRUE(logged) << "missing a line starting with: " << prefix;
-    EXPECT_TRUE(log.Lines.Contains("On Disconnected"));
+    EXPECT_TRUE(log.Contains("On Disconnected"));
     EXPECT_TRUE(server.WaitForClientGone(WaitLimit));
     EXPECT_FALSE(peer->IsConnected());
     EXPECT_TRUE(Moves().empty());
@@ -239,7 +239,7 @@ TEST_F(TcpPeerTest, BytesAfterTheMessageAreIgnoredWithAWarningAndTheConnectionCa
     server.Write(Concat({RawFrame(static_cast<std::int32_t>(body.size() + 4), 0, body), MoveEventFrame(0, 2)}));
     ASSERT_TRUE(WaitUntil([&] { return Moves().size() == 2; }, WaitLimit));
     EXPECT_EQ(Moves(), (std::vector<std::string>{"move 1", "move 2"}));
-    EXPECT_TRUE(log.Lines.Contains("Frame 0 carries 3 bytes after its message; they are ignored"));
+    EXPECT_TRUE(log.Contains("Frame 0 carries 3 bytes after its message; they are ignored"));
     EXPECT_TRUE(peer->IsConnected());
     EXPECT_EQ(journal.Count("disconnect"), 0u);
 }
@@ -340,7 +340,7 @@ TEST_F(TcpPeerTest, AReplyOfAnotherTypeEndsTheConnection) {
     server.Write(MessageFrame(-1, &wrong));
     ASSERT_TRUE(journal.WaitFor("disconnect"));
     EXPECT_FALSE(called);
-    EXPECT_TRUE(log.Lines.Contains("Exception on read. -> Disconnected. EX: InvalidCastException: Unable to cast "
+    EXPECT_TRUE(log.Contains("Exception on read. -> Disconnected. EX: InvalidCastException: Unable to cast "
                                    "object of type 'FindMatchResponse' to type 'Quillmere::Models::PingResponse'.\n"));
 }
 
@@ -351,7 +351,7 @@ TEST_F(TcpPeerTest, AHandlerThatThrowsEndsTheConnection) {
     Models::MatchEndEvent end;
     server.Write(MessageFrame(0, &end));
     ASSERT_TRUE(journal.WaitFor("disconnect"));
-    EXPECT_TRUE(log.Lines.Contains("Exception on read. -> Disconnected. EX: CallbackException: handler broke\n"));
+    EXPECT_TRUE(log.Contains("Exception on read. -> Disconnected. EX: CallbackException: handler broke\n"));
 }
 
 TEST_F(TcpPeerTest, ARequestWhileNotConnectedWritesNothingAndNeverCallsBack) {
@@ -423,8 +423,8 @@ TEST_F(TcpPeerTest, TheServerClosingEndsTheConnectionOnceWithTheTrafficReport) {
     ASSERT_TRUE(journal.WaitFor("disconnect"));
 
     const auto sent = static_cast<std::int64_t>(8 + UnionBytes(PingRequest{}).size());
-    EXPECT_TRUE(log.Lines.Contains("No data to read. -> Disconnected"));
-    EXPECT_EQ(log.Lines.Count("On Disconnected"), 1u);
+    EXPECT_TRUE(log.Contains("No data to read. -> Disconnected"));
+    EXPECT_EQ(log.Count("On Disconnected"), 1);
     EXPECT_TRUE(journal.Contains("traffic " + std::to_string(sent) + " " + std::to_string(reply.size())));
 
     peer->Disconnect();
@@ -436,7 +436,7 @@ TEST_F(TcpPeerTest, DisconnectClosesTheSocketAndRaisesOnDisconnect) {
     ConnectToServer();
     peer->Disconnect();
     EXPECT_TRUE(journal.WaitFor("disconnect"));
-    EXPECT_TRUE(log.Lines.Contains("Disconnecting..."));
+    EXPECT_TRUE(log.Contains("Disconnecting..."));
     EXPECT_TRUE(server.WaitForClientGone(WaitLimit));
 
     bool called = false;
@@ -450,8 +450,8 @@ TEST_F(TcpPeerTest, DisconnectClosesTheSocketAndRaisesOnDisconnect) {
 
 TEST_F(TcpPeerTest, ConnectLogsItsTarget) {
     ConnectToServer();
-    EXPECT_TRUE(log.Lines.Contains("Connecting to 127.0.0.1:" + std::to_string(server.Port()) + "..."));
-    EXPECT_TRUE(log.Lines.Contains("Connected"));
+    EXPECT_TRUE(log.Contains("Connecting to 127.0.0.1:" + std::to_string(server.Port()) + "..."));
+    EXPECT_TRUE(log.Contains("Connected"));
     EXPECT_EQ(journal.Count("connect failed"), 0u);
 }
 
@@ -465,7 +465,7 @@ TEST_F(TcpPeerTest, ARefusedConnectionFailsOnce) {
     }
     peer->Connect("127.0.0.1", closedPort, 2000);
     ASSERT_TRUE(journal.WaitFor("connect failed"));
-    EXPECT_TRUE(log.Lines.Contains("Connection failed : Connection refused"));
+    EXPECT_TRUE(log.Contains("Connection failed : Connection refused"));
     peer.reset();
     EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});
 }
@@ -477,7 +477,7 @@ TEST_F(TcpPeerTest, AnUnansweredConnectTimesOutOnce) {
     ASSERT_TRUE(journal.WaitFor("connect failed"));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(300));
-    EXPECT_TRUE(log.Lines.Contains("Connection Timout"));
+    EXPECT_TRUE(log.Contains("Connection Timout"));
     peer.reset();
     EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});
 }

@@ -80,7 +80,7 @@ TEST_P(TcpPeerTlsTest, ConnectsOnlyToATrustedCertificateWithTheRightName) {
 
     if (!tls.Connects) {
         EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});
-        const auto lines = log.Lines.Entries();
+        const auto lines = log.Lines();
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
             [](const std::string& line) { return line.rfind("Connection failed : ", 0) == 0; }));
         EXPECT_FALSE(peer->IsConnected());

@@ -1,5 +1,7 @@
 #include "tests/client/transport/TestCertificates.h"
 
+#include "tests/support/TemporaryDirectory.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace Quillmere::Networking::Testing {
 namespace {
@@ -128,9 +129,10 @@ CertificateAndKey MakeServerCertificate(const CertificateAndKey& authority, cons
 }
 
 std::string WriteTemporaryFile(const std::string& stem, const std::string& text) {
+    // One directory for the whole run, removed when the process ends.
+    static TestSupport::TemporaryDirectory directory("quillmere-certificates");
     static std::atomic<int> counter{0};
-    const auto path = std::filesystem::temp_directory_path() /
-        (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".pem");
+    const auto path = directory.Path() / (stem + "-" + std::to_string(counter++) + ".pem");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     Check(static_cast<bool>(out), "temporary file");

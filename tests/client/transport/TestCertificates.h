@@ -15,7 +15,8 @@ CertificateAndKey MakeAuthority(const std::string& commonName);
 // A server certificate for dnsName and 127.0.0.1, signed by authority.
 CertificateAndKey MakeServerCertificate(const CertificateAndKey& authority, const std::string& dnsName);
 
-// Writes text into a new file under the system's temporary directory and returns its path.
+// Writes text into a new file in a temporary directory of this run (removed when the process ends) and
+// returns its path.
 std::string WriteTemporaryFile(const std::string& stem, const std::string& text);
 
 } // namespace Quillmere::Networking::Testing

@@ -1,32 +1,23 @@
 #pragma once
 // Bounded waiting for the transport tests: a record of what happened on other threads, waited on with a
-// deadline, and a capture of the process log.
+// deadline; the shared polling wait and log capture.
 
-#include "engine/support/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Waiting.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Quillmere::Networking::Testing {
 
 inline constexpr std::chrono::milliseconds WaitLimit{5000};
 
-// Polls a condition that has no notification of its own, until it holds or the limit passes.
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = WaitLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using TestSupport::LogCapture;
+using TestSupport::WaitUntil;
 
 // Texts noted from any thread, in order.
 class Journal {
@@ -74,26 +65,6 @@ private:
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::vector<std::string> entries;
-};
-
-// Every log line written while it lives, without the console.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](Log::Level, std::string_view text) { Lines.Note(std::string(text)); });
-    }
-    ~LogCapture() {
-        Log::RemoveSink(sink);
-        Log::SetConsole(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    Journal Lines;
-
-private:
-    int sink = 0;
 };
 
 } // namespace Quillmere::Networking::Testing

@@ -1,6 +1,8 @@
 #include "engine/sdl/SdlAudioBackend.h"
 
 #include "engine/support/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -43,27 +45,20 @@ void WriteTone(const std::filesystem::path& file) {
 class SdlAudioBackendTest : public testing::Test {
 protected:
     void SetUp() override {
-        directory = std::filesystem::temp_directory_path() / ("quillmere-sounds-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory);
+        directory = sounds.Path();
         WriteTone(directory / "tone.wav");
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](Log::Level level, std::string_view) { warnings += level == Log::Level::Warning; });
     }
-    void TearDown() override {
-        Log::RemoveSink(sink);
-        Log::SetConsole(true);
-        std::error_code error;
-        std::filesystem::remove_all(directory, error);
-        unsetenv("SDL_AUDIODRIVER");
-    }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+
+    int Warnings() const { return static_cast<int>(log.Lines(Log::Level::Warning).size()); }
 
     AudioVoiceStart Start(AudioVoiceId voice, const AudioClip& clip, bool loop = false) {
         return {voice, clip, "Source", "", false, loop, 1.0f, 0};
     }
 
+    TestSupport::LogCapture log;
+    TestSupport::TemporaryDirectory sounds{"quillmere-sounds"};
     std::filesystem::path directory;
-    int sink = 0;
-    int warnings = 0;
 };
 
 TEST_F(SdlAudioBackendTest, ClipsPlayByNameAndStop) {
@@ -81,7 +76,7 @@ TEST_F(SdlAudioBackendTest, ClipsPlayByNameAndStop) {
     backend.Stop(1);
     EXPECT_FALSE(backend.IsSounding(1));
     EXPECT_TRUE(backend.IsSounding(2));
-    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(Warnings(), 0);
 }
 
 TEST_F(SdlAudioBackendTest, MissingClipIsReportedOnceAndPlaysNothing) {
@@ -93,7 +88,7 @@ TEST_F(SdlAudioBackendTest, MissingClipIsReportedOnceAndPlaysNothing) {
     backend.Play(Start(1, missing));
     backend.Play(Start(2, missing));
     backend.Play(Start(3, outside));
-    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(Warnings(), 2);
     EXPECT_EQ(backend.MissingClips().size(), 2u);
     EXPECT_FALSE(backend.IsSounding(1));
     // The model ends it by the clip's length, as a headless run would.
@@ -111,7 +106,7 @@ TEST_F(SdlAudioBackendTest, WithoutADeviceEverythingIsSilentAfterOneWarning) {
     backend.Stop(1);
     EXPECT_FALSE(backend.IsOpen());
     EXPECT_FALSE(backend.IsSounding(1));
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Warnings(), 1);
 }
 
 } // namespace

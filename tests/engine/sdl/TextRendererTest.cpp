@@ -2,6 +2,7 @@
 #include "engine/sdl/TextRenderer.h"
 
 #include "engine/support/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -136,20 +137,17 @@ TEST(FontLibraryTest, FontNamesPickFacesAndFilesStayInTheFontFolder) {
         {"NotoSansArabic-Bold.ttf", "NotoSans-Bold.ttf", "NotoSansArabic-Bold.ttf"},
         {"../../../etc/passwd.ttf", "NotoSans-Regular.ttf", "NotoSansArabic-Regular.ttf"},
     };
-    Log::SetConsole(false);
+    TestSupport::LogCapture log;
     for (const Case& c : cases) {
         const FontChoice choice = fonts.Resolve(c.Name);
         EXPECT_EQ(choice.Latin, dir / c.Latin) << c.Name;
         EXPECT_EQ(choice.Arabic, dir / c.Arabic) << c.Name;
     }
-    int warnings = 0;
-    const int sink = Log::AddSink([&](Log::Level level, std::string_view) { warnings += level == Log::Level::Warning; });
+    log.Clear();
     fonts.Resolve("Comic Whatever");
     fonts.Resolve("Comic Whatever");
     EXPECT_EQ(fonts.Get(dir / "missing.ttf", 20), nullptr);
-    Log::RemoveSink(sink);
-    Log::SetConsole(true);
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.Lines(Log::Level::Warning).size(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/support/Preferences.h"
 
 #include "engine/support/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +30,23 @@ namespace fs = std::filesystem;
 class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    ("quillmere-prefs-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
+        // Not made yet: opening the store makes it.
+        directory = scratch.Path() / "prefs";
         file = directory / Preferences::FileName;
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            if (level == Log::Level::Warning || level == Log::Level::Error)
-                problems.emplace_back(text);
-        });
     }
     void TearDown() override {
-        Log::RemoveSink(sink);
-        Log::SetConsole(true);
+        // A test may have taken the rights away; without them nothing inside could be removed.
         std::error_code ignored;
         fs::permissions(directory, fs::perms::owner_all, ignored);
-        fs::remove_all(directory, ignored);
+    }
+
+    // The warnings and errors, in order.
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> found;
+        for (const TestSupport::LogLine& line : log.Entries())
+            if (line.Level == Log::Level::Warning || line.Level == Log::Level::Error)
+                found.push_back(line.Text);
+        return found;
     }
 
     std::vector<fs::path> AsideFiles() const {
@@ -55,10 +57,10 @@ protected:
         return found;
     }
 
+    TestSupport::LogCapture log;
+    TestSupport::TemporaryDirectory scratch{"quillmere-prefs"};
     fs::path directory;
     fs::path file;
-    std::vector<std::string> problems;
-    int sink = 0;
 };
 
 TEST_F(PreferencesTest, ValuesOfEachKindRoundTripAndSurviveReopening) {
@@ -87,7 +89,7 @@ TEST_F(PreferencesTest, ValuesOfEachKindRoundTripAndSurviveReopening) {
     EXPECT_EQ(store->GetString(std::string("nul\0key", 7)), std::string("a\0b", 3));
     EXPECT_TRUE(store->HasKey("Empty"));
     EXPECT_EQ(store->GetString("Empty", "default"), "");
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(Problems().empty());
 }
 
 TEST_F(PreferencesTest, MissingKeysAndOtherKindsReadAsTheDefault) {
@@ -171,7 +173,7 @@ TEST_F(PreferencesTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
         EXPECT_EQ(store->GetInt("Coin"), 100 + round);
         EXPECT_EQ(store->GetString("Username"), "round " + std::to_string(round));
     }
-    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(Problems().empty());
 }
 
 TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithOneWarning) {
@@ -204,11 +206,12 @@ TEST_F(PreferencesTest, ADamagedFileIsMovedAsideWithOneWarning) {
         fs::remove_all(directory);
         fs::create_directories(directory);
         c.damage(file);
-        problems.clear();
+        log.Clear();
 
         auto store = Preferences::Open(file);
         EXPECT_EQ(store->OpenResult(), PreferencesOpenResult::Recovered);
         EXPECT_TRUE(store->Persistent());
+        const std::vector<std::string> problems = Problems();
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find("moved it to"), std::string::npos) << problems[0];
         auto aside = AsideFiles();
@@ -282,7 +285,7 @@ TEST_F(PreferencesTest, ALockedStoreNeitherBlocksAWriteNorLosesIt) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
     EXPECT_EQ(store->GetInt("Coin"), 2);
     EXPECT_TRUE(store->HasPending());
-    EXPECT_EQ(problems.size(), 1u) << "one warning for the whole failing streak";
+    EXPECT_EQ(Problems().size(), 1u) << "one warning for the whole failing streak";
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
@@ -302,7 +305,7 @@ TEST_F(PreferencesTest, UnusableDirectoryKeepsValuesInMemory) {
     EXPECT_EQ(store->OpenResult(), PreferencesOpenResult::MemoryOnly);
     EXPECT_TRUE(store->SetInt("Coin", 3));
     EXPECT_EQ(store->GetInt("Coin"), 3);
-    EXPECT_FALSE(problems.empty());
+    EXPECT_FALSE(Problems().empty());
 }
 
 TEST_F(PreferencesTest, AFileInPlaceOfTheDirectoryKeepsValuesInMemory) {
@@ -314,7 +317,7 @@ TEST_F(PreferencesTest, AFileInPlaceOfTheDirectoryKeepsValuesInMemory) {
     EXPECT_TRUE(store->SetString("Username", "kept"));
     EXPECT_EQ(store->GetString("Username"), "kept");
     EXPECT_TRUE(fs::is_regular_file(directory / "blocker"));
-    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(Problems().size(), 1u);
 }
 
 TEST_F(PreferencesTest, SharedStoreIsInMemoryUntilOpened) {

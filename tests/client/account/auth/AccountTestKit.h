@@ -13,6 +13,7 @@
 #include "platform/net/FakePinger.h"
 #include "platform/open/RecordingUrlOpener.h"
 #include "platform/signin/FakeGoogleSignIn.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +87,9 @@ public:
         services.Opener = &opener;
         services.SignIn = &signIn;
         RequestSender::Use(&sender);
-        Log::SetConsole(false);
         Log::EnableTrace(true);
-        sink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            lines.push_back(std::string(Log::LevelName(level)) + " " + std::string(text));
-        });
     }
     ~AccountEnvironment() {
-        Log::RemoveSink(sink);
         Log::EnableTrace(false);
         RequestSender::Use(nullptr);
         Platform::Services::Reset();
@@ -104,11 +100,10 @@ public:
 
     // Lines of this level whose text starts with `prefix`, without the level.
     std::vector<std::string> Lines(Log::Level level, const std::string& prefix = {}) const {
-        const std::string head = std::string(Log::LevelName(level)) + " ";
         std::vector<std::string> found;
-        for (const std::string& line : lines)
-            if (line.rfind(head + prefix, 0) == 0)
-                found.push_back(line.substr(head.size()));
+        for (const std::string& line : log.Lines(level))
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
         return found;
     }
     int Count(Log::Level level, const std::string& prefix) const { return static_cast<int>(Lines(level, prefix).size()); }
@@ -120,10 +115,7 @@ public:
     Platform::RecordingUrlOpener opener;
     Platform::FakeGoogleSignIn signIn;
     ScriptedRequestSender sender;
-    std::vector<std::string> lines;
-
-private:
-    int sink = 0;
+    TestSupport::LogCapture log;
 };
 
 } // namespace Quillmere::Account::Testing

@@ -15,25 +15,23 @@
 #include "client/transport/ServerProxy.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/scene/Application.h"
-#include "engine/scene/FrameSystem.h"
-#include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "platform/DispatcherPump.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/Services.h"
 #include "platform/device/FakeDeviceInfo.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/net/FakePinger.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -62,65 +60,6 @@ public:
     std::vector<Status> Statuses;
     std::vector<std::string> Maintenance;
     int AuthenticationStarts = 0;
-};
-
-// Runs the platform's main-thread work at the start of every frame, as the executable does.
-class DispatcherPump final : public Engine::FrameSystem {
-public:
-    explicit DispatcherPump(Platform::MainThreadDispatcher& dispatcher) : dispatcher(dispatcher) {}
-    void Update(float) override { dispatcher.Drain(); }
-
-private:
-    Platform::MainThreadDispatcher& dispatcher;
-};
-
-// Every log line, from any thread.
-class LogLines {
-public:
-    LogLines() {
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](Log::Level, std::string_view text) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(text);
-        });
-    }
-    ~LogLines() {
-        Log::RemoveSink(sink);
-        Log::SetConsole(true);
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> All() const {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-    int Count(const std::string& text) const {
-        std::lock_guard lock(mutex);
-        return static_cast<int>(std::count(lines.begin(), lines.end(), text));
-    }
-    int CountStartingWith(const std::string& prefix) const {
-        std::lock_guard lock(mutex);
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
-    }
-    // The given lines appear in this order (others may stand between them).
-    bool InOrder(const std::vector<std::string>& expected) const {
-        std::lock_guard lock(mutex);
-        auto at = lines.begin();
-        for (const std::string& text : expected) {
-            at = std::find(at, lines.end(), text);
-            if (at == lines.end())
-                return false;
-            ++at;
-        }
-        return true;
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-    int sink = 0;
 };
 
 class ConnectionFixture : public ::testing::Test {
@@ -162,7 +101,7 @@ protected:
         ServerManager::SendPlayerBackInMatchMaking = nullptr;
 
         Services::LocalizationManager::UseTableTextForTests(TestTable);
-        world->AdoptSystem(std::make_unique<DispatcherPump>(dispatcher), Engine::FrameOrder::Early);
+        world->AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);
         localization = world->PersistentRoot().CreateChild("Localization")->AddComponent<Services::LocalizationManager>();
         localization->SetLanguage(Services::LocalizedLanguage::English);
         dialog = Ui::DialogPopupLayout::Build(&world.Root());
@@ -171,7 +110,7 @@ protected:
     void TearDown() override {
         // The log tells what the flow did; shown only when a test failed.
         if (HasFailure())
-            for (const std::string& line : log.All())
+            for (const std::string& line : log.Lines())
                 std::printf("  log: %s\n", line.c_str());
         LoadingFlow::Uninstall(&flow);
         Olvenar::ClientSDK::ServerConnection::ClearUnfinishedRequests();
@@ -204,28 +143,9 @@ protected:
     bool StepUntil(const std::function<bool()>& condition,
         std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         world.SetFrameDelta(NetworkFrameDelta);
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        bool held = condition();
-        while (!held && std::chrono::steady_clock::now() < deadline) {
-            world.StepFrame();
-            held = condition();
-            if (!held)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const bool held = TestSupport::StepUntil(world, condition, limit);
         world.SetFrameDelta(FrameDelta);
         return held;
-    }
-
-    // Waits in real time without stepping a frame.
-    static bool WaitReal(const std::function<bool()>& condition,
-        std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
 
     // Answers the pending server-list request of endpoint `index`.
@@ -238,7 +158,7 @@ protected:
     }
 
     std::string screen = "Loading";
-    LogLines log;
+    TestSupport::LogCapture log;
     Platform::MainThreadDispatcher dispatcher;
     Platform::FakeHttpClient http{dispatcher};
     Platform::FakePinger pinger;

@@ -306,7 +306,7 @@ TEST_F(DiscoveryTest, TwoProbesAnsweringInOneFrameChooseTheFirstAndCloseEveryPro
     ServerIPConnection* slot1 = manager->ServerIPConnections()[1];
     first.ReleaseHeldPings();
     second.ReleaseHeldPings();
-    ASSERT_TRUE(WaitReal([&] {
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
         return slot0->Connection()->QueuedCallbacks() > 0 && slot1->Connection()->QueuedCallbacks() > 0;
     }));
     world.StepFrame(); // both answers are drained in this one frame

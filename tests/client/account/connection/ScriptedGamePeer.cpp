@@ -1,6 +1,7 @@
 #include "tests/client/account/connection/ScriptedGamePeer.h"
 
 #include "messages/UnionCodec.h"
+#include "tests/support/Waiting.h"
 
 #include <algorithm>
 
@@ -165,13 +166,7 @@ int ScriptedGamePeer::Accepted() const {
 }
 
 bool ScriptedGamePeer::WaitForAccepted(int count, std::chrono::milliseconds limit) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (Accepted() < count) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return TestSupport::WaitUntil([&] { return Accepted() >= count; }, limit);
 }
 
 int ScriptedGamePeer::OpenClients() const {

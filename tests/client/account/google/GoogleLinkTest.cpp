@@ -64,11 +64,9 @@ protected:
             return "<hidden>";
         return text->GetComponent<Engine::TextLabel>()->Text();
     }
-    std::string Localized(const char* key, const std::string& value = {}) {
+    // The key's text as a label shows it: each "@" of the table's text a line break.
+    std::string Localized(const char* key) {
         std::string text = LocalizationManager::GetLocalizedValue(key);
-        const auto hash = text.find('#');
-        if (hash != std::string::npos)
-            text.replace(hash, 1, value);
         std::replace(text.begin(), text.end(), '@', '\n');
         return text;
     }
@@ -212,13 +210,8 @@ TEST_F(GoogleLinkTest, AfterALinkTheReopenedMenuNamesTheStoredAddress) {
     EXPECT_TRUE(Shown(GoogleLinkLayout::AlreadySignedInButtonName));
     EXPECT_FALSE(Shown(GoogleLinkLayout::SignInButtonName));
     Click(GoogleLinkLayout::AlreadySignedInButtonName);
-    // FIXME: the dialog turns every "@" into a line break, also inside the replacement strings, so the
-    // address is shown split in two lines; this checks what this part controls, the address handed over.
-    const std::string text = DialogText();
-    const std::string prefix = Localized("dialog_popup_google_signed_in", "");
-    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-    EXPECT_NE(text.find("player"), std::string::npos);
-    EXPECT_NE(text.find("example.com"), std::string::npos);
+    // The whole address, "@" and all: line breaks come from the table's text only.
+    EXPECT_EQ(DialogText(), "Your progress is saved to the Google account player@example.com");
 }
 
 TEST_F(GoogleLinkTest, ConfigurationIsBuiltOnceForEverySignIn) {

@@ -28,7 +28,7 @@ TEST_F(ServerTimeManagerTest, HalfTheRoundTripIsTheStampsAgeAndLaterTimesShiftBy
     EXPECT_EQ(ServerTimeManager::TimeDifferenceBetweenServerClient(), 4s);
     EXPECT_EQ(ServerTimeManager::SyncTimeWithServer("2030,1,1,13,0,0"), At(2030, 1, 1, 13, 0, 4));
     EXPECT_EQ(ServerTimeManager::SyncTimeWithServer(At(2030, 12, 31, 23, 59, 58)), At(2031, 1, 1, 0, 0, 2));
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(ServerTimeManagerTest, ADeviceBehindTheServerGetsANegativeDifference) {
@@ -61,7 +61,7 @@ TEST_F(ServerTimeManagerTest, WellFormedTextsParseWithOrWithoutLeadingZeros) {
         SCOPED_TRACE(test.Text);
         EXPECT_EQ(ServerTimeManager::ConvertStringToDateTime(test.Text), test.Expected);
     }
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(ServerTimeManagerTest, AMalformedTextWarnsOnceAndStandsForTheYearOnePlaceholder) {
@@ -91,12 +91,12 @@ TEST_F(ServerTimeManagerTest, AMalformedTextWarnsOnceAndStandsForTheYearOnePlace
     };
     for (const char* text : cases) {
         SCOPED_TRACE(std::string("\"") + text + "\"");
-        warnings.clear();
+        log.Clear();
         EXPECT_EQ(ServerTimeManager::ConvertStringToDateTime(text), Engine::DateTime{});
-        EXPECT_EQ(warnings.size(), 1u);
-        warnings.clear();
+        EXPECT_EQ(Warnings().size(), 1u);
+        log.Clear();
         EXPECT_EQ(ServerTimeManager::SyncTimeWithServer(text), Engine::DateTime{});
-        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(Warnings().size(), 1u);
     }
 }
 
@@ -124,10 +124,10 @@ TEST_F(ServerTimeManagerTest, OnlyYearsFrom1001To2999AreConverted) {
 TEST_F(ServerTimeManagerTest, AMalformedStampLeavesTheDifferenceAsItWas) {
     ServerTimeManager::Initialize("2030,1,1,12,0,0", 2s);
     ASSERT_EQ(ServerTimeManager::TimeDifferenceBetweenServerClient(), 4s);
-    warnings.clear();
+    log.Clear();
     ServerTimeManager::Initialize("2030,1,1,12,0", 2s);
     EXPECT_EQ(ServerTimeManager::TimeDifferenceBetweenServerClient(), 4s);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(Warnings().size(), 1u);
 }
 
 TEST_F(ServerTimeManagerTest, RecordAccessorsGiveLocalTimes) {

@@ -4,6 +4,7 @@
 #include "engine/time/Clock.h"
 #include "engine/support/Log.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,13 @@ class TimeTest : public ::testing::Test {
 protected:
     TimeTest() {
         world.GetClock().UseVirtualNow(Start);
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            if (level == Log::Level::Warning)
-                warnings.emplace_back(text);
-        });
-    }
-    ~TimeTest() override {
-        Log::RemoveSink(sink);
-        Log::SetConsole(true);
     }
 
     Engine::DateTime Now() { return world.GetClock().Now(); }
+    std::vector<std::string> Warnings() const { return log.Lines(Log::Level::Warning); }
 
+    TestSupport::LogCapture log;
     Engine::Testing::HeadlessWorld world{0.25f};
-    std::vector<std::string> warnings;
-
-private:
-    int sink = 0;
 };
 
 } // namespace Quillmere::Account::Testing

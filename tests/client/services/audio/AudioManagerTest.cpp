@@ -5,6 +5,10 @@
 namespace Quillmere::Services::Testing {
 namespace {
 
+// The match music waits for the match-start banner and the opponent reveal. Written out rather than read
+// from the manager, so that a changed delay fails here.
+constexpr double MatchMusicDelaySeconds = 3;
+
 TEST_F(AudioTest, EachScreenStartsItsOwnLoopingMusic) {
     struct Case {
         const char* Screen;
@@ -13,7 +17,7 @@ TEST_F(AudioTest, EachScreenStartsItsOwnLoopingMusic) {
     };
     const Case cases[] = {
         {"MainMenu", "menuMusic", 0},
-        {"Game", "mainMusic", AudioManager::GameMusicDelaySeconds},
+        {"Game", "mainMusic", MatchMusicDelaySeconds},
         {"Loading", "layoutMusic", 0}, // any other screen keeps the clip its layout gives
     };
     for (const Case& c : cases) {
@@ -38,7 +42,7 @@ TEST_F(AudioTest, MatchScreenPlaysTheFoundStingAtOnceAndNoMusicDuringTheBanner) 
     ASSERT_EQ(sting.size(), 1u);
     EXPECT_TRUE(sting[0].OneShot);
     EXPECT_EQ(sting[0].Group, AudioChannels::EffectsGroupName);
-    world.StepSeconds(AudioManager::GameMusicDelaySeconds - 0.2);
+    world.StepSeconds(MatchMusicDelaySeconds - 0.2);
     EXPECT_TRUE(PlaysOf("mainMusic").empty());
     EXPECT_EQ(CurrentMusic(), "");
 }

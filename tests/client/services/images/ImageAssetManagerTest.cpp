@@ -4,12 +4,15 @@
 #include "client/services/images/RemoteSprites.h"
 #include "platform/Services.h"
 
+#include <gmock/gmock.h>
+
 #include <fstream>
 #include <regex>
 
 namespace Quillmere::Services::Testing {
 namespace {
 
+using ::testing::Contains;
 using Platform::HttpResponse;
 using Platform::HttpTransferResult;
 using Platform::MakeHttpResponse;
@@ -168,12 +171,9 @@ TEST_F(ImageCacheTest, ClearingRemovesOneFileOrTheWholeCache) {
 
     ImageAssetManager::ClearAllCachedFiles();
     EXPECT_FALSE(std::filesystem::exists(directory.Path() / "ImageAssetManager"));
-    EXPECT_NE(std::find(Lines.begin(), Lines.end(),
-                        "debug [ImageAssetManager] Cached file has been cleared: HTTP://PICTURES.example.com/avatars/7.svg"),
-              Lines.end());
-    EXPECT_NE(std::find(Lines.begin(), Lines.end(),
-                        "debug [ImageAssetManager] All ImageAssetManager cached files has been cleared."),
-              Lines.end());
+    EXPECT_THAT(log.Tagged(),
+        Contains("debug [ImageAssetManager] Cached file has been cleared: HTTP://PICTURES.example.com/avatars/7.svg"));
+    EXPECT_THAT(log.Tagged(), Contains("debug [ImageAssetManager] All ImageAssetManager cached files has been cleared."));
 
     // A load after clearing downloads again and recreates the directory.
     ImageAssetManager::get().load(Address).into(session->AddImage("Again")).setFadeTime(0).start();
@@ -541,7 +541,7 @@ TEST_F(ImageCacheTest, LoadsWithoutLoggingWriteNoLinesEvenOnErrors) {
 
 TEST_F(ImageCacheTest, ALoggedErrorWritesTheErrorLine) {
     ImageAssetManager::get().setEnableLog(true).load("not an address").into(session->AddImage("Image")).start();
-    EXPECT_NE(std::find(Lines.begin(), Lines.end(), "error [ImageAssetManager] Error : " + BadUrl), Lines.end());
+    EXPECT_THAT(log.Tagged(), Contains("error [ImageAssetManager] Error : " + BadUrl));
 }
 
 // ---- cache keys ------------------------------------------------------------------------------------------

@@ -5,15 +5,15 @@
 #include "client/services/images/ImageAssetManager.h"
 #include "client/services/images/ImageAssetServices.h"
 #include "client/services/images/ProjectExtensions.h"
-#include "engine/scene/FrameSystem.h"
 #include "engine/sdl/SdlPictureDecoder.h"
 #include "engine/ui/Image.h"
-#include "engine/support/Log.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "platform/DispatcherPump.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/files/DataFiles.h"
 #include "platform/http/FakeHttpClient.h"
-#include "tests/platform/TestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -33,23 +33,13 @@ inline const std::string BluePicture =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"3\">"
     "<rect width=\"3\" height=\"3\" fill=\"#0000ff\"/></svg>";
 
-using Platform::Testing::TemporaryDirectory;
-
-// Hands HTTP results back to the main thread at the start of every frame, as the application does.
-class DispatcherPump final : public Engine::FrameSystem {
-public:
-    explicit DispatcherPump(Platform::MainThreadDispatcher& dispatcher) : dispatcher(dispatcher) {}
-    void Update(float) override { dispatcher.Drain(); }
-
-private:
-    Platform::MainThreadDispatcher& dispatcher;
-};
+using TestSupport::TemporaryDirectory;
 
 // One run of the client: a world, its HTTP client and the data directory. A second session on the same
 // directory is the client after a restart.
 struct Session {
     explicit Session(const std::filesystem::path& dataDirectory) : files(dataDirectory) {
-        world->AddSystem(&pump, Engine::FrameOrder::Early);
+        world->AddSystem(&pump, Platform::DispatcherPump::Order);
         ImageAssetServices::Install(http, files, decoder);
     }
     ~Session() { ImageAssetServices::Uninstall(); }
@@ -64,7 +54,7 @@ struct Session {
     Platform::FakeHttpClient http{dispatcher};
     Platform::DataFiles files;
     Engine::Sdl::SdlPictureDecoder decoder;
-    DispatcherPump pump{dispatcher};
+    Platform::DispatcherPump pump{dispatcher};
     Engine::Testing::HeadlessWorld world;
 };
 
@@ -90,18 +80,12 @@ struct Hooks {
 class ImageCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            Lines.push_back(std::string(Log::LevelName(level)) + " " + std::string(text));
-        });
         ProjectExtensions::SetCdnSource(nullptr);
         session = std::make_unique<Session>(directory.Path());
     }
     void TearDown() override {
         session.reset();
         ProjectExtensions::SetCdnSource(nullptr);
-        Log::RemoveSink(sink);
-        Log::SetConsole(true);
     }
 
     // The client after a restart: a new world, HTTP client and services on the same data directory.
@@ -127,7 +111,7 @@ protected:
     // The image cache's own lines, without what the decoder or the file layer may add.
     std::vector<std::string> CacheLines() const {
         std::vector<std::string> own;
-        for (const std::string& line : Lines)
+        for (const std::string& line : log.Tagged())
             if (line.find("[ImageAssetManager]") != std::string::npos)
                 own.push_back(line);
         return own;
@@ -137,10 +121,10 @@ protected:
         return World().Root().GetComponentsInChildren<ImageAssetManager>(true).size();
     }
 
+    // Declared first: it hears the session's lines until the session is gone.
+    TestSupport::LogCapture log;
     TemporaryDirectory directory;
     std::unique_ptr<Session> session;
-    std::vector<std::string> Lines;
-    int sink = 0;
 };
 
 } // namespace Quillmere::Services::Testing

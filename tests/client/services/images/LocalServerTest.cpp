@@ -2,9 +2,7 @@
 #include "LoopbackHttpServer.h"
 
 #include "platform/http/CurlHttpClient.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/support/Waiting.h"
 
 namespace Quillmere::Services::Testing {
 namespace {
@@ -13,28 +11,16 @@ namespace {
 // handed to the frame through the dispatcher.
 struct RealSession {
     explicit RealSession(const std::filesystem::path& dataDirectory) : files(dataDirectory) {
-        world->AddSystem(&pump, Engine::FrameOrder::Early);
+        world->AddSystem(&pump, Platform::DispatcherPump::Order);
         ImageAssetServices::Install(http, files, decoder);
     }
     ~RealSession() { ImageAssetServices::Uninstall(); }
-
-    // Runs frames until the condition holds, for at most ten seconds of real time.
-    bool RunUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            world.StepFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
 
     Platform::MainThreadDispatcher dispatcher;
     Platform::CurlHttpClient http{dispatcher, Platform::CurlHttpClientSettings{2, std::chrono::seconds(5)}};
     Platform::DataFiles files;
     Engine::Sdl::SdlPictureDecoder decoder;
-    DispatcherPump pump{dispatcher};
+    Platform::DispatcherPump pump{dispatcher};
     Engine::Testing::HeadlessWorld world;
 };
 
@@ -56,7 +42,7 @@ TEST(ImageCacheLocalServerTest, PicturesComeOverHttpOnceAndFromTheCacheAfterARes
         missing.Attach(ImageAssetManager::get()).load(server.Url("/images/none.svg"))
             .into(session.world.Root().CreateChild("Missing")->AddComponent<Engine::Image>()).start();
 
-        ASSERT_TRUE(session.RunUntil([&] { return first->GetSprite() && second->GetSprite() && !missing.Errors.empty(); }));
+        ASSERT_TRUE(TestSupport::StepUntil(session.world, [&] { return first->GetSprite() && second->GetSprite() && !missing.Errors.empty(); }));
         EXPECT_EQ(first->GetSprite()->Size.x, 4);
         EXPECT_EQ(first->GetSprite(), second->GetSprite());
         EXPECT_EQ(server.Hits("/images/avatar.svg"), 1);
@@ -66,7 +52,7 @@ TEST(ImageCacheLocalServerTest, PicturesComeOverHttpOnceAndFromTheCacheAfterARes
     RealSession restarted(directory.Path());
     auto* image = restarted.world.Root().CreateChild("Again")->AddComponent<Engine::Image>();
     ImageAssetManager::get().load(picture).into(image).setFadeTime(0).start();
-    ASSERT_TRUE(restarted.RunUntil([&] { return image->GetSprite() != nullptr; }));
+    ASSERT_TRUE(TestSupport::StepUntil(restarted.world, [&] { return image->GetSprite() != nullptr; }));
     EXPECT_EQ(server.Hits("/images/avatar.svg"), 1);
     Log::SetConsole(true);
 }

@@ -1,15 +1,16 @@
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/notifications/LocalNotificationManager.h"
 #include "client/services/notifications/TimeSpanText.h"
-#include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 #include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "platform/Services.h"
 #include "platform/notifications/FakeNotificationService.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -49,35 +50,27 @@ public:
 class LocalNotificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
         Engine::Preferences::Shared().DeleteAll();
         Engine::Preferences::Shared().SetString(LocalizationManager::LanguagePreferenceKey, "English");
         LocalizationManager::ResetForTests();
-        sink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            lines.push_back(std::string(Log::LevelName(level)) + " " + std::string(text));
-        });
     }
 
     void TearDown() override {
-        Log::RemoveSink(sink);
-        Log::SetConsole(true);
         LocalizationManager::ResetForTests();
         Engine::Preferences::Shared().DeleteAll();
         Manager::ResetRunForTests();
     }
 
+    // `line` is "<level> <text>", as "debug SetNotShowingUpNotifs".
     bool Logged(const std::string& line) const {
-        for (const auto& each : lines)
-            if (each == line)
-                return true;
-        return false;
+        const std::vector<std::string> lines = log.Tagged();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     const Platform::LocalNotification& Scheduled(int id) const { return service.Scheduled().at(id); }
 
+    TestSupport::LogCapture log;
     Platform::FakeNotificationService service;
-    std::vector<std::string> lines;
-    int sink = 0;
 };
 
 TEST_F(LocalNotificationTest, FirstMainMenuLoadCancelsThePreviousRunsAndSchedulesTheReminders) {

@@ -4,6 +4,7 @@
 #include "engine/support/Log.h"
 #include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,6 @@ Engine::SpriteRef Sprite(const std::string& name) { return Engine::MakeSprite(na
 class PictureCataloguesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetConsole(false);
-        warningSink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            if (level == Log::Level::Warning)
-                warnings.emplace_back(text);
-        });
         catalogue = world.Root().CreateChild("ResourcesStaticData")->AddComponent<ResourcesStaticData>();
         catalogue->boostersSprites = {
             {1, Sprite("boosters/1_unlocked"), Sprite("boosters/1_locked")},
@@ -53,8 +49,6 @@ protected:
 
     void TearDown() override {
         ResourcesStaticData::SetPlayerBoostersSource({});
-        Log::RemoveSink(warningSink);
-        Log::SetConsole(true);
     }
 
     void SetCatalogue(const std::vector<std::pair<int, Rarity>>& entries) {
@@ -72,8 +66,7 @@ protected:
     Engine::Testing::HeadlessWorld world;
     ResourcesStaticData* catalogue = nullptr;
     std::optional<Models::PlayerBoostersData> boosters;
-    std::vector<std::string> warnings;
-    int warningSink = 0;
+    TestSupport::LogCapture log;
 };
 
 TEST_F(PictureCataloguesTest, BoosterPictureFallsBackToEntryZeroAndInactiveWins) {
@@ -165,9 +158,9 @@ TEST_F(PictureCataloguesTest, MissingEntriesGiveNoPictureAndAWarningRatherThanAC
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        warnings.clear();
+        log.Clear();
         EXPECT_EQ(c.Lookup(), nullptr);
-        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(log.Lines(Log::Level::Warning).size(), 1u);
     }
 }
 

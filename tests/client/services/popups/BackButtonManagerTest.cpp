@@ -79,9 +79,12 @@ TEST_F(PopupTest, OnTheLobbyTheKeyAsksWhetherToQuit) {
     EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::YesButtonName), "Leave");
     EXPECT_EQ(ButtonLabel(Ui::DialogPopupLayout::NoButtonName), "Stay");
 
-    // The question is not dismissed by the back key, and the footer is not asked again.
+    // The question is not dismissed by the back key, and the footer is not asked again. Looked at once a
+    // closing animation would have ended: until then a dismissed dialog still counts as active.
     PressBack();
+    FinishAnimations();
     EXPECT_TRUE(dialog->IsActive());
+    EXPECT_TRUE(Shown("Dialog/Window/YesNoButtons"));
     EXPECT_EQ(footer.presses, 1);
 
     Press(Ui::DialogPopupLayout::NoButtonName);

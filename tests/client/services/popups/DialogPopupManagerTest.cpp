@@ -143,7 +143,7 @@ TEST_F(PopupTest, UnknownKeyDoesNotLeaveTheOldMessageStanding) {
 TEST_F(PopupTest, EveryShownMessageIsTraced) {
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error");
     dialog->ShowMessageWithOkNoButtons("dialog_popup_quit_game", nullptr);
-    EXPECT_EQ(traces, (std::vector<std::string>{"dialog dialog_popup_server_error", "dialog dialog_popup_quit_game"}));
+    EXPECT_EQ(Traces(), (std::vector<std::string>{"dialog dialog_popup_server_error", "dialog dialog_popup_quit_game"}));
 }
 
 TEST_F(PopupTest, ConnectionLostHidesAQuarterSecondAfterItsCloseAnimation) {
@@ -161,7 +161,7 @@ TEST_F(PopupTest, ConnectionLostHidesAQuarterSecondAfterItsCloseAnimation) {
     const double hiddenAfter = world.GetClock().Time() - closedAt;
     EXPECT_GE(hiddenAfter, 0.25 - 1e-6);
     EXPECT_LT(hiddenAfter, 0.25 + 2 * world.FrameDelta());
-    EXPECT_EQ(traces, (std::vector<std::string>{"connection-lost on", "connection-lost off"}));
+    EXPECT_EQ(Traces(), (std::vector<std::string>{"connection-lost on", "connection-lost off"}));
 }
 
 TEST_F(PopupTest, ConnectionLostShownAgainBeforeTheHideStaysShown) {

@@ -16,6 +16,7 @@
 #include "engine/support/Preferences.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,19 +58,12 @@ protected:
         backButtons = world.Root().CreateChild("BackButtonManager")->AddComponent<BackButtonManager>();
         backButtons->SetMenuFooterManager(&footer);
         dialog = Ui::DialogPopupLayout::Build(&world.Root());
-        traceSink = Log::AddSink([this](Log::Level level, std::string_view text) {
-            if (level == Log::Level::Trace)
-                traces.emplace_back(text);
-        });
         Log::EnableTrace(true);
-        Log::SetConsole(false);
         world.StepFrame();
     }
 
     void TearDown() override {
         Log::EnableTrace(false);
-        Log::SetConsole(true);
-        Log::RemoveSink(traceSink);
         LocalizationManager::ResetForTests();
     }
 
@@ -93,14 +87,15 @@ protected:
     }
     void Press(const char* path) { Part(path)->GetComponent<Engine::Button>()->Click(); }
     void FinishAnimations() { world.StepSeconds(Ui::DialogPopupLayout::DialogAnimationSeconds + 0.05); }
+    // The trace lines since the fixture was set up ("dialog <key>", "connection-lost on").
+    std::vector<std::string> Traces() const { return log.Lines(Log::Level::Trace); }
 
+    TestSupport::LogCapture log;
     Engine::Testing::HeadlessWorld world;
     Footer footer;
     BackButtonManager* backButtons = nullptr;
     DialogPopupManager* dialog = nullptr;
     std::vector<std::string> backLog;
-    std::vector<std::string> traces;
-    int traceSink = 0;
 };
 
 } // namespace Quillmere::Services::Testing

@@ -25,11 +25,11 @@ namespace Olvenar::ClientSDK::Testing {
 
 namespace Models = Quillmere::Models;
 using Quillmere::Networking::Testing::LoopbackServer;
-using Quillmere::Networking::Testing::LogCapture;
 using Quillmere::Networking::Testing::MessageFrame;
 using Quillmere::Networking::Testing::ReceivedFrame;
 using Quillmere::Networking::Testing::WaitLimit;
-using Quillmere::Networking::Testing::WaitUntil;
+using Quillmere::TestSupport::LogCapture;
+using Quillmere::TestSupport::WaitUntil;
 
 inline const std::string ServerErrorTrace = "dialog dialog_popup_server_error";
 
@@ -120,7 +120,7 @@ protected:
     }
 
     bool LoadingShown() const { return dialog->IsLoadingShown(); }
-    std::size_t ServerErrorsShown() const { return log.Lines.Count(ServerErrorTrace); }
+    std::size_t ServerErrorsShown() const { return static_cast<std::size_t>(log.Count(ServerErrorTrace)); }
 
     LogCapture log;
     Quillmere::Engine::Testing::HeadlessWorld world;

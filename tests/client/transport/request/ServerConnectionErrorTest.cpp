@@ -54,14 +54,14 @@ TEST_F(RequestLayerTest, AnErrorAnswerIsReportedOutsideTheMatchAndAlwaysForgetsT
         ASSERT_EQ(connection.Pending.size(), 1u);
         const std::size_t errorsBefore = ServerErrorsShown();
         const std::string line = "ServerConnection >>> Error occurred on this request:FindMatchRequest no coins";
-        const std::size_t linesBefore = log.Lines.Count(line);
+        const int linesBefore = log.Count(line);
 
         EXPECT_FALSE(connection.Pending.front()(Refusal("no coins"), nullptr));
         connection.Update();
 
         EXPECT_EQ(failures, test.Reported ? 1 : 0);
         EXPECT_EQ(ServerErrorsShown() - errorsBefore, test.Reported ? 1u : 0u);
-        EXPECT_EQ(log.Lines.Count(line) - linesBefore, test.Reported ? 1u : 0u);
+        EXPECT_EQ(log.Count(line) - linesBefore, test.Reported ? 1 : 0);
         EXPECT_FALSE(resulted);
         EXPECT_TRUE(ServerConnection::UnFinishedRequests().empty());
     }
@@ -89,7 +89,7 @@ TEST_F(RequestLayerTest, AnErrorAnswerWithoutFailureCallbackOrTextIsStillReporte
     ASSERT_EQ(connection.Pending.size(), 1u);
     connection.Pending.front()(std::make_shared<Models::ErrorMessage>(), nullptr);
     connection.Update();
-    EXPECT_TRUE(log.Lines.Contains("ServerConnection >>> Error occurred on this request:FindMatchRequest "));
+    EXPECT_TRUE(log.Contains("ServerConnection >>> Error occurred on this request:FindMatchRequest "));
     EXPECT_EQ(ServerErrorsShown(), 1u);
 }
 

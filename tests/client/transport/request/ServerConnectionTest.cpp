@@ -60,8 +60,8 @@ TEST_F(RequestLayerTest, TheLoadingIndicatorShowsOnlyOnTheMainMenuAndEveryReplyH
         EXPECT_FALSE(LoadingShown());
         EXPECT_TRUE(ServerConnection::UnFinishedRequests().empty());
     }
-    EXPECT_GE(log.Lines.Count("ServerConnection >>> Sending this request:FindMatchRequest"), 5u);
-    EXPECT_GE(log.Lines.Count("ServerConnection >>> Successfully got response of this request:FindMatchRequest"), 5u);
+    EXPECT_GE(log.Count("ServerConnection >>> Sending this request:FindMatchRequest"), 5);
+    EXPECT_GE(log.Count("ServerConnection >>> Successfully got response of this request:FindMatchRequest"), 5);
 }
 
 // ---- Reply validity -----------------------------------------------------------------------------------------
@@ -133,7 +133,7 @@ TEST_F(RequestLayerTest, AnEmptyReplyIsLoggedHidesTheIndicatorAndCallsNobody) {
     ASSERT_TRUE(LoadingShown());
 
     Answer(server, *connection, 0, nullptr);
-    ASSERT_TRUE(PumpUntil(*connection, [&] { return log.Lines.Contains("<<NULL:FindMatchRequest"); }));
+    ASSERT_TRUE(PumpUntil(*connection, [&] { return log.Contains("<<NULL:FindMatchRequest"); }));
 
     EXPECT_FALSE(LoadingShown());
     EXPECT_TRUE(ServerConnection::UnFinishedRequests().empty());
@@ -171,7 +171,7 @@ TEST_F(RequestLayerTest, RequestsLostWithTheConnectionAreSentAgainOnceInTheirOrd
     LoopbackServer second;
     auto reconnected = ConnectTo(second);
     reconnected->ExecuteUnFinishedRequestsAfterReconnect();
-    EXPECT_TRUE(log.Lines.Contains("UnFinishedRequests count: 3"));
+    EXPECT_TRUE(log.Contains("UnFinishedRequests count: 3"));
     EXPECT_TRUE(ServerConnection::UnFinishedRequests().empty());
 
     ASSERT_TRUE(second.WaitForFrames(3, WaitLimit));
@@ -197,7 +197,7 @@ TEST_F(RequestLayerTest, RequestsLostWithTheConnectionAreSentAgainOnceInTheirOrd
     LoopbackServer third;
     auto again = ConnectTo(third);
     again->ExecuteUnFinishedRequestsAfterReconnect();
-    EXPECT_TRUE(log.Lines.Contains("UnFinishedRequests count: 0"));
+    EXPECT_TRUE(log.Contains("UnFinishedRequests count: 0"));
     ask(*again, 4, "D");
     ASSERT_TRUE(third.WaitForFrames(1, WaitLimit));
     auto first = Decode(third.Frames().front());
@@ -223,11 +223,11 @@ TEST_F(RequestLayerTest, AReSentRequestAnsweredWithAnotherRecordIsReportedNotHan
     Models::PingResponse wrong;
     Answer(second, *connection, 0, &wrong);
     ASSERT_TRUE(PumpUntil(*connection, [&] {
-        return log.Lines.Contains("ServerConnection >>> Successfully got response of this request:FindMatchRequest");
+        return log.Contains("ServerConnection >>> Successfully got response of this request:FindMatchRequest");
     }));
     connection->Update();
     EXPECT_FALSE(called);
-    EXPECT_TRUE(log.Lines.Contains(
+    EXPECT_TRUE(log.Contains(
         "ServerConnection >>> Reply of type PingResponse cannot be handed to a caller expecting "
         "Quillmere::Models::FindMatchResponse"));
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/sdl/SpriteCache.h"
+#include "tests/support/LogCapture.h"
 
 #include <SDL_image.h>
 
@@ -118,20 +119,15 @@ TEST_F(SceneRender, SpritesAreDrawnTintedAtTheirPlace) {
 }
 
 TEST_F(SceneRender, MissingSpriteIsAPlaceholderReportedOncePerName) {
-    std::vector<std::string> warnings;
-    const int sink = Log::AddSink([&](Log::Level level, std::string_view text) {
-        if (level == Log::Level::Warning)
-            warnings.emplace_back(text);
-    });
+    TestSupport::LogCapture log;
     for (const char* name : {"no_such_sprite", "no_such_sprite", "../assets/sprites/coin"}) {
         auto* image = Box(name, {20, 20}, {100, 60}, {1, 1, 1, 1});
         image->SetSprite(MakeSprite(name));
     }
     Draw();
     const CapturedPixels pixels = Draw();
-    Log::RemoveSink(sink);
 
-    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(log.Lines(Log::Level::Warning).size(), 2u);
     EXPECT_EQ(backend->Sprites().MissingNames().size(), 2u);
     const Pixel placeholder = At(pixels, 30, 50);
     EXPECT_GT(placeholder[0], 100) << Show(placeholder);

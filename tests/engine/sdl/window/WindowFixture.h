@@ -11,6 +11,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,7 @@ protected:
 
     void TearDown() override {
         backend.reset();
-        std::error_code error;
-        if (!scratch.empty())
-            std::filesystem::remove_all(scratch, error);
+        scratch.reset();
         Log::SetConsole(true);
     }
 
@@ -119,17 +119,15 @@ protected:
     void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
     std::filesystem::path Scratch() {
-        if (scratch.empty()) {
-            scratch = std::filesystem::temp_directory_path() / ("quillmere-sdl-" + std::to_string(getpid()));
-            std::filesystem::create_directories(scratch);
-        }
-        return scratch;
+        if (!scratch)
+            scratch.emplace("quillmere-sdl");
+        return scratch->Path();
     }
 
     Engine::Testing::HeadlessWorld world;
     std::unique_ptr<SdlBackend> backend;
     Node* layer = nullptr;
-    std::filesystem::path scratch;
+    std::optional<TestSupport::TemporaryDirectory> scratch;
 };
 
 } // namespace Quillmere::Engine::Sdl::Testing

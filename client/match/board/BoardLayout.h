@@ -1,0 +1,46 @@
+#pragma once
+// Builds one half of the board: the track parent with its 24 tiles in track order (each with its token
+// holder at child 0 and destination marker at child 3, and its clips), the pawn with its clip, and the token
+// template the controller hands to every tile.
+
+#include "client/match/network/Side.h"
+
+namespace Quillmere::Engine {
+class Node;
+}
+
+namespace Quillmere::Match {
+
+class Pawn;
+class Token;
+
+class BoardLayout {
+public:
+    static constexpr int TileCount = 24;
+    // Node names: the track parents, the pawns and a tile's children.
+    static constexpr const char* TilesDownName = "TilesDown";
+    static constexpr const char* TilesUpName = "TilesUp";
+    static constexpr const char* PawnDownName = "PawnDown";
+    static constexpr const char* PawnUpName = "PawnUp";
+    static constexpr const char* TokenHolderName = "TokenHolder";
+    static constexpr const char* MarkerName = "DestinationIndicator";
+    static constexpr const char* TokenTemplateName = "TokenTemplate";
+    // Clip lengths in seconds.
+    static constexpr float PawnJumpSeconds = 0.5f;
+    static constexpr float PushDownSeconds = 0.35f;
+    static constexpr float DestinationSeconds = 0.4f;
+
+    struct Half {
+        Engine::Node* tiles = nullptr;
+        Pawn* pawn = nullptr;
+    };
+
+    // One half: the track around a rectangle on the side's half of the board, and its pawn on tile 0.
+    static Half Build(Engine::Node& parent, Side side);
+    // The hidden token template: a Token with its sprite and shadow renderers.
+    static Engine::Node* BuildTokenTemplate(Engine::Node& parent);
+    // Where tile `index` of a side stands (world units).
+    static void TilePosition(Side side, int index, float& x, float& y);
+};
+
+} // namespace Quillmere::Match

@@ -1,0 +1,110 @@
+#include "client/match/board/Token.h"
+
+#include "client/match/board/BoardSpace.h"
+#include "client/match/controller/GameplayController.h"
+#include "client/match/hud/GameplayUi.h"
+#include "client/match/towers/Nuke.h"
+#include "client/match/towers/Tower.h"
+#include "engine/animation/Tween.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Log.h"
+#include "engine/support/Random.h"
+#include "engine/ui/Image.h"
+
+namespace Quillmere::Match {
+
+using Models::TileToken;
+
+Token::Token(const Token& other)
+    : Component(other), _spriteRenderer(other._spriteRenderer), _shadowSpriteRenderer(other._shadowSpriteRenderer),
+      TileToken(other.TileToken) {}
+
+void Token::OnInstantiated(const Engine::CloneMap& map) {
+    _spriteRenderer = map.Map(_spriteRenderer);
+    _shadowSpriteRenderer = map.Map(_shadowSpriteRenderer);
+}
+
+void Token::Initialize(Models::TileToken tileToken) {
+    const int value = static_cast<int>(tileToken);
+    if (value <= static_cast<int>(TileToken::None) || value > static_cast<int>(TileToken::Grenade)) {
+        if (tileToken != TileToken::None)
+            Log::Error("Token>Initialize: unknown token " + std::to_string(value) + "; the tile stays empty");
+        DisableToken();
+        return;
+    }
+    TileToken = tileToken;
+    flying = false;
+    if (auto* controller = GameplayController::Instance()) {
+        if (_spriteRenderer)
+            _spriteRenderer->SetSprite(controller->TileTokenSprite(tileToken));
+        if (_shadowSpriteRenderer)
+            _shadowSpriteRenderer->SetSprite(controller->TileTokenShadowSprite(tileToken));
+    }
+    Engine::Node* node = GetNode();
+    Engine::Tween::Kill(*node);
+    node->SetPosition({});
+    node->SetScale(Engine::Vec3::One());
+    node->SetActive(true);
+}
+
+void Token::DisableToken() {
+    TileToken = TileToken::None;
+    flying = false;
+    Engine::Tween::Kill(*GetNode());
+    GetNode()->SetActive(false);
+}
+
+Engine::Node* Token::CollectTarget(Models::TileToken tileToken, Side side) {
+    auto* controller = GameplayController::Instance();
+    if (!controller)
+        return nullptr;
+    switch (tileToken) {
+    case TileToken::Health:
+        if (GameplayUi* ui = controller->Ui(side))
+            return ui->HealthTarget();
+        return nullptr;
+    case TileToken::Nuke:
+        if (Nuke* nuke = controller->NukeOf(side))
+            return nuke->GetNode();
+        return nullptr;
+    case TileToken::Damage:
+    case TileToken::Grenade:
+        if (Tower* tower = controller->TowerOf(side))
+            return tower->TurretPos();
+        return nullptr;
+    case TileToken::None: break;
+    }
+    return nullptr;
+}
+
+void Token::PlayCollectAnimation(Side side) {
+    if (TileToken == TileToken::None)
+        return;
+    Engine::Node* node = GetNode();
+    // Forward, in the board's depth: the token's parent is the tile's holder, which the board does not scale.
+    const Engine::Vec3 at = node->Position();
+    node->SetPosition({at.x, at.y, CollectZ});
+
+    Engine::Node* target = CollectTarget(TileToken, side);
+    if (!target) {
+        Log::Warning("Token>PlayCollectAnimation: nowhere to fly for " + std::string(Models::TileTokenName(TileToken)));
+        DisableToken();
+        return;
+    }
+    const float height = Engine::Random::Range(JumpMinHeight, JumpMaxHeight) * (Engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f);
+    const float seconds = Engine::Random::Range(JumpMinSeconds, JumpMaxSeconds);
+    flying = true;
+    Engine::Handle<Engine::Component> self = GetHandle();
+    Engine::Tween::LocalJump(*node, BoardSpace::PositionOf(*target, *node), height, 1, seconds)
+        .SetEase(Engine::Ease::InCubic)
+        .OnComplete([self, node] {
+            if (!self.Get())
+                return;
+            Engine::Tween::Scale(*node, 0.0f, ShrinkSeconds).SetEase(Engine::Ease::InOutFlash).OnComplete([self] {
+                if (auto* token = static_cast<Token*>(self.Get()))
+                    token->DisableToken();
+            });
+        });
+}
+
+} // namespace Quillmere::Match

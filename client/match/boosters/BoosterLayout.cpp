@@ -1,0 +1,130 @@
+#include "client/match/boosters/BoosterLayout.h"
+
+#include "client/match/board/ClipKit.h"
+#include "client/match/boosters/BoosterObject.h"
+#include "client/match/controller/BoardKit.h"
+#include "client/match/towers/RandomCurvedMovement.h"
+#include "client/ui/Theme.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+
+#include <string>
+
+namespace Quillmere::Match {
+
+namespace {
+
+using ClipKit::Property;
+
+// The first die of the Down pair stands at (-0.6, -4.6); the glove lands just over it.
+constexpr Engine::Vec3 GloveDown{-0.6f, -4.6f, -2};
+constexpr Engine::Vec3 OwnHalfDown{0, -3.0f, -2};
+constexpr Engine::Vec3 GloveStart{-3.5f, 0, 0};
+constexpr float HatFlightSeconds = 1.6f;
+
+Engine::Vec3 Mirror(Engine::Vec3 v) { return {v.x, -v.y, v.z}; }
+
+BoosterObject* NewTemplate(Engine::Node& parent, int boosterId, int kind, Engine::Vec3 down) {
+    const std::string name = "Booster" + std::to_string(boosterId);
+    Engine::Node* node = BoardKit::Template(&parent, name.c_str());
+    node->AddComponent<Engine::Animator>();
+    auto* booster = node->AddComponent<BoosterObject>();
+    booster->id = kind;
+    booster->anim = node->GetComponent<Engine::Animator>();
+    booster->posDown = down;
+    booster->posUp = Mirror(down);
+    return booster;
+}
+
+BoosterObject* Glove(Engine::Node& parent) {
+    BoosterObject* booster = NewTemplate(parent, 1, BoosterObject::DiceLockKind, GloveDown);
+    Engine::Node* glove = BoardKit::ColorBox(booster->GetNode(), "Glove", GloveStart, {1.0f, 0.7f}, Ui::Theme::BoosterGlove)->GetNode();
+    const float in = BoosterLayout::GloveSeconds, out = BoosterLayout::GloveReturnSeconds;
+    booster->clips.push_back(ClipKit::Clip(BoosterObject::GloveState, in,
+        {ClipKit::Track(*glove, Property::Position, {{0, GloveStart}, {in * 0.7f, {0.25f, 0, 0}}, {in, {}}}),
+            ClipKit::Track(*glove, Property::Scale, {{0, Engine::Vec3::One()}, {in * 0.7f, {1.3f, 1.3f, 1}}, {in, Engine::Vec3::One()}})}));
+    booster->clips.push_back(ClipKit::Clip(BoosterObject::GloveReturnState, out,
+        {ClipKit::Track(*glove, Property::Position, {{0, {}}, {out, GloveStart}}), ClipKit::ShowBetween(*glove, 0, out * 0.95f, out)}));
+    return booster;
+}
+
+BoosterObject* FireHat(Engine::Node& parent, int boosterId) {
+    BoosterObject* booster = NewTemplate(parent, boosterId, BoosterObject::FireKind, OwnHalfDown);
+    Engine::Node* node = booster->GetNode();
+    Engine::Node* hat = BoardKit::ColorBox(node, "Hat", {}, {1.2f, 0.9f}, Ui::Theme::BoosterHat)->GetNode();
+
+    Engine::Node* flier = BoardKit::Template(node, BoosterLayout::HatFireName);
+    BoardKit::ColorBox(flier, "Flame", {}, {0.45f, 0.45f}, Ui::Theme::BoosterHat);
+    Engine::Node* spark = BoardKit::ColorBox(flier, "Spark", {0, 0, -0.05f}, {0.25f, 0.25f}, Ui::Theme::Gold)->GetNode();
+    spark->SetActive(false);
+    auto* mover = flier->AddComponent<RandomCurvedMovement>();
+    mover->childToActivate = spark;
+    mover->moveDuration = HatFlightSeconds;
+    booster->hatFireObject = flier;
+
+    const float length = BoosterLayout::FireSeconds;
+    booster->clips.push_back(ClipKit::Clip(BoosterLayout::FireClipName, length,
+        {ClipKit::Track(*hat, Property::Scale, {{0, {0, 0, 1}}, {0.4f, {1.2f, 1.2f, 1}}, {length * 0.8f, Engine::Vec3::One()}, {length, {0, 0, 1}}})},
+        {ClipKit::Event(BoosterLayout::FireEventSeconds, BoosterObject::FireEvent),
+            ClipKit::Event(length, BoosterObject::Booster2EndEvent)}));
+    booster->entryState = BoosterLayout::FireClipName;
+    return booster;
+}
+
+BoosterObject* Bomb(Engine::Node& parent, int boosterId) {
+    BoosterObject* booster = NewTemplate(parent, boosterId, BoosterObject::ExplosionKind, OwnHalfDown);
+    Engine::Node* node = booster->GetNode();
+    Engine::Node* bomb = BoardKit::ColorBox(node, "Bomb", {}, {1.0f, 1.0f}, Ui::Theme::BoosterBomb)->GetNode();
+    Engine::Node* grenade = BoardKit::Template(node, BoosterLayout::GrenadeName);
+    BoardKit::ColorBox(grenade, "Body", {}, {0.4f, 0.4f}, Ui::Theme::BoosterBomb);
+    booster->gerenadeObject = grenade;
+
+    const float length = BoosterLayout::ExplosionSeconds;
+    booster->clips.push_back(ClipKit::Clip(BoosterLayout::ExplosionClipName, length,
+        {ClipKit::Track(*bomb, Property::Scale,
+            {{0, {0, 0, 1}}, {BoosterLayout::ExplosionEventSeconds, {1.4f, 1.4f, 1}}, {BoosterLayout::ExplosionEventSeconds + 0.1f, {0, 0, 1}}, {length, {0, 0, 1}}})},
+        {ClipKit::Event(BoosterLayout::ExplosionEventSeconds, BoosterObject::ExplosionEvent),
+            ClipKit::Event(length, BoosterObject::Booster3EndEvent)}));
+    booster->entryState = BoosterLayout::ExplosionClipName;
+    return booster;
+}
+
+// A booster whose effect shows elsewhere (hits, heals, charges): a badge that pops up once on the own half.
+BoosterObject* ShowOnly(Engine::Node& parent, int boosterId) {
+    BoosterObject* booster = NewTemplate(parent, boosterId, BoosterLayout::ShowOnlyKind, OwnHalfDown);
+    Engine::Node* badge = BoardKit::ColorBox(booster->GetNode(), "Badge", {}, {1.0f, 1.0f}, Ui::Theme::Accent)->GetNode();
+    const float length = BoosterLayout::ShowSeconds;
+    booster->clips.push_back(ClipKit::Clip(BoosterLayout::ShowClipName, length,
+        {ClipKit::Track(*badge, Property::Scale, {{0, {0, 0, 1}}, {length * 0.3f, {1.2f, 1.2f, 1}}, {length * 0.8f, Engine::Vec3::One()}, {length, {0, 0, 1}}}),
+            ClipKit::ShowBetween(*badge, 0, length * 0.99f, length)}));
+    booster->entryState = BoosterLayout::ShowClipName;
+    return booster;
+}
+
+} // namespace
+
+int BoosterLayout::KindOf(int boosterId) {
+    switch (boosterId) {
+    case 1: return BoosterObject::DiceLockKind;
+    case 6: return BoosterObject::FireKind;
+    case 7: return BoosterObject::ExplosionKind;
+    default: return ShowOnlyKind;
+    }
+}
+
+std::vector<BoosterObject*> BoosterLayout::BuildTemplates(Engine::Node& parent) {
+    Engine::Node* holder = BoardKit::Template(&parent, TemplatesName);
+    std::vector<BoosterObject*> templates;
+    for (int id = 1; id <= BoosterCount; ++id) {
+        switch (KindOf(id)) {
+        case BoosterObject::DiceLockKind: templates.push_back(Glove(*holder)); break;
+        case BoosterObject::FireKind: templates.push_back(FireHat(*holder, id)); break;
+        case BoosterObject::ExplosionKind: templates.push_back(Bomb(*holder, id)); break;
+        default: templates.push_back(ShowOnly(*holder, id)); break;
+        }
+    }
+    return templates;
+}
+
+} // namespace Quillmere::Match

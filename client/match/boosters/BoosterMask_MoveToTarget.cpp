@@ -1,0 +1,16 @@
+#include "client/match/boosters/BoosterMask_MoveToTarget.h"
+
+#include "engine/scene/Node.h"
+
+namespace Quillmere::Match {
+
+void BoosterMask_MoveToTarget::OnInstantiated(const Engine::CloneMap& map) { target = map.Map(target); }
+
+void BoosterMask_MoveToTarget::OnEnable() {
+    if (hasActivated || !target)
+        return;
+    GetNode()->SetWorldPosition(target->WorldPosition());
+    hasActivated = true;
+}
+
+} // namespace Quillmere::Match

@@ -1,0 +1,87 @@
+#include "client/match/hud/GameplayUiLayout.h"
+
+#include "client/match/controller/BoardKit.h"
+#include "client/match/hud/GameplayUi.h"
+#include "client/services/localization/Localize.h"
+#include "client/ui/Theme.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+namespace Quillmere::Match {
+
+using namespace BoardKit;
+
+GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec3 position,
+    const Templates& templates) {
+    const bool local = side == Side::Down;
+    Engine::Node* root = Box(&parent, local ? DownName : UpName, position, {10, 2});
+    GameplayUi::Views views;
+    views.side = side;
+    views.damagePopTemplate = templates.damagePop;
+    views.healPopTemplate = templates.healPop;
+
+    views.avatarImg = ColorBox(root, "Avatar", {-4.2f, 0, 0}, {1.4f, 1.4f}, Ui::Theme::Panel);
+    views.usernameTxt = Label(root, "Username", {-1.8f, 0.55f, 0}, {3, 0.5f}, 0.4f);
+
+    Engine::Node* health = Box(root, "Health", {-1.2f, -0.2f, 0}, {4, 0.4f});
+    ColorBox(health, "Track", {}, {4, 0.4f}, Ui::Theme::Track);
+    views.healthFillDown = FillBar(health, "Trail", {}, {4, 0.4f}, Ui::Theme::Text);
+    views.healthFill = FillBar(health, "Fill", {}, {4, 0.4f}, Ui::Theme::Button);
+    views.healthTxt = Label(health, "Text", {}, {4, 0.4f}, 0.35f, "100");
+
+    Engine::Node* nuke = Box(root, "Nuke", {1.9f, -0.2f, 0}, {1.6f, 0.4f});
+    ColorBox(nuke, "Track", {}, {1.6f, 0.4f}, Ui::Theme::Track);
+    views.nukeFill = FillBar(nuke, "Fill", {}, {1.6f, 0.4f}, Ui::Theme::DangerButton);
+    views.nukeFill->SetFillAmount(0);
+    views.nukeTxt = Label(nuke, "Text", {}, {1.6f, 0.4f}, 0.35f, "0/3");
+    if (local) {
+        Engine::Node* fire = ColorBox(nuke, "FireButton", {0, 0.6f, 0}, {1.4f, 0.6f}, Ui::Theme::DangerButton)->GetNode();
+        Label(fire, "Label", {}, {1.4f, 0.6f}, 0.3f)->GetNode()->AddComponent<Services::Localize>()->LocalizedString.key =
+            "gameplay_nuke_button";
+        fire->GetComponent<Engine::Image>()->SetRaycastTarget(true);
+        auto* button = fire->AddComponent<Engine::Button>();
+        auto* animator = fire->AddComponent<Engine::Animator>();
+        States(*animator, {"Booster_BTN_Activation", "Booster_BTN_Outro"}, 0.3f);
+        views.nukeBtn = animator;
+        fire->SetActive(false);
+        button->OnClick().Subscribe([root] {
+            if (auto* ui = root->GetComponent<GameplayUi>())
+                ui->ShootNukeClicked();
+        });
+    }
+
+    Engine::Node* card = Box(root, "BoosterCard", {3.9f, 0, 0}, {1.6f, 2});
+    views.boosterImage = ColorBox(card, "Image", {}, {1.6f, 2}, Ui::Theme::Window);
+    views.boosterFill = FillBar(card, "Fill", {0, -0.85f, 0}, {1.5f, 0.2f}, Ui::Theme::Accent);
+    views.boosterFill->SetFillAmount(0);
+    views.boosterDiceImg = ColorBox(card, "Die", {0, 0.3f, 0}, {0.6f, 0.6f}, Ui::Theme::Text);
+    views.boosterTxt = Label(card, "Text", {0, -0.45f, 0}, {1.5f, 0.4f}, 0.3f, "0/0");
+    for (int value = 0; value <= 6; ++value)
+        views.diceSprites.push_back(Engine::MakeSprite("dice_" + std::to_string(value)));
+    auto* cardAnimator = card->AddComponent<Engine::Animator>();
+    cardAnimator->SetKeepStateOnDisable(true);
+    States(*cardAnimator, {"Booster_Charge", "Booster_Card_Ready", "Booster_Card_Empty"}, 0.4f);
+    State(*cardAnimator, "Booster_Card_Activation", 1.0f);
+    views.boosterAnim = cardAnimator;
+    if (local) {
+        views.boosterImage->SetRaycastTarget(true);
+        views.boosterImage->GetNode()->AddComponent<Engine::Button>()->OnClick().Subscribe([root] {
+            if (auto* ui = root->GetComponent<GameplayUi>())
+                ui->BoosterClicked();
+        });
+    }
+
+    views.x = ColorBox(root, "X", {-4.2f, 0, -0.1f}, {0.5f, 0.5f}, Ui::Theme::DangerButton)->GetNode();
+    views.x2 = ColorBox(root, "X2", {-4.2f, 0, -0.1f}, {0.5f, 0.5f}, Ui::Theme::DangerButton)->GetNode();
+
+    auto* ui = root->AddComponent<GameplayUi>();
+    ui->SetViews(views);
+    return ui;
+}
+
+} // namespace Quillmere::Match

@@ -1,0 +1,322 @@
+#include "client/match/network/GameplayNetwork.h"
+
+#include "client/account/connection/ServerManager.h"
+#include "client/account/time/ServerTimeManager.h"
+#include "client/match/boosters/BoosterObject.h"
+#include "client/match/controller/GameplayController.h"
+#include "client/match/dice/Dice.h"
+#include "client/match/board/Pawn.h"
+#include "client/match/hud/GameplayUi.h"
+#include "client/match/hud/TopCanvas.h"
+#include "client/services/popups/DialogPopupManager.h"
+#include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
+
+#include <chrono>
+#include <string>
+
+namespace Quillmere::Match {
+namespace {
+
+using Account::ServerManager;
+
+GameplayNetwork*& LiveAdapter() {
+    static GameplayNetwork* live = nullptr;
+    return live;
+}
+
+// The two dice of a round, or false (logged) when the server sent fewer.
+bool ReadDice(const Models::PlayerRoundInfo& info, int& first, int& second) {
+    if (!info.Dices || info.Dices->size() < 2) {
+        Log::Error("GameplayNetwork: a round without two dice; the roll is skipped");
+        return false;
+    }
+    first = (*info.Dices)[0];
+    second = (*info.Dices)[1];
+    return true;
+}
+
+const std::vector<Models::TileToken>& TokensOf(const Models::PlayerRoundInfo& info) {
+    static const std::vector<Models::TileToken> none;
+    return info.TileTokens ? *info.TileTokens : none;
+}
+
+} // namespace
+
+void GameplayNetwork::StoreRoom(const Models::MatchStartEvent& event) {
+    RoomPlayers = event.RoomPlayers.value_or(std::vector<Models::RoomPlayer>{});
+    MatchStartDateTime = Account::ServerTimeManager::SyncTimeWithServer(event.MatchStartDateTimeString.value_or(""));
+    MatchEndDateTime = Account::ServerTimeManager::SyncTimeWithServer(event.MatchEndDateTimeString.value_or(""));
+}
+
+GameplayNetwork* GameplayNetwork::Instance() {
+    return LiveAdapter();
+}
+
+const Models::RoomPlayer* GameplayNetwork::RoomPlayerAt(int index) {
+    if (index < 0 || index >= static_cast<int>(RoomPlayers.size()))
+        return nullptr;
+    return &RoomPlayers[static_cast<std::size_t>(index)];
+}
+
+void GameplayNetwork::Awake() {
+    LiveAdapter() = this;
+    ServerManager::SendPlayerBackAfterReconnect = [this] { SendPlayerBackAfterReconnect(); };
+}
+
+void GameplayNetwork::OnDestroy() {
+    *alive = false;
+    Unsubscribe();
+    if (LiveAdapter() == this) {
+        LiveAdapter() = nullptr;
+        ServerManager::SendPlayerBackAfterReconnect = nullptr;
+    }
+}
+
+void GameplayNetwork::Start() {
+    StartRoutine(StartSequence());
+}
+
+void GameplayNetwork::Subscribe() {
+    subscriptions[0] = ServerManager::ServerMovePawnEvent.Add(
+        [this](const std::shared_ptr<const Models::OpponentMovePawnEvent>& res) { if (res) OnMovePawnEvent(*res); });
+    subscriptions[1] = ServerManager::ServerMovePawnEndedEvent.Add(
+        [this](const std::shared_ptr<const Models::OpponentMovePawnEndedEvent>& res) { if (res) OnMovePawnEndedEvent(*res); });
+    subscriptions[2] = ServerManager::ServerPlayerStatusUpdatedEvent.Add(
+        [this](const std::shared_ptr<const Models::PlayerStatusUpdatedEvent>& res) { if (res) OnPlayerStatusUpdatedEvent(*res); });
+    subscriptions[3] = ServerManager::ServerBoosterActivatedEvent.Add(
+        [this](const std::shared_ptr<const Models::BoosterActivatedEvent>& res) { if (res) OnUseBoosterEvent(*res); });
+    subscriptions[4] = ServerManager::ServerMatchEndEvent.Add(
+        [this](const std::shared_ptr<const Models::MatchEndEvent>& res) { if (res) OnMatchEndEvent(*res); });
+}
+
+void GameplayNetwork::Unsubscribe() {
+    if (subscriptions[0] == 0)
+        return;
+    ServerManager::ServerMovePawnEvent.Remove(subscriptions[0]);
+    ServerManager::ServerMovePawnEndedEvent.Remove(subscriptions[1]);
+    ServerManager::ServerPlayerStatusUpdatedEvent.Remove(subscriptions[2]);
+    ServerManager::ServerBoosterActivatedEvent.Remove(subscriptions[3]);
+    ServerManager::ServerMatchEndEvent.Remove(subscriptions[4]);
+    for (int& id : subscriptions)
+        id = 0;
+}
+
+Engine::Routine GameplayNetwork::StartSequence() {
+    Subscribe();
+    gamePlay = GetComponent<GameplayController>();
+    playerID = Engine::Preferences::Shared().GetInt("PlayerID");
+    const Models::RoomPlayer* secondPlayer = RoomPlayerAt(1);
+    isSecondPlayerBot = secondPlayer && secondPlayer->IsBot();
+    if (RoomPlayers.size() < 2)
+        Log::Error("GameplayNetwork: the stored room holds " + std::to_string(RoomPlayers.size()) +
+                   " players instead of two");
+
+    std::int32_t boosterId = 0;
+    std::int32_t enemyBoosterId = 0;
+    for (std::size_t i = 0; i < RoomPlayers.size() && i < 2; ++i) {
+        const Models::RoomPlayer& player = RoomPlayers[i];
+        const Models::RoomPlayerInfo info = player.RoomPlayerInfo.value_or(Models::RoomPlayerInfo{});
+        const bool isMe = info.PlayerID == playerID;
+        if (gamePlay) {
+            if (GameplayUi* ui = gamePlay->Ui(isMe ? Side::Down : Side::Up))
+                ui->SetPlayer(info.Username.value_or(""), info.Avatar);
+        }
+        if (isMe) {
+            playerIndex = static_cast<int>(i);
+            boosterId = info.BoosterID;
+        } else {
+            enemyBoosterId = info.BoosterID;
+        }
+    }
+    if (!gamePlay) {
+        Log::Error("GameplayNetwork: no GameplayController on the adapter's node");
+        startDone = true;
+        co_return;
+    }
+
+    auto propertiesOf = [](const Models::RoomPlayer* player) {
+        if (player && player->PlayerRoundInfo && player->PlayerRoundInfo->BoosterGameplayProperties)
+            return *player->PlayerRoundInfo->BoosterGameplayProperties;
+        return Models::BoosterGameplayProperties{};
+    };
+    gamePlay->SetBoosters(boosterId, propertiesOf(RoomPlayerAt(playerIndex)), enemyBoosterId,
+        propertiesOf(RoomPlayerAt(OtherIndex())));
+
+    if (gamePlay->gameStarted) {
+        startDone = true;
+        co_return;
+    }
+    if (TopCanvas* canvas = TopCanvas::Instance())
+        canvas->ShowStartAnim();
+
+    const Engine::DateTime now = Engine::Clock::LocalNow();
+    if (now < MatchStartDateTime) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(MatchStartDateTime - now);
+        co_await Engine::WaitMilliseconds(static_cast<int>(wait.count()));
+    }
+    gamePlay->SetTimer(MatchEndDateTime);
+    for (std::size_t i = 0; i < RoomPlayers.size() && i < 2; ++i) {
+        const Models::RoomPlayer& player = RoomPlayers[i];
+        if (!player.PlayerRoundInfo) {
+            Log::Error("GameplayNetwork: a room player without round info; its board stays empty");
+            continue;
+        }
+        const bool isMe = player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID == playerID;
+        const Side side = isMe ? Side::Down : Side::Up;
+        const Models::PlayerRoundInfo& info = *player.PlayerRoundInfo;
+        int first = 0, second = 0;
+        if (ReadDice(info, first, second))
+            gamePlay->RollDice(side, first, second, info.BoosterChargeAmount, false);
+        gamePlay->SetTileTokens(side, TokensOf(info), true, false);
+    }
+    gamePlay->gameStarted = true;
+    startDone = true;
+}
+
+void GameplayNetwork::MovePawn(int diceIndex) {
+    if (!gamePlay || gamePlay->gameEnded)
+        return;
+    gamePlay->MovePawn(Side::Down, diceIndex);
+    if (ServerManager* manager = ServerManager::Instance()) {
+        Models::MovePawnRequest request;
+        request.DiceIndex = diceIndex;
+        manager->Send<Models::MovePawnRequest, Models::MovePawnResponse>(request, nullptr);
+    }
+}
+
+void GameplayNetwork::MovePawnEnded() {
+    if (!gamePlay || gamePlay->gameEnded)
+        return;
+    ServerManager* manager = ServerManager::Instance();
+    if (!manager)
+        return;
+    std::weak_ptr<bool> life = alive;
+    manager->Send<Models::MovePawnEndedRequest, Models::MovePawnEndedResponse>(Models::MovePawnEndedRequest{},
+        [this, life](std::shared_ptr<Models::MovePawnEndedResponse> reply) {
+            if (life.expired() || !*life.lock() || !reply)
+                return;
+            MovePawnEnded(Side::Down, reply->PlayerRoundInfo);
+        });
+}
+
+void GameplayNetwork::MovePawnEnded(Side side, const std::optional<Models::PlayerRoundInfo>& playerRoundInfo) {
+    if (!playerRoundInfo || !gamePlay || gamePlay->gameEnded)
+        return;
+    const Models::PlayerRoundInfo& info = *playerRoundInfo;
+    int first = 0, second = 0;
+    if (ReadDice(info, first, second))
+        gamePlay->RollDice(side, first, second, info.BoosterChargeAmount, false);
+    gamePlay->SetTileTokens(side, TokensOf(info), false, false);
+
+    // The other side's dice lock lets go once the server reports this side's first die free again.
+    const Side other = OtherSide(side);
+    BoosterObject* lock = gamePlay->BoosterObjectOf(other);
+    if (lock && lock->BoosterID() == 1 && !info.IsFirstDiceLocked) {
+        if (Dice* dice = gamePlay->DiceOf(side))
+            dice->IsActivatingDice1TaskRunning = true;
+        gamePlay->EndBooster(other);
+    }
+}
+
+void GameplayNetwork::UseNuke() {
+    if (ServerManager* manager = ServerManager::Instance())
+        manager->Send<Models::UseNukeRequest, Models::UseNukeResponse>(Models::UseNukeRequest{}, nullptr);
+}
+
+void GameplayNetwork::UseBooster() {
+    if (ServerManager* manager = ServerManager::Instance())
+        manager->Send<Models::UseBoosterRequest, Models::UseBoosterResponse>(Models::UseBoosterRequest{}, nullptr);
+}
+
+void GameplayNetwork::Resign() {
+    if (ServerManager* manager = ServerManager::Instance())
+        manager->Send<Models::ResignRequest, Models::ResignResponse>(Models::ResignRequest{}, nullptr);
+}
+
+void GameplayNetwork::PlayerBack() {
+    ServerManager* manager = ServerManager::Instance();
+    if (!manager)
+        return;
+    std::weak_ptr<bool> life = alive;
+    manager->Send<Models::PlayerBackRequest, Models::PlayerBackResponse>(Models::PlayerBackRequest{},
+        [this, life](std::shared_ptr<Models::PlayerBackResponse> reply) {
+            if (life.expired() || !*life.lock() || !reply)
+                return;
+            OnPlayerBackResponse(*reply);
+        });
+}
+
+void GameplayNetwork::OnMovePawnEvent(const Models::OpponentMovePawnEvent& res) {
+    Log::Debug("<< OnMovePawnEvent");
+    if (gamePlay)
+        gamePlay->MovePawn(Side::Up, res.DiceIndex);
+}
+
+void GameplayNetwork::OnMovePawnEndedEvent(const Models::OpponentMovePawnEndedEvent& res) {
+    Log::Debug("<< OnMovePawnEndedEvent");
+    MovePawnEnded(Side::Up, res.PlayerRoundInfo);
+    if (gamePlay && res.PlayerRoundInfo)
+        gamePlay->ForceSetPawnPos(Side::Up, res.PlayerRoundInfo->Position);
+}
+
+void GameplayNetwork::OnPlayerStatusUpdatedEvent(const Models::PlayerStatusUpdatedEvent& res) {
+    if (gamePlay)
+        gamePlay->UpdatePlayerStatus(res, res.PlayerID == playerID);
+}
+
+void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& res) {
+    Log::Debug("<< OnUseBoosterEvent");
+    if (!gamePlay)
+        return;
+    const Side side = res.PlayerID != playerID ? Side::Up : Side::Down;
+    const int index = side == Side::Up ? OtherIndex() : playerIndex;
+    // NOTE: the list is in room order; one shorter than the room would leave the side without its new state.
+    if (!res.PlayersRoundInfo || index >= static_cast<int>(res.PlayersRoundInfo->size())) {
+        Log::Error("GameplayNetwork: BoosterActivatedEvent without the round info at index " + std::to_string(index) +
+                   "; the activation is skipped");
+        return;
+    }
+    gamePlay->StartBooster(side, (*res.PlayersRoundInfo)[static_cast<std::size_t>(index)]);
+}
+
+void GameplayNetwork::OnMatchEndEvent(const Models::MatchEndEvent& res) {
+    Log::Debug(std::string("<< EndGameEvent Res:") + Models::GameResultName(res.Result));
+    if (auto* dialog = Services::DialogPopupManager::Instance())
+        dialog->DisableLoadingUI();
+    if (gamePlay)
+        gamePlay->EndGame(res);
+}
+
+void GameplayNetwork::OnApplicationPause(bool paused) {
+    Log::Debug(std::string("[>] OnApplication-Pause:") + (paused ? "True" : "False"));
+    if (isPaused && !paused)
+        PlayerBack();
+    isPaused = paused;
+}
+
+void GameplayNetwork::OnPlayerBackResponse(const Models::PlayerBackResponse& reply) {
+    if (!gamePlay)
+        return;
+    gamePlay->SetTimer(Account::ServerTimeManager::SyncTimeWithServer(reply.MatchEndDateTimeString.value_or("")));
+    if (!reply.RoomPlayers)
+        return;
+    for (const Models::RoomPlayer& player : *reply.RoomPlayers) {
+        if (!player.PlayerRoundInfo) {
+            Log::Error("GameplayNetwork: PlayerBackResponse holds a player without round info; skipped");
+            continue;
+        }
+        const bool isMe = player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID == playerID;
+        const Side side = isMe ? Side::Down : Side::Up;
+        const Models::PlayerRoundInfo& info = *player.PlayerRoundInfo;
+        if (info.IsFirstDiceLocked)
+            gamePlay->MakeBoosterObject(isMe ? Side::Up : Side::Down);
+        int first = 0, second = 0;
+        if (ReadDice(info, first, second))
+            gamePlay->RollDice(side, first, second, info.BoosterChargeAmount, true);
+        gamePlay->SetTileTokens(side, TokensOf(info), false, true);
+        gamePlay->SetPlayerInfoAfterPlayerback(side, info);
+    }
+}
+
+} // namespace Quillmere::Match

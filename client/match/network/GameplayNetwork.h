@@ -1,0 +1,92 @@
+#pragma once
+// The match screen's only link to the server: turns the server's match events into controller calls for the
+// right side of the board, sends the player's few match requests and resynchronises the whole board after a
+// return from the background or a reconnect. Sits on the same node as the GameplayController.
+//
+// The room of a starting match crosses the screen switch in the static fields below: matchmaking writes them
+// before it loads "Game", and the adapter reads them when the screen starts.
+
+#include "client/match/network/Side.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Clock.h"
+#include "messages/MatchMessages.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Quillmere::Match {
+
+class GameplayController;
+
+class GameplayNetwork : public Engine::Component {
+public:
+    // The room as matchmaking received it, in the server's order, and the match's two instants in the local
+    // clock. They outlive the screen switch from the menu.
+    static inline std::vector<Models::RoomPlayer> RoomPlayers;
+    static inline Engine::DateTime MatchStartDateTime;
+    static inline Engine::DateTime MatchEndDateTime;
+    // True when the entry at index 1 of RoomPlayers is the computer (PlayerID 0); index 0 is never looked at.
+    static bool IsSecondPlayerBot() { return isSecondPlayerBot; }
+
+    // Stores a MatchStartEvent's room and instants (matchmaking's step before it switches to "Game").
+    static void StoreRoom(const Models::MatchStartEvent& event);
+
+    // The live adapter of the match screen, or null.
+    static GameplayNetwork* Instance();
+
+    // Requests. None has a failure handler: a lost connection ends in the player-back resynchronisation.
+    void MovePawn(int diceIndex);
+    void MovePawnEnded();
+    void UseNuke();
+    void UseBooster();
+    void Resign();
+    void PlayerBack();
+    // The reconnect flow's step once a reconnect succeeds on the "Game" screen.
+    void SendPlayerBackAfterReconnect() { PlayerBack(); }
+
+    // Applies a side's new state after a walk (own reply or the opponent's event).
+    void MovePawnEnded(Side side, const std::optional<Models::PlayerRoundInfo>& playerRoundInfo);
+
+    // The server's events, as subscribed on ServerManager's static match events.
+    void OnMovePawnEvent(const Models::OpponentMovePawnEvent& res);
+    void OnMovePawnEndedEvent(const Models::OpponentMovePawnEndedEvent& res);
+    void OnPlayerStatusUpdatedEvent(const Models::PlayerStatusUpdatedEvent& res);
+    void OnUseBoosterEvent(const Models::BoosterActivatedEvent& res);
+    void OnMatchEndEvent(const Models::MatchEndEvent& res);
+    // The full resynchronisation from a PlayerBackResponse.
+    void OnPlayerBackResponse(const Models::PlayerBackResponse& reply);
+
+    // State, for the controller, the result window and tests.
+    int PlayerIndex() const { return playerIndex; }
+    int OtherIndex() const { return (playerIndex + 1) % 2; }
+    std::int32_t PlayerID() const { return playerID; }
+    bool IsPaused() const { return isPaused; }
+    // The start sequence has run to its end (dice rolled, or stopped because the match had started).
+    bool StartSequenceDone() const { return startDone; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    Engine::Routine StartSequence();
+    void Subscribe();
+    void Unsubscribe();
+    // The room player at `index`, or null when the room is shorter (logged).
+    static const Models::RoomPlayer* RoomPlayerAt(int index);
+
+    static inline bool isSecondPlayerBot = false;
+
+    std::int32_t playerID = 0;
+    GameplayController* gamePlay = nullptr;
+    bool isPaused = false;
+    int playerIndex = 0;
+    bool startDone = false;
+    int subscriptions[5] = {};
+    // Replies may arrive after the screen is gone; they check this first.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+} // namespace Quillmere::Match

@@ -1,0 +1,92 @@
+#include "client/match/towers/Tower.h"
+
+#include "client/match/board/MatchAudio.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Node.h"
+
+namespace Quillmere::Match {
+
+void Tower::Awake() {
+    audioS.SetVolume(Volume);
+    audioS.SetOutput(MatchAudio::SfxGroup());
+}
+
+Engine::Node* Tower::SpawnEffect(Engine::Node* vfxTemplate, Engine::Node& parent) {
+    if (!vfxTemplate)
+        return nullptr;
+    Engine::Node* copy = Engine::Node::Instantiate(*vfxTemplate, &parent);
+    if (!copy)
+        return nullptr;
+    copy->SetPosition({});
+    copy->SetActive(true);
+    Engine::Node::Destroy(copy, EffectSeconds);
+    return copy;
+}
+
+void Tower::Shoot(Ammo ammoType) {
+    switch (ammoType) {
+    case Ammo::Grenade:
+        if (views.charAnim)
+            views.charAnim->Play(GrenadeThrowState);
+        break;
+    case Ammo::Cannon:
+        if (views.anim)
+            views.anim->Play(CanonShotState);
+        if (views.charAnim)
+            views.charAnim->Play(CommanderShotState);
+        if (views.turretPos)
+            SpawnEffect(views.muzzleVfx, *views.turretPos);
+        MatchAudio::PlayOnce(audioS, &Services::AudioManager::cannonHit);
+        break;
+    case Ammo::Nuke:
+        // The nuke object flies by itself.
+        break;
+    }
+}
+
+void Tower::GetDamage(Ammo ammoType, bool isTowerHealthZero) {
+    // A tower brought to zero only shows the hit; it falls when the match-end event arrives.
+    if (!isTowerHealthZero) {
+        if (views.anim)
+            views.anim->Play(GettingDamageState);
+        if (views.charAnim)
+            views.charAnim->Play(CommanderHitState);
+    }
+    if (!views.turretPos)
+        return;
+    Engine::Node* vfx = nullptr;
+    switch (ammoType) {
+    case Ammo::Grenade:
+        vfx = views.gerenadeDamageVfx;
+        MatchAudio::PlayOnce(audioS, &Services::AudioManager::nukeHit);
+        break;
+    case Ammo::Nuke:
+        vfx = views.nuke2DamageVfx;
+        MatchAudio::PlayOnce(audioS, &Services::AudioManager::nukeHit);
+        break;
+    case Ammo::Cannon:
+        // Silent: the cannon's sound played at the shot.
+        vfx = views.damageVfx;
+        break;
+    }
+    if (Engine::Node* effect = SpawnEffect(vfx, *views.turretPos)) {
+        Engine::Vec3 at = effect->Position();
+        at.x += views.side == Side::Up ? HitOffsetX : -HitOffsetX;
+        effect->SetPosition(at);
+    }
+}
+
+void Tower::DestroyTower() { StartRoutine(DestroyTowerRoutine()); }
+
+Engine::Routine Tower::DestroyTowerRoutine() {
+    co_await Engine::WaitMilliseconds(DestroyDelayMilliseconds);
+    if (views.anim) {
+        views.anim->Reset();
+        views.anim->Play(DestructionState);
+    }
+    if (views.charAnim)
+        views.charAnim->Play(CommanderDestructionState);
+    MatchAudio::PlayOnce(audioS, &Services::AudioManager::towerDestruction);
+}
+
+} // namespace Quillmere::Match

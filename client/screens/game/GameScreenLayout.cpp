@@ -1,0 +1,151 @@
+#include "client/screens/game/GameScreenLayout.h"
+
+#include "client/match/board/BoardLayout.h"
+#include "client/match/board/TreeAnimator.h"
+#include "client/match/board/WorldCenter.h"
+#include "client/match/boosters/BoosterLayout.h"
+#include "client/match/controller/BoardKit.h"
+#include "client/match/controller/GameplayController.h"
+#include "client/match/controller/MatchCamera.h"
+#include "client/match/dice/DiceLayout.h"
+#include "client/match/hud/GameplayUiLayout.h"
+#include "client/match/hud/TopCanvasLayout.h"
+#include "client/match/network/GameplayNetwork.h"
+#include "client/match/towers/StressReceiver.h"
+#include "client/match/towers/TowerLayout.h"
+#include "client/services/audio/AudioManager.h"
+#include "client/services/popups/DialogPopupManager.h"
+#include "client/ui/DialogPopupLayout.h"
+#include "client/ui/Theme.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Screens.h"
+#include "engine/ui/Image.h"
+
+#include <string>
+
+namespace Quillmere::Screens {
+namespace {
+
+using namespace Match;
+
+// The screen's sounds by role; the clips themselves come with the front end.
+void FillClips(Services::AudioManager& audio) {
+    auto clip = [](const char* name, float seconds) { return Engine::AudioClip{std::string("sounds/") + name, seconds}; };
+    audio.mainMusic = clip("main_music", 60);
+    audio.matchmakingEnd = clip("matchmaking_end", 1);
+    audio._30SecondsRemainingMusic = clip("30_seconds_remaining", 2);
+    audio._10SecondsRemainingMusic = clip("10_seconds_remaining", 2);
+    audio.endingMusic = clip("ending_music", 20);
+    audio.reset = clip("reset", 0.5f);
+    audio.pawnMove = clip("pawn_move", 0.2f);
+    audio.cannonHit = clip("cannon_hit", 0.6f);
+    audio.heal = clip("heal", 0.5f);
+    audio.nukeFill1 = clip("nuke_fill_1", 0.4f);
+    audio.nukeFill2 = clip("nuke_fill_2", 0.6f);
+    audio.nukeShot = clip("nuke_shot", 1);
+    audio.nukeHit = clip("nuke_hit", 1);
+    audio.chooseDice = clip("choose_dice", 0.2f);
+    audio.diceRoll1 = clip("dice_roll_1", 0.8f);
+    audio.diceRoll2 = clip("dice_roll_2", 0.8f);
+    audio.towerDestruction = clip("tower_destruction", 1.5f);
+    audio.boosterCharge = clip("booster_charge", 0.4f);
+    audio.boosterClick = clip("booster_click", 0.3f);
+    audio.boosterStart = clip("booster_start", 0.8f);
+    audio.boosterSounds = {clip("booster_glove", 1), clip("booster_fire", 1.5f), clip("booster_bomb", 1.5f)};
+    audio.win = clip("win", 3);
+    audio.lose = clip("lose", 3);
+}
+
+Engine::Node* Hand(Engine::Node* parent, const char* name, Engine::Vec3 at) {
+    Engine::Node* hand = BoardKit::ColorBox(parent, name, at, {0.8f, 0.8f}, Ui::Theme::Gold)->GetNode();
+    hand->SetActive(false);
+    return hand;
+}
+
+} // namespace
+
+GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
+    // Everything is built under a hidden node and woken at once, after each component has its views.
+    Engine::Node* game = screenRoot.CreateChild(GameName);
+    game->SetActive(false);
+    game->Rect() = Engine::RectTransform::Stretch();
+
+    auto* audio = game->CreateChild("AudioManager")->AddComponent<Services::AudioManager>();
+    FillClips(*audio);
+
+    Engine::Node* board = game->CreateChild("Board");
+    board->Rect() = Engine::RectTransform::Stretch();
+    board->AddComponent<Engine::DrawLayer>(0);
+    BoardKit::ColorBox(board, "Background", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0},
+        Ui::Theme::ScreenSize, Ui::Theme::ScreenBackground);
+    // The view maps the board's world units to the layer: its scale is the camera's.
+    Engine::Node* view = BoardKit::Box(board, "View", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0}, {0, 0});
+    Engine::Node* cameraNode = BoardKit::Box(view, "MainCamera", {}, {0, 0});
+    auto* camera = cameraNode->AddComponent<MatchCamera>();
+    cameraNode->AddComponent<StressReceiver>();
+    Engine::Node& world = *cameraNode;
+
+    GameplayController::Views views;
+    views.mainCamera = camera;
+    const BoardLayout::Half down = BoardLayout::Build(world, Side::Down);
+    const BoardLayout::Half up = BoardLayout::Build(world, Side::Up);
+    views.tilesD = down.tiles;
+    views.tilesU = up.tiles;
+    views.pawnDown = down.pawn;
+    views.pawnUp = up.pawn;
+    views.tokenTemplate = BoardLayout::BuildTokenTemplate(world);
+    for (int token = 0; token <= static_cast<int>(Models::TileToken::Grenade); ++token) {
+        const std::string name = Models::TileTokenName(static_cast<Models::TileToken>(token));
+        views.tiletokensSprites.push_back(Engine::MakeSprite("token_" + name));
+        views.tiletokensShadowSprites.push_back(Engine::MakeSprite("token_" + name + "_shadow"));
+    }
+
+    views.diceDown = DiceLayout::Build(world, Side::Down).dice;
+    views.diceUp = DiceLayout::Build(world, Side::Up).dice;
+    const TowerLayout::Result towerDown = TowerLayout::Build(world, Side::Down);
+    const TowerLayout::Result towerUp = TowerLayout::Build(world, Side::Up);
+    views.towerDown = towerDown.tower;
+    views.towerUp = towerUp.tower;
+    views.nukeDown = towerDown.nuke;
+    views.nukeUp = towerUp.nuke;
+
+    GameplayUiLayout::Templates pops;
+    pops.damagePop = TowerLayout::BuildPopTemplate(world, false);
+    pops.healPop = TowerLayout::BuildPopTemplate(world, true);
+    views.uiDown = GameplayUiLayout::Build(world, Side::Down, {0, -8.6f, 0}, pops);
+    views.uiUp = GameplayUiLayout::Build(world, Side::Up, {0, 8.6f, 0}, pops);
+    views.boosterChargeEffectTemplate = TowerLayout::BuildChargeEffectTemplate(world);
+    views.boosterTemplates = BoosterLayout::BuildTemplates(world);
+    views.handForDice = Hand(&world, HandForDiceName, {0, -5.2f, -1});
+    views.handForNuke = Hand(&world, HandForNukeName, {1.9f, -7.4f, -1});
+
+    Engine::Node* trees = BoardKit::Box(&world, "Trees", {}, {0, 0});
+    BoardKit::ColorBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
+    BoardKit::ColorBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
+    auto* treeAnimator = trees->AddComponent<Engine::Animator>();
+    BoardKit::States(*treeAnimator, {"Trees_Sway", "Trees_Rest", "Trees_Wind"}, 2.5f);
+    auto* treeScenery = trees->AddComponent<TreeAnimator>();
+    treeScenery->animator = treeAnimator;
+    treeScenery->animationStates = {"Trees_Sway", "Trees_Rest", "Trees_Wind"};
+    BoardKit::Box(&world, "WorldCenter", {}, {0, 0})->AddComponent<WorldCenter>();
+
+    const TopCanvasLayout::Built top = TopCanvasLayout::Build(*game);
+    views.timerText = top.timerText;
+
+    Engine::Node* gameplay = game->CreateChild("Gameplay");
+    auto* controller = gameplay->AddComponent<GameplayController>();
+    controller->SetViews(views);
+    gameplay->AddComponent<GameplayNetwork>();
+
+    Ui::DialogPopupLayout::Build(&screenRoot);
+    game->SetActive(true);
+    return controller;
+}
+
+void GameScreenLayout::Register() {
+    Engine::Screens::Register(ScreenName, [](Engine::Node& screenRoot) { Build(screenRoot); });
+}
+
+} // namespace Quillmere::Screens

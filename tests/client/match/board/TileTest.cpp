@@ -1,0 +1,133 @@
+// Tiles and tokens: laying through the controller only at the first deal, after a lap the pawn walked and
+// after a player-back; a token value outside the kinds; a re-lay during a collection flight; the marker.
+
+#include "tests/client/match/support/BoardFixture.h"
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+using Models::TileToken;
+
+class TileTest : public BoardFixture {
+protected:
+    std::vector<TileToken> Tokens(std::initializer_list<std::pair<int, TileToken>> placed) const {
+        std::vector<TileToken> tokens(BoardLayout::TileCount, TileToken::None);
+        for (auto [index, token] : placed)
+            tokens[static_cast<std::size_t>(index)] = token;
+        return tokens;
+    }
+};
+
+TEST_F(TileTest, TokensAreReLaidOnlyAtTheFirstDealAfterALapAndAfterAPlayerBack) {
+    controller->SetTileTokens(Side::Down, Tokens({{3, TileToken::Health}}), true, false);
+    Step(0.05);
+    EXPECT_EQ(TileOf(Side::Down, 3)->TileToken(), TileToken::Health);
+    EXPECT_EQ(Played("reset"), 1);
+
+    // A walk that does not pass tile 23 leaves the track as it is.
+    PawnOf(Side::Down)->MovePawn(2);
+    Step(1.1);
+    controller->SetTileTokens(Side::Down, Tokens({{5, TileToken::Nuke}}), false, false);
+    Step(0.2);
+    EXPECT_EQ(TileOf(Side::Down, 3)->TileToken(), TileToken::Health);
+    EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::None);
+
+    // A walk over the end of the lap makes the next update re-lay the track.
+    PawnOf(Side::Down)->ForceSetPos(22);
+    Step(0.45);
+    PawnOf(Side::Down)->MovePawn(3);
+    Step(1.6);
+    ASSERT_TRUE(controller->Ui(Side::Down)->mustResetTiles);
+    controller->SetTileTokens(Side::Down, Tokens({{5, TileToken::Nuke}}), false, false);
+    Step(0.05);
+    EXPECT_EQ(TileOf(Side::Down, 3)->TileToken(), TileToken::None);
+    EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::Nuke);
+    EXPECT_FALSE(controller->Ui(Side::Down)->mustResetTiles);
+    EXPECT_EQ(Played("reset"), 2);
+    Step(0.1); // the lay is over
+
+    // A player-back re-lays without the reset sound.
+    controller->SetTileTokens(Side::Down, Tokens({{7, TileToken::Grenade}}), false, true);
+    Step(0.05);
+    EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::None);
+    EXPECT_EQ(TileOf(Side::Down, 7)->TileToken(), TileToken::Grenade);
+    EXPECT_EQ(Played("reset"), 2);
+}
+
+TEST_F(TileTest, TheLastTileOfTheUpTrackTakesItsToken) {
+    std::vector<TileToken> tokens(BoardLayout::TileCount, TileToken::None);
+    tokens[23] = TileToken::Health;
+    controller->SetTileTokens(Side::Up, tokens, true, false);
+    Step(0.2);
+    EXPECT_EQ(TileOf(Side::Up, 23)->TileToken(), TileToken::Health);
+}
+
+TEST_F(TileTest, ATokenValueOutsideTheKindsIsLoggedAndLeavesTheTileEmpty) {
+    Tile* tile = TileOf(Side::Up, 4);
+    tile->SetToken(TileToken::Damage);
+    tile->SetToken(static_cast<TileToken>(9));
+    EXPECT_EQ(tile->TileToken(), TileToken::None);
+    EXPECT_FALSE(tile->GetToken()->GetNode()->ActiveSelf());
+    EXPECT_EQ(log.CountStartingWith("Token>Initialize: unknown token 9"), 1);
+}
+
+TEST_F(TileTest, AReLayDuringACollectionFlightReplacesTheTokenCleanly) {
+    Tile* tile = TileOf(Side::Down, 6);
+    tile->SetToken(TileToken::Damage);
+    tile->CollectToken(Side::Down);
+    Step(0.3);
+    Token* token = tile->GetToken();
+    ASSERT_TRUE(token->IsFlying());
+    tile->SetToken(TileToken::Health);
+    EXPECT_EQ(token->GetNode()->Position(), (Engine::Vec3{}));
+    EXPECT_EQ(token->GetNode()->Scale(), Engine::Vec3::One());
+    Step(1.5);
+    // The old flight is gone: the new token stays on its tile.
+    EXPECT_EQ(tile->TileToken(), TileToken::Health);
+    EXPECT_TRUE(token->GetNode()->ActiveSelf());
+    EXPECT_EQ(token->GetNode()->Position(), (Engine::Vec3{}));
+}
+
+TEST_F(TileTest, EveryTokenFliesToWhereItsEffectShows) {
+    struct Case {
+        TileToken token;
+        Engine::Node* target;
+    };
+    const Case cases[] = {{TileToken::Health, controller->Ui(Side::Up)->HealthTarget()},
+        {TileToken::Nuke, controller->NukeOf(Side::Up)->GetNode()},
+        {TileToken::Damage, TowerOf(Side::Up)->TurretPos()},
+        {TileToken::Grenade, TowerOf(Side::Up)->TurretPos()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Models::TileTokenName(c.token));
+        ASSERT_NE(c.target, nullptr);
+        EXPECT_EQ(Token::CollectTarget(c.token, Side::Up), c.target);
+        Tile* tile = TileOf(Side::Up, 9);
+        tile->SetToken(c.token);
+        tile->CollectToken(Side::Up);
+        Engine::Node* node = tile->GetToken()->GetNode();
+        EXPECT_EQ(node->Position().z, Token::CollectZ);
+        Step(0.81); // the longest jump
+        const Engine::Vec3 landed = node->WorldPosition();
+        const Engine::Vec3 target = c.target->WorldPosition();
+        EXPECT_NEAR(landed.x, target.x, 1e-2);
+        EXPECT_NEAR(landed.y, target.y, 1e-2);
+        Step(0.3);
+        EXPECT_EQ(tile->TileToken(), TileToken::None);
+    }
+}
+
+TEST_F(TileTest, TheMarkerAppearsAndGoesOnTheFourthChild) {
+    Tile* tile = TileOf(Side::Down, 3);
+    EXPECT_EQ(tile->DestinationIndicatorAnimator()->GetNode(), tile->GetNode()->Child(Tile::MarkerChild));
+    EXPECT_EQ(tile->GetToken()->GetNode()->Parent(), tile->GetNode()->Child(Tile::TokenHolderChild));
+    Engine::Node* ring = tile->GetNode()->Child(Tile::MarkerChild)->Child(0);
+    tile->PlayDestinationAnimation(true);
+    Step(0.5);
+    EXPECT_TRUE(ring->ActiveSelf());
+    tile->PlayDestinationAnimation(false);
+    Step(0.5);
+    EXPECT_FALSE(ring->ActiveSelf());
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing

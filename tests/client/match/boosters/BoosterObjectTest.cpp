@@ -1,0 +1,168 @@
+// The booster objects through the controller's activation: the glove's lock and release, the fire hat's
+// and the bomb's token events and ends, a show-only booster that stays, a token list longer than the track,
+// and the mask that moves once.
+
+#include "client/match/boosters/BoosterMask_MoveToTarget.h"
+#include "engine/ui/Image.h"
+#include "tests/client/match/support/BoardFixture.h"
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+using Models::TileToken;
+
+class BoosterObjectTest : public BoardFixture {
+protected:
+    void Boosters(int down, int up) {
+        const Models::BoosterGameplayProperties props{6, 3};
+        controller->SetBoosters(down, props, up, props);
+    }
+    Models::PlayerRoundInfo Info(std::initializer_list<std::pair<int, TileToken>> placed, std::size_t length = 24) {
+        Models::PlayerRoundInfo info;
+        std::vector<TileToken> tokens(length, TileToken::None);
+        for (auto [index, token] : placed)
+            tokens[static_cast<std::size_t>(index)] = token;
+        info.TileTokens = tokens;
+        info.Dices = std::vector<std::int32_t>{1, 2};
+        return info;
+    }
+    // Starts the activation and waits for the card's second, after which the object exists.
+    BoosterObject* Activate(Side side, const Models::PlayerRoundInfo& info) {
+        controller->StartBooster(side, info);
+        Step(1.02);
+        return controller->BoosterObjectOf(side);
+    }
+};
+
+TEST_F(BoosterObjectTest, TheGloveTakesTheOpponentsFirstDieUntilItIsEndedAndThenGivesItBack) {
+    Boosters(2, 1);
+    BoosterObject* glove = Activate(Side::Up, Info({}));
+    ASSERT_NE(glove, nullptr);
+    EXPECT_EQ(glove->BoosterID(), BoosterObject::DiceLockKind);
+    // On the local half, over the local first die.
+    EXPECT_EQ(glove->GetNode()->Position(), glove->posDown);
+    EXPECT_EQ(glove->anim->CurrentStateName(), BoosterObject::GloveState);
+    EXPECT_EQ(Played("booster_glove"), 1);
+    Step(0.05);
+    Dice* local = DiceOf(Side::Down);
+    EXPECT_TRUE(local->dice1Deactive);
+    EXPECT_FALSE(local->GetViews().dice1Anim->GetNode()->GetComponent<Engine::Image>()->Enabled());
+    EXPECT_FALSE(DiceOf(Side::Up)->dice1Deactive);
+
+    const Engine::NodeHandle handle = glove->GetNode()->GetHandle();
+    controller->EndBooster(Side::Up);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr);
+    Step(0.02);
+    EXPECT_EQ(glove->anim->CurrentStateName(), BoosterObject::GloveReturnState);
+    Step(BoosterLayout::GloveReturnSeconds - 0.05);
+    EXPECT_TRUE(local->dice1Deactive);
+    Step(0.1);
+    EXPECT_FALSE(local->dice1Deactive);
+    EXPECT_TRUE(local->GetViews().dice1Anim->GetNode()->GetComponent<Engine::Image>()->Enabled());
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST_F(BoosterObjectTest, TheFireHatSendsAFlierOnlyToTilesThatDoNotShowANukeYetAndEndsItself) {
+    Boosters(6, 2);
+    TileOf(Side::Down, 5)->SetToken(TileToken::Nuke);
+    TileOf(Side::Down, 8)->SetToken(TileToken::Damage);
+    BoosterObject* hat = Activate(Side::Down, Info({{3, TileToken::Nuke}, {5, TileToken::Nuke}, {8, TileToken::Health}}));
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->BoosterID(), BoosterObject::FireKind);
+    EXPECT_EQ(hat->GetNode()->Position(), hat->posDown); // its own half
+    EXPECT_EQ(Played("booster_fire"), 1);
+    const Engine::NodeHandle handle = hat->GetNode()->GetHandle();
+
+    Step(BoosterLayout::FireEventSeconds);
+    EXPECT_EQ(LiveUnderCamera(BoosterLayout::HatFireName), 1);
+    EXPECT_EQ(TileOf(Side::Down, 3)->TileToken(), TileToken::None);
+    Step(1.65); // the flight
+    EXPECT_EQ(TileOf(Side::Down, 3)->TileToken(), TileToken::Nuke);
+    EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::Nuke);
+    EXPECT_EQ(TileOf(Side::Down, 8)->TileToken(), TileToken::Damage); // only nukes are laid by the hat
+
+    // The clip's end event ends the booster; the object goes a second later.
+    Step(BoosterLayout::FireSeconds - BoosterLayout::FireEventSeconds - 1.65 + 0.05);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Down), nullptr);
+    Step(0.85);
+    EXPECT_NE(handle.Get(), nullptr);
+    Step(0.2);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST_F(BoosterObjectTest, TheBombThrowsAGrenadeOntoEveryGrenadeTileAndGoesThreeSecondsAfterItsEnd) {
+    Boosters(2, 7);
+    TileOf(Side::Up, 4)->SetToken(TileToken::Health);
+    BoosterObject* bomb = Activate(Side::Up, Info({{2, TileToken::Grenade}, {4, TileToken::Grenade}}));
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(bomb->GetNode()->Position(), bomb->posUp);
+    EXPECT_EQ(Played("booster_bomb"), 1);
+    const Engine::NodeHandle handle = bomb->GetNode()->GetHandle();
+
+    Step(BoosterLayout::ExplosionEventSeconds);
+    EXPECT_EQ(LiveUnderCamera(BoosterLayout::GrenadeName), 2);
+    Step(0.82);
+    EXPECT_EQ(TileOf(Side::Up, 2)->TileToken(), TileToken::Grenade);
+    EXPECT_EQ(TileOf(Side::Up, 4)->TileToken(), TileToken::Grenade); // whatever the tile showed
+    EXPECT_EQ(LiveUnderCamera(BoosterLayout::GrenadeName), 0);
+
+    Step(BoosterLayout::ExplosionSeconds - BoosterLayout::ExplosionEventSeconds - 0.82 + 0.05);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr);
+    Step(2.9);
+    EXPECT_NE(handle.Get(), nullptr);
+    Step(0.15);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST_F(BoosterObjectTest, AShowOnlyBoosterStaysAndASecondActivationMakesNoSecondObject) {
+    Boosters(4, 2);
+    BoosterObject* first = Activate(Side::Down, Info({}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->BoosterID(), BoosterLayout::ShowOnlyKind);
+    EXPECT_EQ(Played("booster_glove") + Played("booster_fire") + Played("booster_bomb"), 0);
+    Step(3);
+    BoosterObject* second = Activate(Side::Down, Info({}));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(LiveUnderCamera("Booster4"), 1);
+    controller->EndBooster(Side::Down);
+    Step(5);
+    EXPECT_EQ(LiveUnderCamera("Booster4"), 1); // its end does nothing
+}
+
+TEST_F(BoosterObjectTest, ATokenListLongerThanTheTrackLaysWhatFitsAndLogsTheRest) {
+    Boosters(7, 2);
+    BoosterObject* bomb = Activate(Side::Down, Info({{1, TileToken::Grenade}, {27, TileToken::Grenade}}, 30));
+    ASSERT_NE(bomb, nullptr);
+    Step(BoosterLayout::ExplosionEventSeconds + 0.85);
+    EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::Grenade);
+    EXPECT_EQ(log.Count("BoosterObject>OnAnimExplosionEvent: no tile 27 on the track; skipped"), 1);
+}
+
+TEST_F(BoosterObjectTest, EveryBoosterOfTheServerHasATemplateOfItsKind) {
+    const auto& templates = controller->GetViews().boosterTemplates;
+    ASSERT_EQ(templates.size(), 8u);
+    const int kinds[] = {1, 4, 4, 4, 4, 2, 3, 4};
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        ASSERT_NE(templates[i], nullptr);
+        EXPECT_EQ(templates[i]->BoosterID(), kinds[i]) << "booster " << i + 1;
+        EXPECT_FALSE(templates[i]->GetNode()->ActiveInHierarchy());
+    }
+}
+
+TEST_F(BoosterObjectTest, TheMaskMovesToItsTargetOnlyTheFirstTimeItIsShown) {
+    Engine::Node* target = BoardKit::Box(camera, "MaskTarget", {2, 3, 0}, {0, 0});
+    Engine::Node* mask = camera->CreateChild("Mask");
+    mask->SetActive(false);
+    auto* mover = mask->AddComponent<BoosterMask_MoveToTarget>();
+    mover->target = target;
+    mask->SetActive(true);
+    EXPECT_TRUE(mover->hasActivated);
+    EXPECT_EQ(mask->Position(), (Engine::Vec3{2, 3, 0}));
+    mask->SetActive(false);
+    target->SetPosition({-1, -1, 0});
+    mask->SetActive(true);
+    EXPECT_EQ(mask->Position(), (Engine::Vec3{2, 3, 0}));
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing

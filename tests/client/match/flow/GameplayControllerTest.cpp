@@ -1,0 +1,309 @@
+// The match controller on the virtual clock: the clock with its banners, music and pace, the dice hint,
+// the destination marker, token laying, shot timings, booster charging and activation, the end of the match
+// and the tall-screen camera rule.
+
+#include "client/match/board/Pawn.h"
+#include "client/match/board/Tile.h"
+#include "client/match/boosters/BoosterObject.h"
+#include "client/match/controller/MatchCamera.h"
+#include "client/match/dice/Dice.h"
+#include "client/match/hud/EndGameWinodw.h"
+#include "client/match/hud/GameplayUi.h"
+#include "client/match/hud/TopCanvas.h"
+#include "client/match/towers/Tower.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/TextLabel.h"
+#include "tests/client/match/support/MatchFixture.h"
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+using Models::TileToken;
+
+class GameplayControllerTest : public MatchFixture {
+protected:
+    Tile* TileOf(Side side, int index) const { return controller->GetTiles(side)->Child(index)->GetComponent<Tile>(); }
+    GameplayUi* Ui(Side side) const { return controller->Ui(side); }
+    std::string HealthText(Side side) const { return Ui(side)->GetViews().healthTxt->Text(); }
+    std::string TimerText() const { return controller->GetViews().timerText->Text(); }
+    // Copies of a template living under the camera (the booster objects and charge effects are made there).
+    int CopiesOf(const Engine::Node* templ) const {
+        int count = 0;
+        for (const auto& child : templ->Parent()->Children())
+            if (child.get() != templ && child->Name() == templ->Name() && !child->IsDestroyPending())
+                ++count;
+        return count;
+    }
+};
+
+TEST_F(GameplayControllerTest, TheClockPlaysBannersMusicAndPaceAtThirtyAndTenSeconds) {
+    StartMatch();
+    controller->SetTimer(Engine::Clock::LocalNow() + std::chrono::seconds(35));
+    EXPECT_EQ(TimerText(), "34");
+    Step(3.05);
+    EXPECT_EQ(TimerText(), "31");
+    EXPECT_FALSE(controller->Is30SecondsRemainingMusicPlayed());
+    EXPECT_EQ(controller->PawnOf(Side::Down)->speed, 2);
+    Step(1.0);
+    EXPECT_EQ(TimerText(), "30");
+    EXPECT_TRUE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
+    EXPECT_TRUE(controller->Is30SecondsRemainingMusicPlayed());
+    EXPECT_FALSE(controller->Is10SecondsRemainingMusicPlayed());
+    EXPECT_EQ(controller->PawnOf(Side::Down)->speed, 3);
+    EXPECT_EQ(controller->PawnOf(Side::Up)->speed, 3);
+    Step(2.0);
+    EXPECT_FALSE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
+    Step(18.0);
+    EXPECT_EQ(TimerText(), "10");
+    EXPECT_TRUE(TopCanvas::Instance()->GetViews()._10secAnim->ActiveSelf());
+    EXPECT_TRUE(controller->Is10SecondsRemainingMusicPlayed());
+    Step(10.5);
+    EXPECT_EQ(TimerText(), "0");
+    EXPECT_EQ(controller->RemainingTime(), 0);
+    EXPECT_FALSE(controller->gameEnded); // only the server's end event ends the match
+}
+
+TEST_F(GameplayControllerTest, AClockStartingAtThreeSecondsPlaysTheTenSecondMusicFirstAndTheThirtyOnTheNextTick) {
+    StartMatch();
+    // A fresh controller's guards: the match above started at 60 s, far from both marks.
+    ASSERT_FALSE(controller->Is30SecondsRemainingMusicPlayed());
+    controller->SetTimer(Engine::Clock::LocalNow() + std::chrono::seconds(3));
+    EXPECT_EQ(TimerText(), "2");
+    EXPECT_TRUE(controller->Is10SecondsRemainingMusicPlayed());
+    EXPECT_FALSE(controller->Is30SecondsRemainingMusicPlayed());
+    Step(1.0);
+    EXPECT_EQ(TimerText(), "1");
+    EXPECT_TRUE(controller->Is30SecondsRemainingMusicPlayed());
+    // A second clock (a resynchronisation) does not reset the guards.
+    const int stings = Played("sounds/10_seconds_remaining");
+    controller->SetTimer(Engine::Clock::LocalNow() + std::chrono::seconds(8));
+    Step(2);
+    EXPECT_EQ(Played("sounds/10_seconds_remaining"), stings);
+}
+
+TEST_F(GameplayControllerTest, TheDiceHintShowsAfterNineSecondsUnlessADieIsPickedFirst) {
+    StartMatch();
+    Engine::Node* hand = controller->GetViews().handForDice;
+    Step(8.9);
+    EXPECT_FALSE(hand->ActiveSelf());
+    Step(0.15);
+    EXPECT_TRUE(hand->ActiveSelf());
+
+    // A new roll re-arms the hint; a pick at 8.9 s keeps it hidden.
+    controller->RollDice(Side::Down, 2, 3, 0, false);
+    EXPECT_FALSE(controller->PawnOf(Side::Down)->IsWalking());
+    Step(8.9);
+    ASSERT_TRUE(controller->DiceOf(Side::Down)->canClick);
+    hand->SetActive(false);
+    controller->DiceOf(Side::Down)->Clicked(1);
+    EXPECT_FALSE(controller->WaitingForDiceSelect());
+    Step(1.0);
+    EXPECT_FALSE(hand->ActiveSelf());
+}
+
+TEST_F(GameplayControllerTest, TheDestinationMarkerWrapsAroundTheTrack) {
+    StartMatch();
+    controller->PawnOf(Side::Down)->currentTileNumber = 22;
+    controller->ShowDestIndicator(5);
+    EXPECT_TRUE(TileOf(Side::Down, 3)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Appearance"));
+    controller->HideDestIndicator();
+    EXPECT_TRUE(TileOf(Side::Down, 22)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Outro"));
+}
+
+TEST_F(GameplayControllerTest, TokensAreLaidOneHundredMillisecondsApartAndOnlyWhenTheTrackMustBeReset) {
+    StartMatch();
+    Step(1);
+    const int resets = Played("sounds/reset");
+    const auto tokens = Tokens({{0, TileToken::Health}, {5, TileToken::Nuke}, {9, TileToken::Damage}});
+
+    controller->SetTileTokens(Side::Down, tokens, false, false); // no flag: ignored
+    Step(0.5);
+    EXPECT_EQ(TileOf(Side::Down, 0)->TileToken(), TileToken::None);
+    EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::Health); // the first deal stays
+    EXPECT_EQ(Played("sounds/reset"), resets);
+
+    Ui(Side::Down)->mustResetTiles = true; // a lap was completed
+    controller->SetTileTokens(Side::Down, tokens, false, false);
+    EXPECT_FALSE(Ui(Side::Down)->mustResetTiles);
+    EXPECT_EQ(Played("sounds/reset"), resets + 1);
+    EXPECT_EQ(TileOf(Side::Down, 0)->TileToken(), TileToken::Health);
+    EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::None);
+    Step(0.1);
+    EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::None); // cleared when the lay reaches it
+    EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::Nuke);
+    EXPECT_EQ(TileOf(Side::Down, 9)->TileToken(), TileToken::None);
+    Step(0.1);
+    EXPECT_EQ(TileOf(Side::Down, 9)->TileToken(), TileToken::Damage);
+
+    controller->SetTileTokens(Side::Down, Tokens({{3, TileToken::Grenade}}), false, true); // player-back
+    Step(0.05);
+    EXPECT_EQ(TileOf(Side::Down, 3)->TileToken(), TileToken::Grenade);
+    EXPECT_EQ(TileOf(Side::Down, 0)->TileToken(), TileToken::None);
+    EXPECT_EQ(Played("sounds/reset"), resets + 1);
+}
+
+TEST_F(GameplayControllerTest, ATokenListLongerThanTheTrackIsLaidUpToTheTrackAndLogged) {
+    StartMatch();
+    std::vector<TileToken> tokens(30, TileToken::None);
+    tokens[23] = TileToken::Health;
+    tokens[27] = TileToken::Health;
+    controller->SetTileTokens(Side::Up, tokens, true, false);
+    Step(0.2);
+    EXPECT_EQ(TileOf(Side::Up, 23)->TileToken(), TileToken::Health);
+    EXPECT_EQ(log.CountStartingWith("GameplayController: the server sent 30 tile tokens"), 1);
+}
+
+TEST_F(GameplayControllerTest, HitsLandAfterTheirFlightTimes) {
+    struct Case {
+        const char* Name;
+        Models::PlayerAction Action;
+        double FlightSeconds;
+    };
+    const Case cases[] = {
+        {"grenade", Models::PlayerAction::GotHitWithGrenade, 1.2},
+        {"cannon", Models::PlayerAction::GotHitWithNormalDamage, 0.5},
+        {"nuke", Models::PlayerAction::GotHitWithNuke, 1.2},
+    };
+    StartMatch();
+    int health = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Models::PlayerStatusUpdatedEvent hit;
+        hit.PlayerID = LocalPlayerID; // the local tower is hit, the opponent shoots
+        hit.Action = c.Action;
+        hit.ChangeAmount = 10;
+        hit.FinalHealth = health - 10;
+        controller->UpdatePlayerStatus(hit, true);
+        Step(c.FlightSeconds - 0.03);
+        EXPECT_EQ(HealthText(Side::Down), std::to_string(health));
+        Step(0.04);
+        EXPECT_EQ(HealthText(Side::Down), std::to_string(health - 10));
+        health -= 10;
+        Step(1);
+    }
+    EXPECT_EQ(HealthText(Side::Up), "100");
+}
+
+TEST_F(GameplayControllerTest, TheBoosterCardChargesOneStepPerMatchingDieUpToTheServersCount) {
+    StartMatch(); // the local booster charges on 6s, three to fill
+    Engine::Node* effect = controller->GetViews().boosterChargeEffectTemplate;
+    controller->CheckBoosterDice(Side::Down, {6, 6}, 1); // one step missing, both dice match
+    EXPECT_EQ(Ui(Side::Down)->BoosterChargedAmount(), 1);
+    EXPECT_EQ(CopiesOf(effect), 1);
+    controller->CheckBoosterDice(Side::Down, {6, 6}, 3);
+    EXPECT_EQ(Ui(Side::Down)->BoosterChargedAmount(), 3);
+    EXPECT_EQ(CopiesOf(effect), 3);
+    controller->CheckBoosterDice(Side::Down, {2, 3}, 3); // no match, no change
+    EXPECT_EQ(Ui(Side::Down)->BoosterChargedAmount(), 3);
+
+    // A server count below the shown one is set directly, with no flight.
+    controller->CheckBoosterDice(Side::Down, {6, 6}, 0);
+    EXPECT_EQ(Ui(Side::Down)->BoosterChargedAmount(), 0);
+    EXPECT_EQ(CopiesOf(effect), 3);
+}
+
+TEST_F(GameplayControllerTest, ACardOneStepShortIgnoresTheTapAndAFullOneSendsTheUse) {
+    StartMatch();
+    controller->CheckBoosterDice(Side::Down, {6, 6}, 2);
+    Ui(Side::Down)->BoosterClicked();
+    EXPECT_EQ(Ui(Side::Down)->BoosterChargedAmount(), 2);
+    controller->CheckBoosterDice(Side::Down, {6, 1}, 3);
+    Ui(Side::Down)->BoosterClicked();
+    EXPECT_EQ(Ui(Side::Down)->BoosterChargedAmount(), 0);
+    ASSERT_TRUE(WaitReceived("UseBoosterRequest", 1));
+    StepUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Received("UseBoosterRequest"), 1);
+}
+
+TEST_F(GameplayControllerTest, ASecondActivationWhileTheObjectLivesPlaysTheCardButMakesNoSecondObject) {
+    StartMatch();
+    controller->StartBooster(Side::Up, RoundInfo(1, 1));
+    Step(0.95);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr); // the card animation runs for 1 s first
+    Step(0.1);
+    BoosterObject* first = controller->BoosterObjectOf(Side::Up);
+    ASSERT_NE(first, nullptr);
+    Engine::Animator* card = Ui(Side::Up)->GetViews().boosterAnim;
+    card->ClearStartedStates();
+    controller->StartBooster(Side::Up, RoundInfo(2, 2));
+    EXPECT_TRUE(card->WasStarted("Booster_Card_Activation"));
+    Step(1.1);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), first);
+}
+
+TEST_F(GameplayControllerTest, ABoosterIdWithoutTemplateIsLoggedAndMakesNothing) {
+    StoreRoom({Player(LocalPlayerID, "Me", 42, 6, 3, RoundInfo(3, 4)), Player(OpponentID, "Bot", 0, 5, 2, RoundInfo(2, 5))},
+        Start, Start + std::chrono::seconds(60));
+    StartMatch();
+    controller->MakeBoosterObject(Side::Down);
+    controller->MakeBoosterObject(Side::Up);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Down), nullptr);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr);
+    EXPECT_EQ(log.Count("GameplayController: no booster template for booster id 42"), 1);
+    EXPECT_EQ(log.Count("GameplayController: no booster template for booster id 0"), 1);
+}
+
+TEST_F(GameplayControllerTest, TheEndFellsTheLosersTowerAndOpensTheResultWindowThreeSecondsLater) {
+    struct Case {
+        Models::GameResult Result;
+        bool UpFalls;
+        bool DownFalls;
+    };
+    const Case cases[] = {
+        {Models::GameResult::Win, true, false},
+        {Models::GameResult::Lose, false, true},
+        {Models::GameResult::Draw, false, false},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Models::GameResultName(c.Result));
+        BuildScreen();
+        Models::MatchEndEvent end;
+        end.Result = c.Result;
+        end.PlayersHealth = std::vector<std::int32_t>{40, 60};
+        controller->EndGame(end);
+        EXPECT_TRUE(controller->gameEnded);
+        Step(2.9);
+        EndGameWinodw* window = TopCanvas::Instance()->EndWindow();
+        EXPECT_FALSE(window->IsOpen());
+        EXPECT_EQ(controller->TowerOf(Side::Up)->GetViews().anim->WasStarted("Destruction"), c.UpFalls);
+        EXPECT_EQ(controller->TowerOf(Side::Down)->GetViews().anim->WasStarted("Destruction"), c.DownFalls);
+        Step(0.15);
+        EXPECT_TRUE(window->IsOpen());
+        EXPECT_EQ(log.Count(std::string("result ") + Models::GameResultName(c.Result)), 1);
+        controller->EndGame(end); // a repeated end event changes nothing
+        Step(3.1);
+        EXPECT_EQ(log.Count(std::string("result ") + Models::GameResultName(c.Result)), 1);
+        Engine::Node::Destroy(world.Root().Find(Screens::GameScreenLayout::GameName));
+        world.StepFrame();
+    }
+}
+
+TEST_F(GameplayControllerTest, ScreensTallerThanSixteenByNineGetALargerCamera) {
+    struct Case {
+        Engine::Vec2 Screen;
+        float Size;
+    };
+    const Case cases[] = {{{1080, 1920}, 10}, {{1080, 2400}, ((2400.0f / 1080 - 1.77f) / 0.56f) * 3 + 10}, {{1080, 1600}, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Screen.y);
+        world->SetScreenSize(c.Screen);
+        BuildScreen();
+        EXPECT_NEAR(controller->GetViews().mainCamera->OrthographicSize(), c.Size, 1e-4);
+        Engine::Node::Destroy(world.Root().Find(Screens::GameScreenLayout::GameName));
+        world.StepFrame();
+    }
+}
+
+TEST_F(GameplayControllerTest, ANewLayReplacesOneStillRunningOnTheSameTrack) {
+    StartMatch();
+    controller->SetTileTokens(Side::Up, Tokens({{0, TileToken::Nuke}, {20, TileToken::Nuke}}), true, false);
+    controller->SetTileTokens(Side::Up, Tokens({{22, TileToken::Health}}), true, false);
+    Step(0.5);
+    // The first lay, stopped at its first wait, neither lays tile 20 nor clears what the second one laid.
+    EXPECT_EQ(TileOf(Side::Up, 20)->TileToken(), TileToken::None);
+    EXPECT_EQ(TileOf(Side::Up, 22)->TileToken(), TileToken::Health);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing

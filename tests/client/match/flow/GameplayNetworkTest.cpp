@@ -1,0 +1,266 @@
+// The match network adapter against a scripted game server on loopback: the start sequence, the requests
+// the player's taps send, the server's events turned into calls for the right side, the pause and return,
+// and the full board resynchronisation.
+
+#include "client/match/board/Pawn.h"
+#include "client/match/board/Tile.h"
+#include "client/match/boosters/BoosterObject.h"
+#include "client/match/dice/Dice.h"
+#include "client/match/hud/GameplayUi.h"
+#include "client/match/hud/TopCanvas.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/TextLabel.h"
+#include "tests/client/match/support/MatchFixture.h"
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+using Models::TileToken;
+
+class GameplayNetworkTest : public MatchFixture {
+protected:
+    Dice* DiceDown() const { return controller->DiceOf(Side::Down); }
+    Dice* DiceUp() const { return controller->DiceOf(Side::Up); }
+    bool Rolled(Dice* dice) const { return dice->nums[0] != 0 || dice->nums[1] != 0; }
+};
+
+TEST_F(GameplayNetworkTest, AStartInTheFutureShowsTheBannerAndWaitsForTheStartInstant) {
+    StoreRoom(GameplayNetwork::RoomPlayers, Start + std::chrono::milliseconds(2500), Start + std::chrono::seconds(62));
+    Connect();
+    BuildScreen();
+    TopCanvas* canvas = TopCanvas::Instance();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->GetViews()._startAnim->ActiveSelf());
+    EXPECT_EQ(controller->Ui(Side::Down)->GetViews().usernameTxt->Text(), "Me");
+    EXPECT_EQ(controller->Ui(Side::Up)->GetViews().usernameTxt->Text(), "Bot");
+    EXPECT_EQ(controller->Ui(Side::Down)->BoosterLimit(), 3);
+    EXPECT_EQ(controller->Ui(Side::Up)->BoosterLimit(), 2);
+    EXPECT_EQ(controller->BoosterDiceOf(Side::Down), 6);
+    EXPECT_EQ(controller->BoosterDiceOf(Side::Up), 5);
+
+    Step(1.6);
+    EXPECT_FALSE(canvas->GetViews()._startAnim->ActiveSelf()); // the banner shows for 1.5 s
+    Step(0.8);                                                   // 2.41 s after the screen started
+    EXPECT_FALSE(controller->gameStarted);
+    EXPECT_FALSE(Rolled(DiceDown()));
+    ASSERT_TRUE(StepVirtual(0.2, [&] { return controller->gameStarted; }));
+    EXPECT_EQ(DiceDown()->nums, (std::array<int, 2>{3, 4}));
+    EXPECT_EQ(DiceUp()->nums, (std::array<int, 2>{2, 5}));
+    EXPECT_EQ(controller->RemainingTime(), 58); // 59.5 s left at the start, whole seconds, one tick at once
+    EXPECT_TRUE(controller->WaitingForDiceSelect());
+}
+
+TEST_F(GameplayNetworkTest, AStartInThePastStartsAtOnce) {
+    StoreRoom(GameplayNetwork::RoomPlayers, Start - std::chrono::seconds(5), Start + std::chrono::seconds(40));
+    Connect();
+    BuildScreen();
+    EXPECT_TRUE(controller->gameStarted);
+    EXPECT_EQ(controller->RemainingTime(), 38); // a moment under 40 s: 39, and one tick at once
+    EXPECT_EQ(DiceDown()->nums, (std::array<int, 2>{3, 4}));
+}
+
+TEST_F(GameplayNetworkTest, TheSecondPlayerIsTheBotOnlyWhenTheEntryAtIndexOneIs) {
+    struct Case {
+        const char* Name;
+        std::int32_t First;
+        std::int32_t Second;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"bot second", LocalPlayerID, 0, true},
+        {"bot first", 0, LocalPlayerID, false},
+        {"two people", LocalPlayerID, 99, false},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StoreRoom({Player(c.First, "A", 1, 6, 3, RoundInfo(1, 2)), Player(c.Second, "B", 2, 5, 2, RoundInfo(3, 4))},
+            Start, Start + std::chrono::seconds(60));
+        BuildScreen();
+        EXPECT_EQ(GameplayNetwork::IsSecondPlayerBot(), c.Expected);
+        Engine::Node::Destroy(world.Root().Find(Screens::GameScreenLayout::GameName));
+        world.StepFrame();
+    }
+}
+
+TEST_F(GameplayNetworkTest, ABoosterEventTakesTheRoundInfoOfTheActivatingSideInRoomOrder) {
+    // The local player stands second in the room, so a mix-up of the indices shows.
+    StoreRoom({Player(55, "Other", 2, 5, 2, RoundInfo(2, 5)), Player(LocalPlayerID, "Me", 1, 6, 3, RoundInfo(3, 4))},
+        Start, Start + std::chrono::seconds(60));
+    StartMatch();
+    ASSERT_EQ(network->PlayerIndex(), 1);
+
+    Models::BoosterActivatedEvent event;
+    event.PlayersRoundInfo = std::vector<Models::PlayerRoundInfo>{RoundInfo(1, 1, Tokens({}), 11),
+        RoundInfo(2, 2, Tokens({}), 22)};
+    event.PlayerID = LocalPlayerID;
+    ASSERT_TRUE(SendEvent(event, [&] { return controller->NewPlayerRoundInfoAfterBooster().Position != 0; }));
+    EXPECT_EQ(controller->NewPlayerRoundInfoAfterBooster().Position, 22);
+    EXPECT_TRUE(log.Count("<< OnUseBoosterEvent") == 1);
+
+    event.PlayerID = 55;
+    ASSERT_TRUE(SendEvent(event, [&] { return controller->NewPlayerRoundInfoAfterBooster().Position == 11; }));
+}
+
+TEST_F(GameplayNetworkTest, ABoosterEventWithTooFewRoundInfosIsLoggedAndSkipped) {
+    StartMatch();
+    Models::BoosterActivatedEvent event;
+    event.PlayerID = OpponentID; // the opponent's entry is at index 1
+    event.PlayersRoundInfo = std::vector<Models::PlayerRoundInfo>{RoundInfo(1, 1, Tokens({}), 11)};
+    ASSERT_TRUE(SendEvent(event, [&] { return log.Count("<< OnUseBoosterEvent") == 1; }));
+    EXPECT_EQ(log.CountStartingWith("GameplayNetwork: BoosterActivatedEvent without the round info at index 1"), 1);
+    Step(1.5);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr);
+}
+
+TEST_F(GameplayNetworkTest, ThePlayersPickWalksAtOnceAndTheEndOfTheWalkAsksForTheNextRoll) {
+    StartMatch();
+    QueueMovePawnEnded(RoundInfo(6, 1, Tokens({{5, TileToken::Damage}}), 4));
+    Step(1.5); // the roll animation ends and the pair becomes selectable
+    ASSERT_TRUE(DiceDown()->canClick);
+    DiceDown()->Clicked(1); // the 4
+    EXPECT_TRUE(controller->PawnOf(Side::Down)->IsWalking());
+    ASSERT_TRUE(WaitReceived("MovePawnRequest", 1));
+    EXPECT_EQ(Received("MovePawnEndedRequest"), 0);
+
+    Step(2.1); // four steps at pace 2
+    ASSERT_TRUE(WaitReceived("MovePawnEndedRequest", 1));
+    ASSERT_TRUE(StepUntil([&] { return DiceDown()->nums == std::array<int, 2>{6, 1}; }));
+    EXPECT_EQ(controller->PawnOf(Side::Down)->currentTileNumber, 4);
+}
+
+TEST_F(GameplayNetworkTest, AfterTheEndNoPickIsSentAndNoNewDiceAreShown) {
+    StartMatch();
+    Models::MatchEndEvent end;
+    end.Result = Models::GameResult::Draw;
+    end.PlayersHealth = std::vector<std::int32_t>{50, 50};
+    ASSERT_TRUE(SendEvent(end, [&] { return controller->gameEnded; }));
+    EXPECT_EQ(log.Count("<< EndGameEvent Res:Draw"), 1);
+
+    network->MovePawn(0);
+    network->MovePawnEnded(Side::Up, RoundInfo(6, 6));
+    Step(0.5);
+    EXPECT_FALSE(controller->PawnOf(Side::Down)->IsWalking());
+    EXPECT_EQ(DiceUp()->nums, (std::array<int, 2>{2, 5}));
+    StepUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Received("MovePawnRequest"), 0);
+}
+
+TEST_F(GameplayNetworkTest, TheOpponentsWalkIsSnappedToTheServersTileWhenItsEndArrives) {
+    StartMatch();
+    Models::OpponentMovePawnEvent move;
+    move.DiceIndex = 1; // the 5
+    ASSERT_TRUE(SendEvent(move, [&] { return controller->PawnOf(Side::Up)->IsWalking(); }));
+    EXPECT_EQ(log.Count("<< OnMovePawnEvent"), 1);
+    Step(1.1); // two of five steps
+
+    Models::OpponentMovePawnEndedEvent ended;
+    ended.PlayerRoundInfo = RoundInfo(4, 4, Tokens({}), 9);
+    ASSERT_TRUE(SendEvent(ended, [&] { return log.Count("<< OnMovePawnEndedEvent") == 1; }));
+    EXPECT_FALSE(controller->PawnOf(Side::Up)->IsWalking());
+    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 9);
+    EXPECT_EQ(DiceUp()->nums, (std::array<int, 2>{4, 4}));
+}
+
+TEST_F(GameplayNetworkTest, PausedTwiceThenResumedSendsExactlyOnePlayerBackRequest) {
+    StartMatch();
+    network->OnApplicationPause(true);
+    network->OnApplicationPause(true);
+    network->OnApplicationPause(false);
+    network->OnApplicationPause(false);
+    ASSERT_TRUE(WaitReceived("PlayerBackRequest", 1));
+    StepUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(Received("PlayerBackRequest"), 1);
+    EXPECT_EQ(log.Count("[>] OnApplication-Pause:True"), 2);
+    EXPECT_EQ(log.Count("[>] OnApplication-Pause:False"), 2);
+}
+
+TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {
+    StartMatch();
+    Step(2); // first tokens laid
+    const int resetsBefore = Played("sounds/reset");
+
+    Models::PlayerBackResponse reply;
+    reply.MatchEndDateTimeString = "2030,5,1,12,0,25"; // 25 s after the start, 22 s from the reply
+    Models::PlayerRoundInfo mine = RoundInfo(5, 6, Tokens({{0, TileToken::Grenade}, {7, TileToken::Health}}), 12, 64);
+    mine.NukeChargeAmount = 2;
+    mine.IsFirstDiceLocked = true; // the opponent's dice lock is active
+    Models::PlayerRoundInfo theirs = RoundInfo(1, 3, Tokens({}), 20, 35);
+    reply.RoomPlayers = std::vector<Models::RoomPlayer>{
+        Player(LocalPlayerID, "Me", 1, 6, 3, mine), Player(OpponentID, "Bot", 2, 5, 2, theirs)};
+    SetPlayerBackResponse(reply);
+    network->SendPlayerBackAfterReconnect();
+    ASSERT_TRUE(StepUntil([&] { return controller->RemainingTime() < 50; }));
+    EXPECT_NEAR(controller->RemainingTime(), 21, 1); // about 22 s from the reply, one tick at once
+
+    // The dice rest first, then roll to the server's values.
+    EXPECT_TRUE(DiceDown()->GetViews().mainAnim->IsInState("Dice_Def"));
+    EXPECT_EQ(DiceDown()->nums, (std::array<int, 2>{5, 6}));
+    EXPECT_NE(controller->BoosterObjectOf(Side::Up), nullptr); // the lock is shown again
+    EXPECT_EQ(controller->Ui(Side::Down)->HealthAmount(), 64);
+    EXPECT_EQ(controller->Ui(Side::Up)->HealthAmount(), 35);
+    EXPECT_EQ(controller->Ui(Side::Down)->EnergyAmount(), 2);
+    EXPECT_TRUE(log.Count(">>>>>>>>>> side:Down Position:12 Health:64 Energy:2 Booster:0") == 1);
+
+    Step(0.45);
+    EXPECT_EQ(controller->PawnOf(Side::Down)->currentTileNumber, 12);
+    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 20);
+    Step(0.3);
+    Tile* tile7 = controller->GetTiles(Side::Down)->Child(7)->GetComponent<Tile>();
+    EXPECT_EQ(tile7->TileToken(), TileToken::Health);
+    EXPECT_EQ(controller->GetTiles(Side::Down)->Child(1)->GetComponent<Tile>()->TileToken(), TileToken::None);
+    EXPECT_EQ(Played("sounds/reset"), resetsBefore); // re-laid without the reset sound
+    Step(1.0);
+    EXPECT_TRUE(DiceDown()->IsRolling() || DiceDown()->canClick);
+}
+
+TEST_F(GameplayNetworkTest, TheOpponentsDiceLockLetsGoOnlyWhenTheServerFreesTheLocalFirstDie) {
+    // The opponent plays booster 1, the dice lock.
+    StoreRoom({Player(LocalPlayerID, "Me", 2, 6, 3, RoundInfo(3, 4)), Player(OpponentID, "Bot", 1, 5, 2, RoundInfo(2, 5))},
+        Start, Start + std::chrono::seconds(60));
+    StartMatch();
+    controller->StartBooster(Side::Up, RoundInfo(2, 5));
+    Step(1.1);
+    BoosterObject* lock = controller->BoosterObjectOf(Side::Up);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_EQ(lock->BoosterID(), BoosterObject::DiceLockKind);
+
+    Models::PlayerRoundInfo stillLocked = RoundInfo(1, 2);
+    stillLocked.IsFirstDiceLocked = true;
+    network->MovePawnEnded(Side::Down, stillLocked);
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), lock);
+    // The opponent's own walk never frees the local die.
+    network->MovePawnEnded(Side::Up, RoundInfo(1, 2));
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), lock);
+
+    network->MovePawnEnded(Side::Down, RoundInfo(3, 3));
+    EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr);
+    EXPECT_TRUE(DiceDown()->IsActivatingDice1TaskRunning);
+    Step(2);
+    EXPECT_FALSE(DiceDown()->IsActivatingDice1TaskRunning);
+    EXPECT_FALSE(DiceDown()->dice1Deactive);
+}
+
+TEST_F(GameplayNetworkTest, RoundsWithoutTwoDiceAreLoggedAndTheRollSkipped) {
+    StartMatch();
+    Models::PlayerRoundInfo broken = RoundInfo(0, 0);
+    broken.Dices = std::vector<std::int32_t>{4};
+    network->MovePawnEnded(Side::Up, broken);
+    EXPECT_EQ(log.CountStartingWith("GameplayNetwork: a round without two dice"), 1);
+    EXPECT_EQ(DiceUp()->nums, (std::array<int, 2>{2, 5}));
+}
+
+TEST_F(GameplayNetworkTest, ResigningAsksFirstAndSendsOnOk) {
+    StartMatch();
+    TopCanvas::Instance()->ResignBtn();
+    ASSERT_TRUE(world.Root().Find("DialogPopup") != nullptr || Services::DialogPopupManager::Instance() != nullptr);
+    Services::DialogPopupManager::Instance()->OnNoButtonClick();
+    StepUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Received("ResignRequest"), 0);
+    TopCanvas::Instance()->ResignBtn();
+    Services::DialogPopupManager::Instance()->OnYesButtonClick();
+    EXPECT_TRUE(WaitReceived("ResignRequest", 1));
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing

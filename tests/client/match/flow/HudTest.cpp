@@ -1,0 +1,230 @@
+// The match HUD, the top canvas and the result window on the virtual clock: health and energy sequences,
+// the fire button, banners and countdown, and the result window's rows, texts and analytics by result.
+
+#include "client/match/hud/EndGameWinodw.h"
+#include "client/match/hud/GameplayUi.h"
+#include "client/match/hud/TopCanvas.h"
+#include "client/match/towers/DamageAndReviveEffect.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "tests/client/match/support/MatchFixture.h"
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+class HudTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        StartMatch();
+        down = controller->Ui(Side::Down);
+        up = controller->Ui(Side::Up);
+    }
+
+    static float Fill(Engine::Image* image) { return image->FillAmount(); }
+    // The floating numbers shown so far, by their text.
+    std::vector<std::string> Pops() {
+        std::vector<std::string> texts;
+        for (auto* effect : world.Root().GetComponentsInChildren<DamageAndReviveEffect>())
+            if (effect->valueText)
+                texts.push_back(effect->valueText->Text());
+        return texts;
+    }
+
+    GameplayUi* down = nullptr;
+    GameplayUi* up = nullptr;
+};
+
+TEST_F(HudTest, AHealOfTwentyFromSeventyShowsTheNumberTheWhiteTrailAndGrowsAfterAPause) {
+    down->SetHealth(70, 0, 0, false, true);
+    Step(0.05);
+    ASSERT_NEAR(Fill(down->GetViews().healthFill), 0.7f, 1e-4);
+
+    down->SetHealth(90, 20, 0, true, false);
+    const auto& views = down->GetViews();
+    EXPECT_EQ(views.healthTxt->Text(), "90");
+    EXPECT_NEAR(Fill(views.healthFillDown), 0.9f, 1e-4);
+    EXPECT_EQ(views.healthFillDown->GetColor(), (Engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(Pops(), std::vector<std::string>{"+20"});
+    EXPECT_EQ(Played("sounds/heal"), 1);
+    Step(0.29);
+    EXPECT_NEAR(Fill(views.healthFill), 0.7f, 1e-4);
+    Step(0.21);
+    EXPECT_GT(Fill(views.healthFill), 0.71f); // growing, along the tween's ease
+    EXPECT_LT(Fill(views.healthFill), 0.89f);
+    Step(0.22);
+    EXPECT_NEAR(Fill(views.healthFill), 0.9f, 1e-4);
+    EXPECT_EQ(down->HealthAmount(), 90);
+}
+
+TEST_F(HudTest, AHitLargerThanTheHealthEmptiesTheBarAtOnceAndShowsTheServersValue) {
+    up->SetHealth(30, 0, 0, false, true);
+    Step(0.05);
+    up->SetHealth(-5, 35, 0, false, false);
+    const auto& views = up->GetViews();
+    EXPECT_NEAR(Fill(views.healthFill), 0, 1e-6);
+    EXPECT_EQ(views.healthTxt->Text(), "-5");
+    EXPECT_NE(views.healthFillDown->GetColor(), (Engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(Pops(), std::vector<std::string>{"-35"});
+    Step(0.3 + 35 * 0.02 + 0.05);
+    EXPECT_NEAR(Fill(views.healthFillDown), 0, 1e-4); // the trail has caught up (to a bar never below 0)
+}
+
+TEST_F(HudTest, EnergyStopsAtThreeAndEveryExtraChargeRearmsTheNukeHint) {
+    Engine::Node* hand = controller->GetViews().handForNuke;
+    down->AddEnergy(0);
+    Step(0.05);
+    EXPECT_TRUE(down->IsFireButtonShown());
+    EXPECT_FALSE(controller->WaitingForNuke());
+    down->AddEnergy(0);
+    down->AddEnergy(0);
+    Step(0.25);
+    EXPECT_EQ(down->EnergyAmount(), 3);
+    EXPECT_EQ(down->GetViews().nukeTxt->Text(), "3/3");
+    EXPECT_NEAR(Fill(down->GetViews().nukeFill), 0.999f, 1e-3);
+    EXPECT_TRUE(controller->WaitingForNuke());
+    EXPECT_EQ(Played("sounds/nuke_fill_1"), 2);
+    EXPECT_EQ(Played("sounds/nuke_fill_2"), 1);
+
+    Step(5);
+    down->AddEnergy(0); // a fourth charge: still 3, the hint counts again from here
+    Step(4.5);
+    EXPECT_EQ(down->EnergyAmount(), 3);
+    EXPECT_FALSE(hand->ActiveSelf());
+    Step(4.6);
+    EXPECT_TRUE(hand->ActiveSelf());
+
+    down->ShootNukeClicked();
+    EXPECT_EQ(down->EnergyAmount(), 0);
+    EXPECT_EQ(down->GetViews().nukeTxt->Text(), "0/3");
+    EXPECT_FALSE(hand->ActiveSelf());
+    EXPECT_FALSE(controller->WaitingForNuke());
+    EXPECT_TRUE(down->GetViews().nukeBtn->WasStarted("Booster_BTN_Outro"));
+    ASSERT_TRUE(WaitReceived("UseNukeRequest", 1));
+    down->ShootNukeClicked(); // nothing left to fire
+    StepUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Received("UseNukeRequest"), 1);
+}
+
+TEST_F(HudTest, TheOpponentsHudNeverShowsAFireButtonOrAHint) {
+    for (int i = 0; i < 5; ++i)
+        up->AddEnergy(0);
+    Step(10);
+    EXPECT_EQ(up->EnergyAmount(), 3);
+    EXPECT_EQ(up->GetViews().nukeBtn, nullptr);
+    EXPECT_FALSE(controller->WaitingForNuke());
+    EXPECT_FALSE(controller->GetViews().handForNuke->ActiveSelf());
+    controller->GetNukeShot(Side::Up, 90, 10); // the opponent fires: its counter empties
+    EXPECT_EQ(up->EnergyAmount(), 0);
+}
+
+TEST_F(HudTest, TheTenSecondBannerRunsTheCountdownInStepWithTheClock) {
+    TopCanvas* canvas = TopCanvas::Instance();
+    const auto& views = canvas->GetViews();
+    canvas->Show10sAnim();
+    EXPECT_TRUE(views._10secAnim->ActiveSelf());
+    EXPECT_FALSE(views._countDownTxt->GetNode()->ActiveSelf());
+    Step(1.02);
+    EXPECT_TRUE(views._countDownTxt->GetNode()->ActiveSelf());
+    EXPECT_EQ(views._countDownTxt->Text(), "9");
+    Step(1.0);
+    EXPECT_FALSE(views._10secAnim->ActiveSelf());
+    EXPECT_EQ(views._countDownTxt->Text(), "8");
+    Step(7.0);
+    EXPECT_EQ(views._countDownTxt->Text(), "1");
+    EXPECT_FALSE(views._endAnim->ActiveSelf());
+    Step(1.0);
+    EXPECT_TRUE(views._endAnim->ActiveSelf());
+    Step(2.05);
+    EXPECT_FALSE(views._endAnim->ActiveSelf());
+}
+
+TEST_F(HudTest, TheResultWindowShowsRowsTextsAndSendsAnalyticsByResult) {
+    struct Case {
+        Models::GameResult Result;
+        std::int32_t Coins;
+        std::int32_t Trophies;
+        const char* ResultText;
+        bool CoinRow, TrophyRow, BoosterRow;
+        const char* CoinText;
+        const char* TrophyText;
+        std::vector<std::string> Design;
+        std::size_t Resources;
+    };
+    const Case cases[] = {
+        {Models::GameResult::Win, 50, 0, "You won", true, false, false, "50", "+0",
+            {"Match:Player:1:Win", "Match:Bot:2:Lose"}, 1},
+        {Models::GameResult::Lose, 0, 12, "You lost", false, true, true, "", "-12",
+            {"Match:Player:1:Lose", "Match:Bot:2:Win"}, 1},
+        {Models::GameResult::Draw, 5, 3, "Draw", true, true, false, "5", "+3",
+            {"Match:Player:1:Draw", "Match:Bot:2:Draw"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Models::GameResultName(c.Result));
+        auto* node = world.Root().CreateChild("Window");
+        EndGameWinodw* component = node->AddComponent<EndGameWinodw>();
+        EndGameWinodw::Views views = TopCanvas::Instance()->EndWindow()->GetViews();
+        views.coinChangeText->SetText("");
+        component->SetViews(views);
+        analytics.Clear();
+
+        Models::MatchEndEvent end;
+        end.Result = c.Result;
+        end.CoinChange = c.Coins;
+        end.TrophyChange = c.Trophies;
+        end.PlayersHealth = std::vector<std::int32_t>{44, 0};
+        component->Open(end, 1, 2);
+        EXPECT_EQ(views.resultTxt->Text(), c.ResultText);
+        EXPECT_EQ(views.health1Txt->Text(), "44");
+        EXPECT_EQ(views.health2Txt->Text(), "0");
+        EXPECT_EQ(views.name1Txt->Text(), "Me");
+        EXPECT_EQ(views.name2Txt->Text(), "Bot");
+        EXPECT_EQ(views.coinChangeRow->ActiveSelf(), c.CoinRow);
+        EXPECT_EQ(views.trophyChangeRow->ActiveSelf(), c.TrophyRow);
+        EXPECT_EQ(views.boosterLoseRow->ActiveSelf(), c.BoosterRow);
+        EXPECT_EQ(views.coinChangeText->Text(), c.CoinText);
+        EXPECT_EQ(views.trophyChangeText->Text(), c.TrophyText);
+        if (c.BoosterRow) {
+            EXPECT_EQ(views.boosterLoseText->Text(), "-1");
+        }
+        EXPECT_EQ(DesignEvents(), c.Design);
+        std::size_t resources = 0;
+        for (const auto& event : analytics.Events())
+            if (event.What == Platform::RecordedAnalyticsEvent::Kind::Resource)
+                ++resources;
+        EXPECT_EQ(resources, c.Resources);
+        Engine::Node::Destroy(node);
+    }
+}
+
+TEST_F(HudTest, AgainstAPersonNoBotEventIsSent) {
+    GameplayNetwork::RoomPlayers[1].RoomPlayerInfo->PlayerID = 99;
+    Engine::Node::Destroy(world.Root().Find(Screens::GameScreenLayout::GameName));
+    world.StepFrame();
+    BuildScreen();
+    analytics.Clear();
+    Models::MatchEndEvent end;
+    end.PlayersHealth = std::vector<std::int32_t>{10, 0};
+    TopCanvas::Instance()->EndWindow()->Open(end, 1, 2);
+    EXPECT_EQ(DesignEvents(), std::vector<std::string>{"Match:Player:1:Win"});
+}
+
+TEST_F(HudTest, MirroredResultNamesForTheBotsEvent) {
+    EXPECT_STREQ(EndGameWinodw::MirroredResultName(Models::GameResult::Win), "Lose");
+    EXPECT_STREQ(EndGameWinodw::MirroredResultName(Models::GameResult::Lose), "Win");
+    EXPECT_STREQ(EndGameWinodw::MirroredResultName(Models::GameResult::Draw), "Draw");
+    EXPECT_STREQ(EndGameWinodw::MirroredResultName(static_cast<Models::GameResult>(7)), "Error");
+}
+
+TEST_F(HudTest, AResultWithTooFewHealthEntriesShowsNoneAndLogs) {
+    Models::MatchEndEvent end;
+    end.PlayersHealth = std::vector<std::int32_t>{10};
+    TopCanvas::Instance()->EndWindow()->Open(end, 1, 2);
+    EXPECT_EQ(TopCanvas::Instance()->EndWindow()->GetViews().health1Txt->Text(), "10");
+    EXPECT_EQ(TopCanvas::Instance()->EndWindow()->GetViews().health2Txt->Text(), "");
+    EXPECT_EQ(log.Count("EndGameWinodw: MatchEndEvent holds no health for room index 1"), 1);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
