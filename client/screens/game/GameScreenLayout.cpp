@@ -13,6 +13,7 @@
 #include "client/match/network/GameplayNetwork.h"
 #include "client/match/towers/StressReceiver.h"
 #include "client/match/towers/TowerLayout.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
@@ -30,34 +31,6 @@ namespace {
 
 using namespace Match;
 
-// The screen's sounds by role; the clips themselves come with the front end.
-void FillClips(Services::AudioManager& audio) {
-    auto clip = [](const char* name, float seconds) { return Engine::AudioClip{std::string("sounds/") + name, seconds}; };
-    audio.mainMusic = clip("main_music", 60);
-    audio.matchmakingEnd = clip("matchmaking_end", 1);
-    audio._30SecondsRemainingMusic = clip("30_seconds_remaining", 2);
-    audio._10SecondsRemainingMusic = clip("10_seconds_remaining", 2);
-    audio.endingMusic = clip("ending_music", 20);
-    audio.reset = clip("reset", 0.5f);
-    audio.pawnMove = clip("pawn_move", 0.2f);
-    audio.cannonHit = clip("cannon_hit", 0.6f);
-    audio.heal = clip("heal", 0.5f);
-    audio.nukeFill1 = clip("nuke_fill_1", 0.4f);
-    audio.nukeFill2 = clip("nuke_fill_2", 0.6f);
-    audio.nukeShot = clip("nuke_shot", 1);
-    audio.nukeHit = clip("nuke_hit", 1);
-    audio.chooseDice = clip("choose_dice", 0.2f);
-    audio.diceRoll1 = clip("dice_roll_1", 0.8f);
-    audio.diceRoll2 = clip("dice_roll_2", 0.8f);
-    audio.towerDestruction = clip("tower_destruction", 1.5f);
-    audio.boosterCharge = clip("booster_charge", 0.4f);
-    audio.boosterClick = clip("booster_click", 0.3f);
-    audio.boosterStart = clip("booster_start", 0.8f);
-    audio.boosterSounds = {clip("booster_glove", 1), clip("booster_fire", 1.5f), clip("booster_bomb", 1.5f)};
-    audio.win = clip("win", 3);
-    audio.lose = clip("lose", 3);
-}
-
 Engine::Node* Hand(Engine::Node* parent, const char* name, Engine::Vec3 at) {
     Engine::Node* hand = BoardKit::ColorBox(parent, name, at, {0.8f, 0.8f}, Ui::Theme::Gold)->GetNode();
     hand->SetActive(false);
@@ -73,7 +46,7 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     game->Rect() = Engine::RectTransform::Stretch();
 
     auto* audio = game->CreateChild("AudioManager")->AddComponent<Services::AudioManager>();
-    FillClips(*audio);
+    Services::AudioLayout::FillClips(*audio);
 
     Engine::Node* board = game->CreateChild("Board");
     board->Rect() = Engine::RectTransform::Stretch();
