@@ -2,6 +2,7 @@
 
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
+#include "client/account/google/WindowSignInPrompt.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
@@ -54,7 +55,11 @@ int ClientApp::Run() {
     Platform::MainThreadDispatcher dispatcher;
     // Pictures are decoded by the engine's backend, in a window or headless alike.
     Engine::Sdl::SdlPictureDecoder pictureDecoder;
-    Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder);
+    // In the window the Google sign-in asks for the address in a popup of its own; headless runs keep the
+    // platform's configured answer.
+    Account::WindowSignInPrompt signInPrompt(world);
+    Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder, nullptr,
+                                        options.Headless ? nullptr : &signInPrompt);
     Platform::Services::Use(platform, dispatcher);
     Platform::DispatcherPump* pump =
         world.AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);

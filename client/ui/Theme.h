@@ -58,6 +58,13 @@ inline constexpr Engine::Vec2 DialogWindow{860, 560};
 inline constexpr Engine::Vec2 PopupWindow{880, 640};    // a popup with a title, text and a row of buttons
 inline constexpr Engine::Vec2 LinkWindow{860, 600};     // the account-link offer
 inline constexpr Engine::Vec2 AlertWindowSize{760, 300};
+// The window's Google sign-in prompt: its text, the address field and a hint under it, then the buttons.
+inline constexpr Engine::Vec2 SignInPromptWindow{880, 700};
+inline constexpr float SignInPromptBodyHeight = 160;
+inline constexpr Engine::Vec2 SignInAddressFieldSize{760, 100};
+inline constexpr Engine::Vec2 SignInAddressFieldPosition{0, -20};
+inline constexpr Engine::Vec2 SignInHintSize{760, 60};
+inline constexpr Engine::Vec2 SignInHintPosition{0, -110};
 inline constexpr Engine::Vec2 ButtonSize{320, 110};
 inline constexpr Engine::Vec2 RowButtonSize{340, 110};  // one of two buttons side by side in a window
 inline constexpr Engine::Vec2 MenuButtonSize{420, 110}; // a button standing alone on a screen
