@@ -37,6 +37,7 @@ inline constexpr const char* WindowSprite = "popup_window";
 inline constexpr const char* PanelSprite = "panel";
 inline constexpr const char* BarFrameSprite = "progress_frame";
 inline constexpr const char* BarFillSprite = "progress_fill";
+inline constexpr const char* BarFillTintSprite = "bar_fill"; // white, for fills tinted by their colour
 inline constexpr const char* LoadingBackdropSprite = "loading_backdrop";
 inline constexpr const char* LogoSprite = "logo";
 inline constexpr const char* TitleRibbonSprite = "title_ribbon";

@@ -45,7 +45,8 @@ std::vector<char> ReadAll(const std::filesystem::path& file) {
 // not a plain positive number (a width with units is left to the SVG reader).
 float ReadRootNumber(const std::vector<char>& bytes, std::string_view name) {
     const std::string_view text(bytes.data(), bytes.size());
-    const std::string attribute = " " + std::string(name) + "=\"";
+    std::string attribute = " ";
+    attribute.append(name).append("=\"");
     const std::size_t root = text.find("<svg");
     if (root == std::string_view::npos)
         return 0;

@@ -51,8 +51,8 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     Engine::Node* board = game->CreateChild("Board");
     board->Rect() = Engine::RectTransform::Stretch();
     board->AddComponent<Engine::DrawLayer>(0);
-    BoardKit::ColorBox(board, "Background", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0},
-        Ui::Theme::ScreenSize, Ui::Theme::ScreenBackground);
+    BoardKit::SpriteBox(board, "Background", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0},
+        Ui::Theme::ScreenSize, "board");
     // The view maps the board's world units to the layer: its scale is the camera's.
     Engine::Node* view = BoardKit::Box(board, "View", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0}, {0, 0});
     Engine::Node* cameraNode = BoardKit::Box(view, "MainCamera", {}, {0, 0});
@@ -95,8 +95,8 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     views.handForNuke = Hand(&world, HandForNukeName, {1.9f, -7.4f, -1});
 
     Engine::Node* trees = BoardKit::Box(&world, "Trees", {}, {0, 0});
-    BoardKit::ColorBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
-    BoardKit::ColorBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
+    BoardKit::SpriteBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, "tree");
+    BoardKit::SpriteBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, "tree");
     auto* treeAnimator = trees->AddComponent<Engine::Animator>();
     BoardKit::States(*treeAnimator, {"Trees_Sway", "Trees_Rest", "Trees_Wind"}, 2.5f);
     auto* treeScenery = trees->AddComponent<TreeAnimator>();
