@@ -16,14 +16,15 @@ bool AccountBook::Change(int playerId, const std::function<void(Account&)>& chan
     Transaction transaction = database.Begin();
     if (!transaction.IsOpen())
         return false;
-    std::optional<Account> account = store.Load(playerId);
-    if (!account)
+    const std::optional<Account> loaded = store.Load(playerId);
+    if (!loaded)
         return false;
-    Refresh(*account);
-    change(*account);
+    Account account = *loaded;
+    Refresh(account);
+    change(account);
     // A change may empty a stock or raise trophies; what follows from that is settled before saving.
-    Refresh(*account);
-    return store.Save(*account) && transaction.Commit();
+    Refresh(account);
+    return store.Save(*loaded, account) && transaction.Commit();
 }
 
 std::optional<Account> AccountBook::Read(int playerId) {

@@ -21,10 +21,11 @@ public:
 
     AccountBook(Database& database, const Catalogue& catalogue, const ServerOptions& options, const Clock& clock);
 
-    // Loads the player, refreshes it, runs change, and saves it all at once. False, with nothing kept, for an
-    // unknown player or a storage failure.
+    // Loads the player, refreshes it, runs change, and saves what changed, all at once. False, with nothing kept,
+    // for an unknown player or a storage failure.
     bool Change(int playerId, const std::function<void(Account&)>& change);
-    // The refreshed account (refreshes are saved too); empty for an unknown player or a storage failure.
+    // The refreshed account; empty for an unknown player or a storage failure. It writes only what the refresh
+    // settled for the first time (a free-booster wait that starts now), which is nothing on almost every read.
     std::optional<Account> Read(int playerId);
 
     // The daily advert count, boosters unlocked by trophies and free-booster waits, as of now.

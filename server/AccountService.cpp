@@ -1,6 +1,6 @@
 #include "server/AccountService.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/InvalidReply.h"
 #include "server/ServerDateTime.h"
@@ -151,20 +151,28 @@ AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateReq
         Transaction transaction = book.Db().Begin();
         std::optional<int> playerId = transaction.IsOpen() ? book.Store().FindPlayerByDevice(deviceId) : std::nullopt;
         if (transaction.IsOpen() && !playerId) {
-            playerId = book.Store().Create(book.Fresh());
-            if (playerId)
-                Log::Debug(fmt::format("New player {} for device {}", *playerId, deviceId));
+            Account fresh = book.Fresh();
+            book.Refresh(fresh);
+            playerId = book.Store().Create(fresh);
+            if (playerId) {
+                ServerLog::Debug(fmt::format("New player {} for device {}", *playerId, deviceId));
+                account = std::move(fresh);
+            }
+        } else if (playerId) {
+            const std::optional<Account> loaded = book.Store().Load(*playerId);
+            if (loaded) {
+                account = *loaded;
+                book.Refresh(*account);
+                if (!book.Store().Save(*loaded, *account))
+                    account.reset();
+            }
         }
-        if (playerId && book.Store().BindDevice(deviceId, *playerId, FactsOf(request), now))
-            account = book.Store().Load(*playerId);
-        if (account) {
-            book.Refresh(*account);
-            if (!book.Store().Save(*account) || !transaction.Commit())
-                account.reset();
-        }
+        if (account && (!book.Store().BindDevice(deviceId, account->PlayerId, FactsOf(request), now) ||
+                        !transaction.Commit()))
+            account.reset();
     }
     if (!account) {
-        Log::Error("Authentication could not be stored for device " + deviceId);
+        ServerLog::Error("Authentication could not be stored for device " + deviceId);
         outcome.Response = InvalidReply<Models::AuthenticateResponse>();
         return outcome;
     }
@@ -212,9 +220,10 @@ GoogleLinkOutcome AccountService::LoginWithGoogle(int playerId, const std::strin
         stored = facts.Run();
         outcome.Response.Result = Models::LoginWithGoogleResponseResult::PlayerDeviceIDChanged;
         outcome.PlayerId = *owner;
-    } else if (std::optional<Account> account = book.Store().Load(playerId)) {
-        account->Email = *email;
-        stored = book.Store().Save(*account);
+    } else if (const std::optional<Account> loaded = book.Store().Load(playerId)) {
+        Account account = *loaded;
+        account.Email = *email;
+        stored = book.Store().Save(*loaded, account);
         outcome.Response.Result = Models::LoginWithGoogleResponseResult::EmailSetForThisUser;
         outcome.PlayerId = playerId;
     }

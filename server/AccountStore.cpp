@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Quillmere::Server {
 
 AccountStore::AccountStore(Database& owner) : database(owner) {}
@@ -28,7 +30,7 @@ std::optional<int> AccountStore::FindPlayerByUsername(const std::string& usernam
     return FindOne("SELECT id FROM players WHERE username = ?1 COLLATE NOCASE", username);
 }
 
-std::optional<int> AccountStore::Create(Account account) {
+std::optional<int> AccountStore::Create(Account& account) {
     // The row needs a unique name before its id is known; a name no player can choose (it has a blank at the
     // start, and chosen names are trimmed) holds the place until the real default name is set below.
     const std::string placeholder = fmt::format(" new {}", account.CreatedAt);
@@ -54,11 +56,20 @@ std::optional<int> AccountStore::Create(Account account) {
     std::string name = fmt::format("Player{}", playerId);
     for (int suffix = 2; FindPlayerByUsername(name); ++suffix)
         name = fmt::format("Player{}_{}", playerId, suffix);
-
+    Statement rename = database.Prepare("UPDATE players SET username = ?2 WHERE id = ?1");
+    rename.Bind(1, std::int64_t{playerId}).Bind(2, std::string_view(name));
+    if (!rename.Run())
+        return std::nullopt;
     account.PlayerId = playerId;
     account.Username = name;
-    if (!Save(account))
-        return std::nullopt;
+
+    int position = 0;
+    for (const HeldBooster& held : account.Boosters)
+        if (!SaveBooster(playerId, position++, held))
+            return std::nullopt;
+    for (int milestone : account.ClaimedMilestones)
+        if (!SaveClaim(playerId, milestone))
+            return std::nullopt;
     return playerId;
 }
 
@@ -130,14 +141,30 @@ std::optional<Account> AccountStore::Load(int playerId) {
     return account;
 }
 
-bool AccountStore::Save(const Account& account) {
-    const std::int64_t id = account.PlayerId;
+namespace {
+
+// The columns of the players row that a save may change (the id and the creation moment never do).
+bool SamePlayerRow(const Account& a, const Account& b) {
+    return a.Username == b.Username && a.Email == b.Email && a.AvatarId == b.AvatarId && a.Coins == b.Coins &&
+           a.Trophies == b.Trophies && a.HighestTrophies == b.HighestTrophies && a.Games == b.Games &&
+           a.Wins == b.Wins && a.Losses == b.Losses && a.Draws == b.Draws && a.WinStreak == b.WinStreak &&
+           a.MaxWinStreak == b.MaxWinStreak && a.NextSpinAt == b.NextSpinAt && a.AdsRemaining == b.AdsRemaining &&
+           a.AdsResetAt == b.AdsResetAt && a.LastAdAt == b.LastAdAt;
+}
+
+bool SameBooster(const HeldBooster& a, const HeldBooster& b) {
+    return a.BoosterId == b.BoosterId && a.Amount == b.Amount && a.NextFreeAt == b.NextFreeAt;
+}
+
+} // namespace
+
+bool AccountStore::SavePlayerRow(const Account& account) {
     Statement update = database.Prepare(
         "UPDATE players SET username = ?2, email = ?3, avatar = ?4, coins = ?5, trophies = ?6,"
         " highest_trophies = ?7, games = ?8, wins = ?9, losses = ?10, draws = ?11, win_streak = ?12,"
         " max_win_streak = ?13, next_spin_at = ?14, ads_remaining = ?15, ads_reset_at = ?16, last_ad_at = ?17"
         " WHERE id = ?1");
-    update.Bind(1, id)
+    update.Bind(1, std::int64_t{account.PlayerId})
         .Bind(2, std::string_view(account.Username))
         .Bind(3, account.Email)
         .Bind(4, std::int64_t{account.AvatarId})
@@ -154,35 +181,56 @@ bool AccountStore::Save(const Account& account) {
         .Bind(15, std::int64_t{account.AdsRemaining})
         .Bind(16, account.AdsResetAt)
         .Bind(17, account.LastAdAt);
-    if (!update.Run())
+    return update.Run();
+}
+
+bool AccountStore::SaveBooster(int playerId, int position, const HeldBooster& held) {
+    Statement upsert = database.Prepare(
+        "INSERT INTO player_boosters (player_id, booster_id, position, amount, next_free_at)"
+        " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (player_id, booster_id) DO UPDATE SET"
+        " position = excluded.position, amount = excluded.amount, next_free_at = excluded.next_free_at");
+    upsert.Bind(1, std::int64_t{playerId})
+        .Bind(2, std::int64_t{held.BoosterId})
+        .Bind(3, std::int64_t{position})
+        .Bind(4, std::int64_t{held.Amount})
+        .Bind(5, held.NextFreeAt);
+    return upsert.Run();
+}
+
+bool AccountStore::SaveClaim(int playerId, int milestone) {
+    Statement claim = database.Prepare(
+        "INSERT OR IGNORE INTO road_claims (player_id, milestone, claimed_at)"
+        " VALUES (?1, ?2, CAST(strftime('%s', 'now') AS INTEGER))");
+    claim.Bind(1, std::int64_t{playerId}).Bind(2, std::int64_t{milestone});
+    return claim.Run();
+}
+
+bool AccountStore::Save(const Account& loaded, const Account& account) {
+    if (!SamePlayerRow(loaded, account) && !SavePlayerRow(account))
         return false;
 
-    Statement clear = database.Prepare("DELETE FROM player_boosters WHERE player_id = ?1");
-    clear.Bind(1, id);
-    if (!clear.Run())
-        return false;
-    int position = 0;
-    for (const HeldBooster& held : account.Boosters) {
-        Statement insert = database.Prepare("INSERT INTO player_boosters (player_id, booster_id, position, amount,"
-                                            " next_free_at) VALUES (?1, ?2, ?3, ?4, ?5)");
-        insert.Bind(1, id)
-            .Bind(2, std::int64_t{held.BoosterId})
-            .Bind(3, std::int64_t{position++})
-            .Bind(4, std::int64_t{held.Amount})
-            .Bind(5, held.NextFreeAt);
-        if (!insert.Run())
+    // A booster keeps its place in the list; only new entries and changed ones are written.
+    for (std::size_t i = 0; i < account.Boosters.size(); ++i) {
+        const HeldBooster& held = account.Boosters[i];
+        if (i < loaded.Boosters.size() && SameBooster(loaded.Boosters[i], held))
+            continue;
+        if (!SaveBooster(account.PlayerId, static_cast<int>(i), held))
+            return false;
+    }
+    for (const HeldBooster& gone : loaded.Boosters) {
+        if (account.FindBooster(gone.BoosterId))
+            continue;
+        Statement drop = database.Prepare("DELETE FROM player_boosters WHERE player_id = ?1 AND booster_id = ?2");
+        drop.Bind(1, std::int64_t{account.PlayerId}).Bind(2, std::int64_t{gone.BoosterId});
+        if (!drop.Run())
             return false;
     }
 
-    // Claims are only ever added: a claimed milestone stays claimed.
-    for (int milestone : account.ClaimedMilestones) {
-        Statement claim = database.Prepare(
-            "INSERT OR IGNORE INTO road_claims (player_id, milestone, claimed_at)"
-            " VALUES (?1, ?2, CAST(strftime('%s', 'now') AS INTEGER))");
-        claim.Bind(1, id).Bind(2, std::int64_t{milestone});
-        if (!claim.Run())
+    for (int milestone : account.ClaimedMilestones)
+        if (std::find(loaded.ClaimedMilestones.begin(), loaded.ClaimedMilestones.end(), milestone) ==
+                loaded.ClaimedMilestones.end() &&
+            !SaveClaim(account.PlayerId, milestone))
             return false;
-    }
     return true;
 }
 

@@ -37,13 +37,16 @@ public:
     // Name comparison ignores ASCII letter case, as the uniqueness rule does.
     std::optional<int> FindPlayerByUsername(const std::string& username);
 
-    // Inserts the account (its PlayerId is ignored) with a unique default name; the new id, or empty.
-    std::optional<int> Create(Account account);
+    // Inserts the account with a unique default name, filling in its PlayerId and Username; the new id, or
+    // empty.
+    std::optional<int> Create(Account& account);
     // Points the device at the player, creating or moving the device entry.
     bool BindDevice(const std::string& deviceId, int playerId, const DeviceFacts& facts, UnixSeconds now);
 
     std::optional<Account> Load(int playerId);
-    bool Save(const Account& account);
+    // Writes what differs between the account as loaded and as it is now, row by row: nothing when nothing
+    // changed. Boosters are only ever added to an account; claims stay claimed.
+    bool Save(const Account& loaded, const Account& account);
 
     // Highest trophies first; equal trophies by the older account first.
     std::vector<LeaderboardRow> TopByTrophies(int limit);
@@ -53,6 +56,9 @@ public:
 
 private:
     std::optional<int> FindOne(const char* sql, const std::string& value);
+    bool SavePlayerRow(const Account& account);
+    bool SaveBooster(int playerId, int position, const HeldBooster& held);
+    bool SaveClaim(int playerId, int milestone);
 
     Database& database;
 };

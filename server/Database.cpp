@@ -1,9 +1,11 @@
 #include "server/Database.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Transaction.h"
 
 #include <sqlite3.h>
+
+#include <fmt/format.h>
 
 namespace Quillmere::Server {
 namespace {
@@ -64,9 +66,9 @@ PRAGMA user_version = 1;
 std::unique_ptr<Database> Database::Open(const std::string& path, Durability durability) {
     sqlite3* handle = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &handle,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
-        Log::Error("Cannot open the database " + path + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
+        ServerLog::Error("Cannot open the database " + path + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
         sqlite3_close(handle);
         return nullptr;
     }
@@ -77,7 +79,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, Durability dur
                                                                              : "PRAGMA synchronous = NORMAL") &&
                             database->Execute("PRAGMA foreign_keys = ON") && database->CreateSchema();
     if (!configured) {
-        Log::Error("Cannot prepare the database " + path);
+        ServerLog::Error("Cannot prepare the database " + path);
         return nullptr;
     }
     return database;
@@ -86,6 +88,8 @@ std::unique_ptr<Database> Database::Open(const std::string& path, Durability dur
 Database::Database(sqlite3* openHandle) : handle(openHandle) {}
 
 Database::~Database() {
+    for (auto& [text, cached] : cache)
+        sqlite3_finalize(cached.Handle);
     sqlite3_close(handle);
 }
 
@@ -94,19 +98,49 @@ bool Database::CreateSchema() {
     return transaction.IsOpen() && Execute(SchemaSql) && transaction.Commit();
 }
 
-Statement Database::Prepare(std::string_view sql) {
+sqlite3_stmt* Database::Compile(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("SQLite cannot prepare a statement: ") + sqlite3_errmsg(handle));
-        return {};
+    if (sqlite3_prepare_v3(handle, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        ServerLog::Error(std::string("SQLite cannot prepare a statement: ") + sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        return nullptr;
     }
-    return Statement(handle, statement);
+    ++compiled;
+    return statement;
+}
+
+Statement Database::Prepare(std::string_view sql) {
+    auto found = cache.find(std::string(sql));
+    if (found == cache.end()) {
+        sqlite3_stmt* statement = Compile(sql);
+        if (!statement)
+            return {};
+        found = cache.emplace(std::string(sql), CachedStatement{statement, false}).first;
+    } else if (found->second.InUse) {
+        sqlite3_stmt* statement = Compile(sql);
+        return statement ? Statement(handle, statement) : Statement();
+    }
+    found->second.InUse = true;
+    return Statement(handle, found->second.Handle, &found->second.InUse);
+}
+
+bool Database::Run(std::string_view sql) {
+    return Prepare(sql).Run();
+}
+
+bool Database::InTransaction() const {
+    return sqlite3_get_autocommit(handle) == 0;
+}
+
+std::int64_t Database::TotalChanges() const {
+    return sqlite3_total_changes64(handle);
 }
 
 bool Database::Execute(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        Log::Error(std::string("SQLite failed: ") + (message ? message : sqlite3_errmsg(handle)));
+        ServerLog::Error(std::string("SQLite failed: ") + (message ? message : sqlite3_errmsg(handle)));
         sqlite3_free(message);
         return false;
     }
@@ -114,7 +148,15 @@ bool Database::Execute(const char* sql) {
 }
 
 Transaction Database::Begin() {
-    return Transaction(Execute("BEGIN IMMEDIATE") ? this : nullptr);
+    if (!InTransaction()) {
+        savepointDepth = 0;
+        return Transaction(Run("BEGIN IMMEDIATE") ? this : nullptr, 0);
+    }
+    const int depth = savepointDepth + 1;
+    if (!Run(fmt::format("SAVEPOINT nested{}", depth)))
+        return Transaction(nullptr, 0);
+    savepointDepth = depth;
+    return Transaction(this, depth);
 }
 
 std::int64_t Database::LastInsertId() const {

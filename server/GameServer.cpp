@@ -1,9 +1,11 @@
 #include "server/GameServer.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Quillmere::Server {
 namespace {
@@ -23,8 +25,9 @@ std::uint64_t SeedOf(const ServerOptions& options) {
 GameServer::GameServer(asio::io_context& context, const ServerOptions& serverOptions, Database& database,
                        const Clock& clock, Catalogue data)
     : io(context), options(serverOptions), catalogue(std::move(data)), random(SeedOf(options)),
-      book(database, catalogue, options, clock), metaGame(book, random), accounts(book), ledger(book),
-      matches(ledger, *this, options, random), acceptor(context), tick(context) {
+      desk(database, catalogue, options, clock, random()), storage(database, context),
+      matchAccounts(desk.Ledger, storage), matches(matchAccounts, *this, options, random), acceptor(context),
+      acceptRetry(context), tick(context), sweep(context) {
     RegisterRoutes();
 }
 
@@ -36,7 +39,7 @@ bool GameServer::Start() {
     asio::error_code error;
     const asio::ip::address address = asio::ip::make_address(options.Bind, error);
     if (error) {
-        Log::Error("Cannot use the bind address " + options.Bind + ": " + error.message());
+        ServerLog::Error("Cannot use the bind address " + options.Bind + ": " + error.message());
         return false;
     }
     const asio::ip::tcp::endpoint endpoint(address, options.Port);
@@ -48,14 +51,16 @@ bool GameServer::Start() {
     if (!error)
         acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) {
-        Log::Error(fmt::format("Cannot listen on {}:{}: {}", options.Bind, options.Port, error.message()));
+        ServerLog::Error(fmt::format("Cannot listen on {}:{}: {}", options.Bind, options.Port, error.message()));
         acceptor.close(error);
         return false;
     }
     boundPort = acceptor.local_endpoint(error).port();
     running = true;
+    storage.Start();
     Accept();
     ScheduleTick();
+    ScheduleSweep();
     return true;
 }
 
@@ -65,7 +70,9 @@ void GameServer::Stop() {
     running = false;
     asio::error_code ignored;
     acceptor.close(ignored);
+    acceptRetry.cancel();
     tick.cancel();
+    sweep.cancel();
     std::vector<std::shared_ptr<Session>> open;
     for (auto& [id, session] : sessions)
         open.push_back(session);
@@ -73,28 +80,115 @@ void GameServer::Stop() {
         session->Close(SessionCloseReason::ServerStopping);
     sessions.clear();
     playerSessions.clear();
+    round.clear();
+    arrivals.clear();
+    unauthenticated = 0;
+    storage.Stop();
 }
 
 void GameServer::Accept() {
     acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (!running)
+        if (!running || error == asio::error::operation_aborted)
             return;
-        if (!error) {
-            if (sessions.size() >= MaxConnections) {
-                Log::Warning("Connection refused: too many connections");
-                asio::error_code ignored;
-                socket.close(ignored);
-            } else {
-                const std::uint64_t id = nextSessionId++;
-                auto session = std::make_shared<Session>(std::move(socket), *this, id);
-                sessions.emplace(id, session);
-                session->Start();
-            }
-        } else if (error == asio::error::operation_aborted) {
+        if (error) {
+            // Out of file descriptors, say: trying again at once would spin. Wait, and say so once.
+            if (!acceptFailing)
+                ServerLog::Warning(fmt::format("Cannot accept connections ({}); trying again every {} to {} ms",
+                                         error.message(), AcceptRetryFirst.count(), AcceptRetryLongest.count()));
+            acceptFailing = true;
+            acceptRetry.expires_after(acceptBackoff);
+            acceptBackoff = std::min(acceptBackoff * 2, AcceptRetryLongest);
+            acceptRetry.async_wait([this](const asio::error_code& waitError) {
+                if (!waitError && running)
+                    Accept();
+            });
             return;
         }
+        if (acceptFailing) {
+            ServerLog::Debug(fmt::format("Accepting connections again ({} open)", sessions.size()));
+            acceptFailing = false;
+            acceptBackoff = AcceptRetryFirst;
+        }
+        OnAccepted(std::move(socket));
         Accept();
     });
+}
+
+void GameServer::OnAccepted(asio::ip::tcp::socket socket) {
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, options.MaxConnections));
+    const std::size_t unauthenticatedCap = std::min<std::size_t>(cap, std::max(1, options.MaxUnauthenticated));
+    // Connections that never authenticate cannot fill the server: past their own share, or when the server is
+    // full, the oldest of them makes room for the newcomer.
+    if (unauthenticated >= unauthenticatedCap)
+        EvictOldestUnauthenticated();
+    if (sessions.size() >= cap && !EvictOldestUnauthenticated()) {
+        ServerLog::Warning("Connection refused: too many connections");
+        asio::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    const std::uint64_t id = nextSessionId++;
+    auto session = std::make_shared<Session>(std::move(socket), *this, id);
+    sessions.emplace(id, session);
+    arrivals.push_back(session);
+    ++unauthenticated;
+    session->Start();
+}
+
+bool GameServer::EvictOldestUnauthenticated() {
+    while (!arrivals.empty()) {
+        const std::shared_ptr<Session> oldest = arrivals.front().lock();
+        arrivals.pop_front();
+        if (oldest && oldest->IsOpen() && !oldest->Authenticated) {
+            oldest->Close(SessionCloseReason::Evicted);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameServer::MarkAuthenticated(Session& session) {
+    if (session.Authenticated)
+        return;
+    session.Authenticated = true;
+    --unauthenticated;
+}
+
+void GameServer::ScheduleSweep() {
+    // Often enough that a time-out is kept to within a quarter of its length.
+    const auto shortest =
+        std::chrono::seconds(std::max(1, std::min(options.AuthTimeoutSeconds, options.FrameTimeoutSeconds)));
+    const auto interval = std::clamp<std::chrono::milliseconds>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(shortest) / 4, std::chrono::milliseconds(50),
+        std::chrono::milliseconds(1000));
+    sweep.expires_after(interval);
+    sweep.async_wait([this](const asio::error_code& error) {
+        if (error || !running)
+            return;
+        Sweep();
+        ScheduleSweep();
+    });
+}
+
+void GameServer::Sweep() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto authLimit = std::chrono::seconds(options.AuthTimeoutSeconds);
+    const auto frameLimit = std::chrono::seconds(options.FrameTimeoutSeconds);
+    std::vector<std::pair<std::shared_ptr<Session>, SessionCloseReason>> expired;
+    for (const auto& [id, session] : sessions) {
+        if (!session->Authenticated && now - session->ConnectedAt() >= authLimit)
+            expired.emplace_back(session, SessionCloseReason::AuthTimeout);
+        else if (const auto since = session->IncompleteFrameSince(); since && now - *since >= frameLimit)
+            expired.emplace_back(session, SessionCloseReason::FrameTimeout);
+    }
+    for (auto& [session, reason] : expired)
+        session->Close(reason);
+    while (!arrivals.empty()) {
+        const std::shared_ptr<Session> front = arrivals.front().lock();
+        if (front && front->IsOpen() && !front->Authenticated)
+            break;
+        arrivals.pop_front();
+    }
 }
 
 void GameServer::ScheduleTick() {
@@ -107,18 +201,94 @@ void GameServer::ScheduleTick() {
     });
 }
 
-void GameServer::OnRequest(Session& session, std::int32_t requestId, std::unique_ptr<Models::Message> request) {
+void GameServer::OnRequestsQueued(Session& session) {
+    Schedule(session);
+}
+
+void GameServer::Schedule(Session& session) {
+    if (session.Scheduled || session.AwaitingReply || !session.HasRequests() || !session.IsOpen() || !running)
+        return;
+    session.Scheduled = true;
+    round.push_back(session.shared_from_this());
+    if (!roundPosted) {
+        roundPosted = true;
+        asio::post(io, [this] { ServeRound(); });
+    }
+}
+
+void GameServer::ServeRound() {
+    roundPosted = false;
+    // Only the sessions waiting now: those that come back go to the end of the next round, after the others and
+    // after whatever reads and completions are ready in between.
+    for (std::size_t turns = round.size(); turns > 0 && !round.empty(); --turns) {
+        std::shared_ptr<Session> session = std::move(round.front());
+        round.pop_front();
+        session->Scheduled = false;
+        for (int taken = 0; taken < RequestsPerTurn && session->IsOpen() && !session->AwaitingReply &&
+                            session->HasRequests();
+             ++taken)
+            Answer(*session, session->TakeRequest());
+        if (session->IsOpen()) {
+            Schedule(*session);
+            session->ResumeReading();
+        }
+    }
+}
+
+void GameServer::Answer(Session& session, Session::QueuedRequest request) {
     const std::optional<int> player = CurrentPlayer(session);
-    if (Log::TraceEnabled())
-        Log::Trace(fmt::format("request {} {} from {} player {}", requestId, request ? request->TypeName() : "nil",
-                               session.RemoteText(), player.value_or(0)));
-    std::unique_ptr<Models::Message> reply = router.Answer(session, request.get(), player.has_value());
-    session.SendReply(requestId, reply.get());
-    // Events a request caused follow its reply.
-    matches.Flush();
+    if (ServerLog::TraceEnabled())
+        ServerLog::Trace(fmt::format("request {} {} from {} player {}", request.Id,
+                               request.Message ? request.Message->TypeName() : "nil", session.RemoteText(),
+                               player.value_or(0)));
+    session.AwaitingReply = true;
+    const std::int32_t requestId = request.Id;
+    router.Dispatch(session, request.Message.get(), player.has_value(),
+                    [this, weak = session.weak_from_this(), requestId](std::unique_ptr<Models::Message> reply) {
+                        const std::shared_ptr<Session> target = weak.lock();
+                        if (!target || !target->IsOpen())
+                            return;
+                        target->AwaitingReply = false;
+                        target->SendReply(requestId, reply.get());
+                        // Events a request caused follow its reply.
+                        matches.Flush();
+                        Schedule(*target);
+                        target->CloseIfFinished();
+                    });
+}
+
+template <class Request, class Response, class Work, class Finish>
+void GameServer::Stored(RequestRouter::Access access, Work work, Finish finish) {
+    using Result = std::invoke_result_t<Work&, AccountDesk&, const Caller&, const Request&>;
+    router.RouteLater<Request, Response>(
+        access, [this, work, finish](Session& session, const Request& request, RequestRouter::Reply<Response> reply) {
+            Caller caller{CurrentPlayer(session).value_or(0), session.DeviceId};
+            auto asked = std::make_shared<const std::pair<Caller, Request>>(std::move(caller), request);
+            storage.Submit<Result>(
+                [this, work, asked] { return work(desk, asked->first, asked->second); },
+                [this, finish, asked, weak = session.weak_from_this(), reply = std::move(reply)](
+                    std::optional<Result> result) {
+                    const std::shared_ptr<Session> target = weak.lock();
+                    if (!target || !target->IsOpen())
+                        return;
+                    if (!result) {
+                        reply(InvalidReply<Response>());
+                        return;
+                    }
+                    reply(finish(*target, asked->first, asked->second, std::move(*result)));
+                });
+        });
+}
+
+template <class Request, class Response, class Work>
+void GameServer::Stored(RequestRouter::Access access, Work work) {
+    Stored<Request, Response>(access, std::move(work),
+                              [](Session&, const Caller&, const Request&, Response response) { return response; });
 }
 
 void GameServer::OnSessionClosed(Session& session) {
+    if (!session.Authenticated && running)
+        --unauthenticated;
     if (session.PlayerId) {
         auto found = playerSessions.find(*session.PlayerId);
         if (found != playerSessions.end() && found->second == &session)
@@ -146,6 +316,7 @@ void GameServer::Attach(Session& session, int playerId) {
     }
     session.PlayerId = playerId;
     playerSessions[playerId] = &session;
+    MarkAuthenticated(session);
 }
 
 std::optional<int> GameServer::CurrentPlayer(const Session& session) const {
@@ -158,28 +329,37 @@ std::optional<int> GameServer::CurrentPlayer(const Session& session) const {
 }
 
 void GameServer::RegisterRoutes() {
-    const auto player = [this](const Session& session) { return *CurrentPlayer(session); };
     const auto now = [] { return MatchClock::now(); };
+    const auto player = [this](const Session& session) { return *CurrentPlayer(session); };
 
     router.Route<M::PingRequest, M::PingResponse>(Access::Anyone, [this](Session& session, const M::PingRequest&) {
         M::PingResponse response;
         response.HasConnection = CurrentPlayer(session).has_value();
         return response;
     });
-    router.Route<M::AuthenticateRequest, M::AuthenticateResponse>(
-        Access::Anyone, [this](Session& session, const M::AuthenticateRequest& request) {
-            AuthenticationOutcome outcome = accounts.Authenticate(request);
+    Stored<M::AuthenticateRequest, M::AuthenticateResponse>(
+        Access::Anyone,
+        [](AccountDesk& desk, const Caller&, const M::AuthenticateRequest& request) {
+            return desk.Accounts.Authenticate(request);
+        },
+        [this](Session& session, const Caller&, const M::AuthenticateRequest& request, AuthenticationOutcome outcome) {
             if (outcome.PlayerId) {
                 Attach(session, *outcome.PlayerId);
                 session.DeviceId = request.DeviceID.value_or("");
-                Log::Debug(fmt::format("Player {} authenticated from {}", *outcome.PlayerId, session.RemoteText()));
+                ServerLog::Debug(fmt::format("Player {} authenticated from {}", *outcome.PlayerId, session.RemoteText()));
+            } else if (outcome.Response.RequestValidityState == M::RequestValidityState::Valid) {
+                // Told to update: the connection stays while the client shows that, but it does not play.
+                MarkAuthenticated(session);
             }
             return std::move(outcome.Response);
         });
-    router.Route<M::ReconnectRequest, M::ReconnectResponse>(
-        Access::Anyone, [this](Session& session, const M::ReconnectRequest& request) {
+    Stored<M::ReconnectRequest, M::ReconnectResponse>(
+        Access::Anyone,
+        [](AccountDesk& desk, const Caller&, const M::ReconnectRequest& request) {
+            return desk.Accounts.FindDevicePlayer(request.DeviceID);
+        },
+        [this](Session& session, const Caller&, const M::ReconnectRequest& request, std::optional<int> playerId) {
             M::ReconnectResponse response;
-            const std::optional<int> playerId = accounts.FindDevicePlayer(request.DeviceID);
             if (!playerId) {
                 response.Result = M::ReconnectResponseResult::Error;
                 return response;
@@ -187,69 +367,76 @@ void GameServer::RegisterRoutes() {
             Attach(session, *playerId);
             session.DeviceId = *request.DeviceID;
             response.IsInRoom = matches.IsInRoom(*playerId);
-            Log::Debug(fmt::format("Player {} reconnected from {}", *playerId, session.RemoteText()));
+            ServerLog::Debug(fmt::format("Player {} reconnected from {}", *playerId, session.RemoteText()));
             return response;
         });
-    router.Route<M::LoginWithGoogleRequest, M::LoginWithGoogleResponse>(
-        Access::Player, [this, player](Session& session, const M::LoginWithGoogleRequest& request) {
-            GoogleLinkOutcome outcome = accounts.LoginWithGoogle(player(session), session.DeviceId, request);
-            if (outcome.PlayerId)
+    Stored<M::LoginWithGoogleRequest, M::LoginWithGoogleResponse>(
+        Access::Player,
+        [](AccountDesk& desk, const Caller& caller, const M::LoginWithGoogleRequest& request) {
+            return desk.Accounts.LoginWithGoogle(caller.PlayerId, caller.DeviceId, request);
+        },
+        [this](Session& session, const Caller& caller, const M::LoginWithGoogleRequest&, GoogleLinkOutcome outcome) {
+            // Another connection of the player may have taken over meanwhile; it keeps the player.
+            if (outcome.PlayerId && CurrentPlayer(session) == caller.PlayerId)
                 Attach(session, *outcome.PlayerId);
             return std::move(outcome.Response);
         });
-    router.Route<M::GetPlayerDataRequest, M::GetPlayerDataResponse>(
-        Access::Player, [this, player](Session& session, const M::GetPlayerDataRequest&) {
-            return metaGame.GetPlayerData(player(session));
+
+    // The menu: answered from the accounts on the storage thread.
+    Stored<M::GetPlayerDataRequest, M::GetPlayerDataResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetPlayerDataRequest&) {
+            return desk.Meta.GetPlayerData(caller.PlayerId);
+        });
+    Stored<M::BuyOneBoosterRequest, M::BuyOneBoosterResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::BuyOneBoosterRequest& request) {
+            return desk.Meta.BuyOneBooster(caller.PlayerId, request);
+        });
+    Stored<M::BuyBoosterBatchRequest, M::BuyBoosterBatchResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::BuyBoosterBatchRequest& request) {
+            return desk.Meta.BuyBoosterBatch(caller.PlayerId, request);
+        });
+    Stored<M::GetFreeBoosterRequest, M::GetFreeBoosterResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetFreeBoosterRequest& request) {
+            return desk.Meta.GetFreeBooster(caller.PlayerId, request);
+        });
+    Stored<M::GetBoosterFromAdRequest, M::GetBoosterFromAdResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetBoosterFromAdRequest& request) {
+            return desk.Meta.GetBoosterFromAd(caller.PlayerId, request);
+        });
+    Stored<M::ResetBoosterFromAdRequest, M::ResetBoosterFromAdResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ResetBoosterFromAdRequest&) {
+            return desk.Meta.ResetBoosterFromAd(caller.PlayerId);
+        });
+    Stored<M::SpinWheelOfFortuneRequest, M::SpinWheelOfFortuneResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::SpinWheelOfFortuneRequest&) {
+            return desk.Meta.SpinWheelOfFortune(caller.PlayerId);
+        });
+    Stored<M::ClaimProgressionRewardRequest, M::ClaimProgressionRewardResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ClaimProgressionRewardRequest& request) {
+            return desk.Meta.ClaimProgressionReward(caller.PlayerId, request);
+        });
+    Stored<M::GetLeaderboardsRequest, M::GetLeaderboardsResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetLeaderboardsRequest&) {
+            return desk.Accounts.GetLeaderboards(caller.PlayerId);
+        });
+    Stored<M::GetProfileRequest, M::GetProfileResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::GetProfileRequest&) {
+            return desk.Accounts.GetProfile(caller.PlayerId);
+        });
+    Stored<M::ChangeUsernameRequest, M::ChangeUsernameResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ChangeUsernameRequest& request) {
+            return desk.Accounts.ChangeUsername(caller.PlayerId, request);
+        });
+    Stored<M::ChangeAvatarRequest, M::ChangeAvatarResponse>(
+        Access::Player, [](AccountDesk& desk, const Caller& caller, const M::ChangeAvatarRequest& request) {
+            return desk.Accounts.ChangeAvatar(caller.PlayerId, request);
         });
 
-    router.Route<M::BuyOneBoosterRequest, M::BuyOneBoosterResponse>(
-        Access::Player, [this, player](Session& session, const M::BuyOneBoosterRequest& request) {
-            return metaGame.BuyOneBooster(player(session), request);
-        });
-    router.Route<M::BuyBoosterBatchRequest, M::BuyBoosterBatchResponse>(
-        Access::Player, [this, player](Session& session, const M::BuyBoosterBatchRequest& request) {
-            return metaGame.BuyBoosterBatch(player(session), request);
-        });
-    router.Route<M::GetFreeBoosterRequest, M::GetFreeBoosterResponse>(
-        Access::Player, [this, player](Session& session, const M::GetFreeBoosterRequest& request) {
-            return metaGame.GetFreeBooster(player(session), request);
-        });
-    router.Route<M::GetBoosterFromAdRequest, M::GetBoosterFromAdResponse>(
-        Access::Player, [this, player](Session& session, const M::GetBoosterFromAdRequest& request) {
-            return metaGame.GetBoosterFromAd(player(session), request);
-        });
-    router.Route<M::ResetBoosterFromAdRequest, M::ResetBoosterFromAdResponse>(
-        Access::Player, [this, player](Session& session, const M::ResetBoosterFromAdRequest&) {
-            return metaGame.ResetBoosterFromAd(player(session));
-        });
-    router.Route<M::SpinWheelOfFortuneRequest, M::SpinWheelOfFortuneResponse>(
-        Access::Player, [this, player](Session& session, const M::SpinWheelOfFortuneRequest&) {
-            return metaGame.SpinWheelOfFortune(player(session));
-        });
-    router.Route<M::ClaimProgressionRewardRequest, M::ClaimProgressionRewardResponse>(
-        Access::Player, [this, player](Session& session, const M::ClaimProgressionRewardRequest& request) {
-            return metaGame.ClaimProgressionReward(player(session), request);
-        });
-    router.Route<M::GetLeaderboardsRequest, M::GetLeaderboardsResponse>(
-        Access::Player, [this, player](Session& session, const M::GetLeaderboardsRequest&) {
-            return accounts.GetLeaderboards(player(session));
-        });
-    router.Route<M::GetProfileRequest, M::GetProfileResponse>(
-        Access::Player, [this, player](Session& session, const M::GetProfileRequest&) {
-            return accounts.GetProfile(player(session));
-        });
-    router.Route<M::ChangeUsernameRequest, M::ChangeUsernameResponse>(
-        Access::Player, [this, player](Session& session, const M::ChangeUsernameRequest& request) {
-            return accounts.ChangeUsername(player(session), request);
-        });
-    router.Route<M::ChangeAvatarRequest, M::ChangeAvatarResponse>(
-        Access::Player, [this, player](Session& session, const M::ChangeAvatarRequest& request) {
-            return accounts.ChangeAvatar(player(session), request);
-        });
-
-    router.Route<M::FindMatchRequest, M::FindMatchResponse>(
-        Access::Player, [this, player, now](Session& session, const M::FindMatchRequest& request) {
-            return matches.FindMatch(player(session), request, now());
+    // Matches: on the game thread; a search first looks up the player's seat on the storage thread.
+    router.RouteLater<M::FindMatchRequest, M::FindMatchResponse>(
+        Access::Player, [this, player, now](Session& session, const M::FindMatchRequest& request,
+                                            RequestRouter::Reply<M::FindMatchResponse> reply) {
+            matches.FindMatch(player(session), request, now(), std::move(reply));
         });
     router.Route<M::PlayerBackRequest, M::PlayerBackResponse>(
         Access::Player, [this, player, now](Session& session, const M::PlayerBackRequest&) {

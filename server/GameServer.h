@@ -1,20 +1,22 @@
 #pragma once
 // The game protocol endpoint: accepts connections, answers every request exactly once, ticks the matches.
-// Everything (sockets, rules, storage) runs on the one thread that runs the io_context.
+// Sockets, sessions and matches run on the one thread that runs the io_context (the game thread); whatever
+// reads or writes the accounts runs on the storage thread, and a reply that depends on it goes out once the
+// storage thread's commit is durable. Sessions are served in turns: each gets a few requests, one at a time.
 
-#include "server/AccountBook.h"
-#include "server/AccountService.h"
+#include "server/AccountDesk.h"
 #include "server/Catalogue.h"
 #include "server/MatchHost.h"
-#include "server/MatchLedger.h"
-#include "server/MetaGame.h"
 #include "server/PlayerChannel.h"
+#include "server/QueuedMatchAccounts.h"
 #include "server/RequestRouter.h"
 #include "server/ServerOptions.h"
 #include "server/Session.h"
+#include "server/StorageThread.h"
 
 #include <asio.hpp>
 
+#include <deque>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -27,7 +29,11 @@ class Database;
 class GameServer final : public SessionHost, public PlayerChannel {
 public:
     static constexpr std::chrono::milliseconds TickInterval{50};
-    static constexpr std::size_t MaxConnections = 4096;
+    // Requests one session may have answered in one turn before the next session's turn.
+    static constexpr int RequestsPerTurn = 4;
+    // The first wait after a failed accept (out of file descriptors, say); it doubles up to the second.
+    static constexpr std::chrono::milliseconds AcceptRetryFirst{50};
+    static constexpr std::chrono::milliseconds AcceptRetryLongest{1000};
 
     GameServer(asio::io_context& io, const ServerOptions& options, Database& database, const Clock& clock,
                Catalogue catalogue = Catalogue::Default());
@@ -36,22 +42,51 @@ public:
     // Listens on options.Bind:options.Port (0 picks a free port) and starts the match clock. False when the
     // address cannot be bound.
     bool Start();
-    // Closes the listener and every connection and stops the clock; the io_context then runs out of work.
+    // Closes the listener and every connection, stops the clock and lets the storage thread finish what it has;
+    // the io_context then runs out of work.
     void Stop();
     std::uint16_t Port() const { return boundPort; }
 
-    void OnRequest(Session& session, std::int32_t requestId, std::unique_ptr<Models::Message> request) override;
+    void OnRequestsQueued(Session& session) override;
     void OnSessionClosed(Session& session) override;
     void SendToPlayer(int playerId, const Models::Message& event) override;
     bool IsConnected(int playerId) const override;
 
     MatchHost& Matches() { return matches; }
     std::size_t SessionCount() const { return sessions.size(); }
+    std::size_t UnauthenticatedCount() const { return unauthenticated; }
+    const StorageThread& Storage() const { return storage; }
 
 private:
+    // Who asked, as the game thread knew it when the request was taken.
+    struct Caller {
+        int PlayerId = 0;
+        std::string DeviceId;
+    };
+
+    // Puts the session in the round when it has a request to answer and none in progress.
+    void Schedule(Session& session);
+    // One round over the sessions waiting; another round is posted while some still wait.
+    void ServeRound();
+    void Answer(Session& session, Session::QueuedRequest request);
+    // A request answered on the storage thread: work(AccountDesk&, const Caller&, const Request&) gives a value
+    // there; finish(Session&, const Caller&, const Request&, value) turns it into the reply here, once it is
+    // durable (a storage failure is answered Invalid).
+    template <class Request, class Response, class Work, class Finish>
+    void Stored(RequestRouter::Access access, Work work, Finish finish);
+    template <class Request, class Response, class Work>
+    void Stored(RequestRouter::Access access, Work work);
+
     void RegisterRoutes();
     void Accept();
+    void OnAccepted(asio::ip::tcp::socket socket);
+    // Closes the oldest connection that has not authenticated; false when there is none.
+    bool EvictOldestUnauthenticated();
+    void MarkAuthenticated(Session& session);
     void ScheduleTick();
+    // Closes the connections whose time-outs have run out.
+    void ScheduleSweep();
+    void Sweep();
     // Makes the session the one connection of the player; an older connection of the player loses that role.
     void Attach(Session& session, int playerId);
     // The player a session speaks for, if it is still that player's current connection.
@@ -61,14 +96,23 @@ private:
     ServerOptions options;
     Catalogue catalogue;
     std::mt19937_64 random;
-    AccountBook book;
-    MetaGame metaGame;
-    AccountService accounts;
-    MatchLedger ledger;
+    AccountDesk desk;
+    StorageThread storage;
+    QueuedMatchAccounts matchAccounts;
     MatchHost matches;
     RequestRouter router;
+    std::deque<std::shared_ptr<Session>> round;
+    bool roundPosted = false;
     asio::ip::tcp::acceptor acceptor;
+    asio::steady_timer acceptRetry;
+    std::chrono::milliseconds acceptBackoff = AcceptRetryFirst;
+    bool acceptFailing = false;
     asio::steady_timer tick;
+    asio::steady_timer sweep;
+    // Connections in the order they came, for finding the oldest that has not authenticated (entries of
+    // closed or authenticated ones are dropped as they come to the front).
+    std::deque<std::weak_ptr<Session>> arrivals;
+    std::size_t unauthenticated = 0;
     bool running = false;
     std::uint16_t boundPort = 0;
     std::uint64_t nextSessionId = 1;

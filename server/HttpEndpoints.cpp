@@ -1,17 +1,18 @@
 #include "server/HttpEndpoints.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Quillmere::Server {
 
 HttpEndpoints::HttpEndpoints(const ServerOptions& serverOptions, std::uint16_t boundGamePort, ImageLibrary library)
-    : options(serverOptions), gamePort(boundGamePort), images(std::move(library)),
-      server(std::make_unique<httplib::Server>()) {}
+    : options(serverOptions), gamePort(boundGamePort), images(std::move(library)), acceptor(io),
+      handler([this](const HttpRequestHead& request) { return Answer(request); }) {}
 
 HttpEndpoints::~HttpEndpoints() {
     Stop();
@@ -42,51 +43,83 @@ std::string HttpEndpoints::GeoIpJson() const {
     return body.dump();
 }
 
-bool HttpEndpoints::Start() {
-    const auto serverList = [this](const httplib::Request& request, httplib::Response& response) {
-        Log::Debug("HTTP server list asked for " + request.path + " version=" + request.get_param_value("version") +
-                   " market=" + request.get_param_value("market") + " lang=" + request.get_param_value("lang"));
-        response.set_content(ServerListJson(), "application/json");
-    };
-    server->Get("/AppServer/Quillmere/index.php", serverList);
-    server->Get("/wordpress/AppServer/Quillmere/index.php", serverList);
-    server->Get("/json", [this](const httplib::Request&, httplib::Response& response) {
-        response.set_content(GeoIpJson(), "application/json");
-    });
-    // The pattern admits any rest of the path; ImageLibrary decides what is a servable name.
-    server->Get(R"(/images/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-        const std::string name = request.matches.size() > 1 ? request.matches[1].str() : std::string();
-        if (auto image = images.Find(name)) {
-            response.set_content(std::move(image->Bytes), image->ContentType.c_str());
-            return;
-        }
-        response.status = 404;
-        response.set_content("not found", "text/plain");
-    });
-    server->set_read_timeout(5, 0);
-    server->set_write_timeout(5, 0);
-    server->set_payload_max_length(64 * 1024);
-
-    int port = options.HttpPort;
-    if (port == 0) {
-        port = server->bind_to_any_port(options.Bind);
-    } else if (!server->bind_to_port(options.Bind, port)) {
-        port = -1;
+HttpResponse HttpEndpoints::Answer(const HttpRequestHead& request) const {
+    if (request.Path == "/AppServer/Quillmere/index.php" || request.Path == "/wordpress/AppServer/Quillmere/index.php") {
+        ServerLog::Debug("HTTP server list asked for " + request.Path + " version=" + request.Param("version") +
+                   " market=" + request.Param("market") + " lang=" + request.Param("lang"));
+        return HttpResponse{200, "application/json", ServerListJson()};
     }
-    if (port <= 0) {
-        Log::Error(fmt::format("Cannot listen for HTTP on {}:{}", options.Bind, options.HttpPort));
+    if (request.Path == "/json")
+        return HttpResponse{200, "application/json", GeoIpJson()};
+    // Any rest of the path is handed over; ImageLibrary decides what is a servable name.
+    constexpr std::string_view picturePrefix = "/images/";
+    if (request.Path.starts_with(picturePrefix) && request.Path.size() > picturePrefix.size())
+        if (auto image = images.Find(std::string_view(request.Path).substr(picturePrefix.size())))
+            return HttpResponse{200, image->ContentType, std::move(image->Bytes)};
+    return HttpResponse{404, "text/plain", "not found"};
+}
+
+bool HttpEndpoints::Start() {
+    asio::error_code error;
+    const asio::ip::address address = asio::ip::make_address(options.Bind, error);
+    const asio::ip::tcp::endpoint endpoint(address, options.HttpPort);
+    // Address reuse only lets a restarted server bind past connections still closing; on Linux it never lets a
+    // second server listen on a port in use (port sharing would, and split the clients between two games).
+    if (!error)
+        acceptor.open(endpoint.protocol(), error);
+    if (!error)
+        acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+    if (!error)
+        acceptor.bind(endpoint, error);
+    if (!error)
+        acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) {
+        ServerLog::Error(fmt::format("Cannot listen for HTTP on {}:{}: {}", options.Bind, options.HttpPort, error.message()));
+        asio::error_code ignored;
+        acceptor.close(ignored);
         return false;
     }
-    boundPort = static_cast<std::uint16_t>(port);
-    thread = std::thread([this] { server->listen_after_bind(); });
+    boundPort = acceptor.local_endpoint(error).port();
+    Accept();
+    thread = std::thread([this] { io.run(); });
     return true;
 }
 
+void HttpEndpoints::Accept() {
+    acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+        if (error == asio::error::operation_aborted || !acceptor.is_open())
+            return;
+        if (error) {
+            // Out of descriptors: the game side says so; here the next try waits a little.
+            auto retry = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(100));
+            retry->async_wait([this, retry](const asio::error_code& waitError) {
+                if (!waitError)
+                    Accept();
+            });
+            return;
+        }
+        if (open >= MaxConnections) {
+            asio::error_code ignored;
+            socket.close(ignored);
+        } else {
+            ++open;
+            const auto deadline = std::chrono::seconds(std::max(1, options.HttpRequestTimeoutSeconds));
+            std::make_shared<HttpConnection>(std::move(socket), handler, deadline, [this] { --open; })->Start();
+        }
+        Accept();
+    });
+}
+
 void HttpEndpoints::Stop() {
-    if (thread.joinable()) {
-        server->stop();
-        thread.join();
-    }
+    if (!thread.joinable())
+        return;
+    // Stopping the context drops the connections with it; the pending handlers are destroyed unrun.
+    asio::post(io, [this] {
+        asio::error_code ignored;
+        acceptor.close(ignored);
+        io.stop();
+    });
+    thread.join();
 }
 
 } // namespace Quillmere::Server

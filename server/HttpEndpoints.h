@@ -1,29 +1,33 @@
 #pragma once
-// The server's HTTP side: the server list, the geo-IP answer and the pictures, on a thread of its own.
+// The server's HTTP side: the server list, the geo-IP answer and the pictures, served on a thread (and an
+// io_context) of its own, so that many slow HTTP clients hold neither each other nor the game.
 
+#include "server/HttpConnection.h"
 #include "server/ImageLibrary.h"
 #include "server/ServerOptions.h"
 
+#include <asio.hpp>
+
+#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace Quillmere::Server {
 
 class HttpEndpoints {
 public:
+    // HTTP connections open at once; more are refused until some end.
+    static constexpr int MaxConnections = 1024;
+
     // gamePort is the bound game port the server list points at.
     HttpEndpoints(const ServerOptions& options, std::uint16_t gamePort, ImageLibrary images);
     ~HttpEndpoints();
     HttpEndpoints(const HttpEndpoints&) = delete;
     HttpEndpoints& operator=(const HttpEndpoints&) = delete;
 
-    // Binds options.Bind:options.HttpPort (0 picks a free port) and starts serving. False when it cannot bind.
+    // Binds options.Bind:options.HttpPort (0 picks a free port) for this process alone and starts serving.
+    // False, with the reason logged, when it cannot bind (a port another server holds, say).
     bool Start();
     void Stop();
     std::uint16_t Port() const { return boundPort; }
@@ -33,10 +37,16 @@ public:
     std::string GeoIpJson() const;
 
 private:
+    void Accept();
+    HttpResponse Answer(const HttpRequestHead& request) const;
+
     ServerOptions options;
     std::uint16_t gamePort;
     ImageLibrary images;
-    std::unique_ptr<httplib::Server> server;
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor;
+    HttpConnection::Handler handler;
+    int open = 0;
     std::thread thread;
     std::uint16_t boundPort = 0;
 };

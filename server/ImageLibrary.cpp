@@ -1,6 +1,6 @@
 #include "server/ImageLibrary.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/PictureMaker.h"
 
 #include <fstream>
@@ -16,7 +16,7 @@ bool ImageLibrary::Populate() {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        Log::Error("Cannot create the pictures folder " + folder.string() + ": " + error.message());
+        ServerLog::Error("Cannot create the pictures folder " + folder.string() + ": " + error.message());
         return false;
     }
     for (const GeneratedPicture& picture : PictureMaker::All()) {
@@ -26,7 +26,7 @@ bool ImageLibrary::Populate() {
         std::ofstream out(path, std::ios::binary);
         out.write(picture.Bytes.data(), static_cast<std::streamsize>(picture.Bytes.size()));
         if (!out) {
-            Log::Error("Cannot write the picture " + path.string());
+            ServerLog::Error("Cannot write the picture " + path.string());
             return false;
         }
     }

@@ -1,6 +1,6 @@
 #include "server/MatchHost.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/InvalidReply.h"
 
 #include <fmt/format.h>
@@ -17,9 +17,9 @@ std::unique_ptr<Response> Refused() {
 
 } // namespace
 
-MatchHost::MatchHost(MatchLedger& matchLedger, PlayerChannel& playerChannel, const ServerOptions& serverOptions,
+MatchHost::MatchHost(MatchAccounts& matchAccounts, PlayerChannel& playerChannel, const ServerOptions& serverOptions,
                      std::mt19937_64& generator)
-    : ledger(matchLedger), channel(playerChannel), options(serverOptions), random(generator) {}
+    : accounts(matchAccounts), channel(playerChannel), options(serverOptions), random(generator) {}
 
 MatchHost::~MatchHost() = default;
 
@@ -37,16 +37,29 @@ bool MatchHost::IsSearching(int playerId) const {
                        [playerId](const Search& search) { return search.Seat.PlayerID == playerId; });
 }
 
-Models::FindMatchResponse MatchHost::FindMatch(int playerId, const Models::FindMatchRequest& request,
-                                               MatchClock::time_point now) {
-    Models::FindMatchResponse response;
+void MatchHost::FindMatch(int playerId, const Models::FindMatchRequest& request, MatchClock::time_point now,
+                          FindAnswer answer) {
     if (Match* room = Touch(playerId, now)) {
         // A client that lost track of its room is shown it again (after this reply) rather than queued a
         // second time.
         room->QueueMatchStartAgain(playerId);
+        answer(Models::FindMatchResponse{});
+        return;
+    }
+    accounts.AskSeat(playerId, request.BoosterID,
+                     [this, playerId, now, answer = std::move(answer)](std::optional<MatchPlayerConfig> seat) {
+                         answer(JoinSearch(playerId, std::move(seat), now));
+                     });
+}
+
+Models::FindMatchResponse MatchHost::JoinSearch(int playerId, std::optional<MatchPlayerConfig> seat,
+                                            MatchClock::time_point now) {
+    Models::FindMatchResponse response;
+    // The player may have been seated while the seat was looked up (an earlier search of another connection).
+    if (Match* room = Touch(playerId, now)) {
+        room->QueueMatchStartAgain(playerId);
         return response;
     }
-    std::optional<MatchPlayerConfig> seat = ledger.SeatFor(playerId, request.BoosterID);
     if (!seat) {
         response.Result = Models::FindMatchResponseResult::NotEnoughResource;
         return response;
@@ -89,7 +102,7 @@ void MatchHost::Pair(MatchClock::time_point now) {
     for (std::size_t i : ready)
         if (!taken[i] && now - searching[i].Since >= botAfter) {
             taken[i] = true;
-            Start(searching[i].Seat, ledger.BotSeatFor(searching[i].Seat, random), now);
+            Start(searching[i].Seat, accounts.BotSeatFor(searching[i].Seat, random), now);
         }
     std::vector<Search> remaining;
     for (std::size_t i = 0; i < searching.size(); ++i)
@@ -106,7 +119,7 @@ void MatchHost::Start(MatchPlayerConfig first, MatchPlayerConfig second, MatchCl
     config.CreatedAt = now;
     config.CreatedWallClock = std::chrono::system_clock::now();
     auto match = std::make_unique<Match>(std::move(config));
-    Log::Debug(fmt::format("Match started: {} against {}", match->Player(Seat::First).PlayerID,
+    ServerLog::Debug(fmt::format("Match started: {} against {}", match->Player(Seat::First).PlayerID,
                            match->Player(Seat::Second).PlayerID));
     for (Seat seat : {Seat::First, Seat::Second})
         if (!match->Player(seat).IsBot)
@@ -160,28 +173,38 @@ void MatchHost::Tick(MatchClock::time_point now) {
 }
 
 void MatchHost::Flush() {
-    // A finished match's outcome is stored before its end events go out, so that a result a player was shown
-    // is never lost.
-    for (const auto& room : rooms)
-        if (room->IsOver())
-            Finish(*room);
-    for (const auto& room : rooms)
-        for (OutboxEntry& entry : room->TakeOutbox())
+    for (const auto& room : rooms) {
+        std::vector<OutboxEntry> events = room->TakeOutbox();
+        if (room->IsOver()) {
+            Finish(*room, std::move(events));
+            continue;
+        }
+        for (OutboxEntry& entry : events)
             if (!entry.ToBot && entry.Event)
                 channel.SendToPlayer(entry.PlayerID, *entry.Event);
+    }
     std::erase_if(rooms, [](const std::unique_ptr<Match>& room) { return room->IsOver(); });
 }
 
-void MatchHost::Finish(Match& match) {
+void MatchHost::Finish(Match& match, std::vector<OutboxEntry> lastEvents) {
     for (Seat seat : {Seat::First, Seat::Second})
         if (!match.Player(seat).IsBot)
             roomOfPlayer.erase(match.Player(seat).PlayerID);
     const MatchResult& result = match.Result();
-    Log::Debug(fmt::format("Match ended ({}): {} {}, {} {}", MatchEndReasonName(result.Reason),
+    ServerLog::Debug(fmt::format("Match ended ({}): {} {}, {} {}", MatchEndReasonName(result.Reason),
                            result.Seats[0].PlayerID, SeatOutcomeName(result.Seats[0].Outcome), result.Seats[1].PlayerID,
                            SeatOutcomeName(result.Seats[1].Outcome)));
-    if (!ledger.Record(result))
-        Log::Error("The outcome of a match could not be stored");
+    // A finished match's outcome is stored before its end events go out, so that a result a player was shown is
+    // never lost.
+    auto held = std::make_shared<std::vector<OutboxEntry>>(std::move(lastEvents));
+    PlayerChannel& players = channel;
+    accounts.StoreResult(result, [held, &players](bool stored) {
+        if (!stored)
+            ServerLog::Error("The outcome of a match could not be stored");
+        for (OutboxEntry& entry : *held)
+            if (!entry.ToBot && entry.Event)
+                players.SendToPlayer(entry.PlayerID, *entry.Event);
+    });
 }
 
 } // namespace Quillmere::Server

@@ -2,13 +2,14 @@
 // Matchmaking and the running matches: pairs searching players (or seats the computer opponent after a
 // while), forwards match requests to the player's room, sends the rooms' events and stores the outcomes.
 
-#include "server/MatchLedger.h"
+#include "server/MatchAccounts.h"
 #include "server/PlayerChannel.h"
 #include "server/ServerOptions.h"
 #include "server/match/Match.h"
 
 #include "messages/Records.h"
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -21,10 +22,14 @@ public:
     // A searching player without a connection keeps the place this long, so that a reconnect finds it.
     static constexpr std::chrono::seconds SearchGrace{30};
 
-    MatchHost(MatchLedger& ledger, PlayerChannel& channel, const ServerOptions& options, std::mt19937_64& random);
+    using FindAnswer = std::function<void(Models::FindMatchResponse)>;
+
+    MatchHost(MatchAccounts& accounts, PlayerChannel& channel, const ServerOptions& options, std::mt19937_64& random);
     ~MatchHost();
 
-    Models::FindMatchResponse FindMatch(int playerId, const Models::FindMatchRequest& request, MatchClock::time_point now);
+    // Answers once the player's seat is known (at once for a player already in a room).
+    void FindMatch(int playerId, const Models::FindMatchRequest& request, MatchClock::time_point now,
+                   FindAnswer answer);
     bool IsInRoom(int playerId) const;
     bool IsSearching(int playerId) const;
 
@@ -39,7 +44,8 @@ public:
 
     // Pairs searchers, seats computer opponents, advances every match.
     void Tick(MatchClock::time_point now);
-    // Sends what the rooms have queued and closes the finished ones; run after each reply has gone out.
+    // Sends what the rooms have queued and closes the finished ones; run after each reply has gone out. A finished
+    // room's last events wait until its outcome is stored.
     void Flush();
 
     std::size_t RoomCount() const { return rooms.size(); }
@@ -57,9 +63,11 @@ private:
     Match* Touch(int playerId, MatchClock::time_point now);
     void Pair(MatchClock::time_point now);
     void Start(MatchPlayerConfig first, MatchPlayerConfig second, MatchClock::time_point now);
-    void Finish(Match& match);
+    // The search, once the seat is known.
+    Models::FindMatchResponse JoinSearch(int playerId, std::optional<MatchPlayerConfig> seat, MatchClock::time_point now);
+    void Finish(Match& match, std::vector<OutboxEntry> lastEvents);
 
-    MatchLedger& ledger;
+    MatchAccounts& accounts;
     PlayerChannel& channel;
     const ServerOptions& options;
     std::mt19937_64& random;

@@ -1,6 +1,6 @@
 #include "server/MatchLedger.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/Transaction.h"
 #include "server/match/MatchRecords.h"
@@ -12,6 +12,14 @@
 namespace Quillmere::Server {
 
 MatchLedger::MatchLedger(AccountBook& accountBook) : book(accountBook) {}
+
+void MatchLedger::AskSeat(int playerId, int boosterId, SeatAnswer answer) {
+    answer(SeatFor(playerId, boosterId));
+}
+
+void MatchLedger::StoreResult(const MatchResult& result, StoredAnswer then) {
+    then(Record(result));
+}
 
 MatchPlayerConfig MatchLedger::SeatWithBooster(const Models::MenuBooster& booster) const {
     MatchPlayerConfig seat;
@@ -73,9 +81,10 @@ bool MatchLedger::Record(const MatchResult& result) {
     for (const MatchSeatResult& seat : result.Seats) {
         if (seat.PlayerID == 0)
             continue;
-        std::optional<Account> account = book.Store().Load(seat.PlayerID);
+        const std::optional<Account> loaded = book.Store().Load(seat.PlayerID);
+        std::optional<Account> account = loaded;
         if (!account) {
-            Log::Error(fmt::format("The result of player {} has no account to go to", seat.PlayerID));
+            ServerLog::Error(fmt::format("The result of player {} has no account to go to", seat.PlayerID));
             continue;
         }
         book.Refresh(*account);
@@ -102,7 +111,7 @@ bool MatchLedger::Record(const MatchResult& result) {
             if (HeldBooster* held = account->FindBooster(*seat.BoosterLost))
                 held->Amount = std::max(0, held->Amount - 1);
         book.Refresh(*account);
-        if (!book.Store().Save(*account))
+        if (!book.Store().Save(*loaded, *account))
             return false;
     }
     return transaction.Commit();

@@ -2,17 +2,22 @@
 
 namespace Quillmere::Server {
 
-std::unique_ptr<Models::Message> RequestRouter::Answer(Session& session, const Models::Message* request,
-                                                       bool hasPlayer) const {
-    if (!request)
-        return nullptr;
+void RequestRouter::Dispatch(Session& session, const Models::Message* request, bool hasPlayer, Answer answer) const {
+    if (!request) {
+        answer(nullptr);
+        return;
+    }
     auto found = entries.find(std::type_index(typeid(*request)));
-    if (found == entries.end())
-        return nullptr;
+    if (found == entries.end()) {
+        answer(nullptr);
+        return;
+    }
     const Entry& entry = found->second;
-    if (entry.Required == Access::Player && !hasPlayer)
-        return entry.Refuse();
-    return entry.Handle(session, *request);
+    if ((entry.Required == Access::Player && !hasPlayer) || !entry.TextsValid(*request)) {
+        answer(entry.Refuse());
+        return;
+    }
+    entry.Run(session, *request, answer);
 }
 
 } // namespace Quillmere::Server

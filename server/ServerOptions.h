@@ -30,6 +30,16 @@ struct ServerOptions {
     std::string PublicHost;
     std::string PortsFile;
 
+    // Connections. One that has not authenticated within the first time-out, or leaves a frame incomplete for
+    // the second, is closed. At most MaxConnections are open (fewer when the open-file limit is lower), of which
+    // at most MaxUnauthenticated have not authenticated yet: past that the oldest of those makes room.
+    int AuthTimeoutSeconds = 10;
+    int FrameTimeoutSeconds = 10;
+    int MaxConnections = 16384;
+    int MaxUnauthenticated = 1024;
+    // The time one HTTP request gets, from its first byte (or the end of the previous answer) to its answer.
+    int HttpRequestTimeoutSeconds = 10;
+
     // Storage. An empty database path means "server.sqlite3" under DataDir; pictures live in DataDir/images.
     std::string DataDir;
     std::string DatabasePath;

@@ -1,13 +1,15 @@
 #include "server/ServerRunner.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
 #include "server/HttpEndpoints.h"
 #include "server/ImageLibrary.h"
+#include "server/OpenFileLimit.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -26,7 +28,7 @@ bool ServerRunner::Start() {
         options.DataDir = "quillmere-server-data";
     fs::create_directories(options.DataDir, error);
     if (error) {
-        Log::Error("Cannot create the data folder " + options.DataDir + ": " + error.message());
+        ServerLog::Error("Cannot create the data folder " + options.DataDir + ": " + error.message());
         return false;
     }
     if (options.DatabasePath.empty())
@@ -37,28 +39,44 @@ bool ServerRunner::Start() {
     if (!database)
         return false;
 
+    LimitConnectionsToOpenFiles();
     game = std::make_unique<GameServer>(io, options, *database, clock);
     if (!game->Start())
         return false;
     gamePort = game->Port();
-    Log::Debug(fmt::format("Game server listening on {}:{}", options.Bind, gamePort));
+    ServerLog::Debug(fmt::format("Game server listening on {}:{}", options.Bind, gamePort));
 
     if (options.HttpEnabled) {
         ImageLibrary images(fs::path(options.DataDir) / "images");
         if (!images.Populate())
-            Log::Warning("The pictures could not be written; /images/ serves what is there");
+            ServerLog::Warning("The pictures could not be written; /images/ serves what is there");
         http = std::make_unique<HttpEndpoints>(options, gamePort, std::move(images));
         if (!http->Start())
             return false;
         httpPort = http->Port();
-        Log::Debug(fmt::format("HTTP endpoints on {}:{}", options.Bind, httpPort));
+        ServerLog::Debug(fmt::format("HTTP endpoints on {}:{}", options.Bind, httpPort));
         // The client cuts a server-list entry at its first colon, so an IPv6 address cannot be advertised.
         if (AdvertisedHost(options).find(':') != std::string::npos)
-            Log::Warning("The server list cannot name " + AdvertisedHost(options) +
+            ServerLog::Warning("The server list cannot name " + AdvertisedHost(options) +
                          " (clients split host and port at the first colon); give --public-host a name or an IPv4 "
                          "address");
     }
     return WritePortsFile();
+}
+
+void ServerRunner::LimitConnectionsToOpenFiles() {
+    const OpenFileLimit limit = OpenFileLimit::Raise();
+    if (limit.Now == 0)
+        return;
+    // Room for the database, the log, the listeners and the HTTP side; the rest can be game connections.
+    const std::uint64_t reserved = 64 + (options.HttpEnabled ? std::uint64_t{HttpEndpoints::MaxConnections} : 0);
+    const std::uint64_t room = limit.Now > reserved * 2 ? limit.Now - reserved : limit.Now / 2;
+    if (static_cast<std::uint64_t>(options.MaxConnections) > room)
+        options.MaxConnections = static_cast<int>(std::max<std::uint64_t>(1, room));
+    options.MaxUnauthenticated = std::min(options.MaxUnauthenticated, options.MaxConnections);
+    ServerLog::Debug(fmt::format("Open files: up to {} (was {}, hard limit {}); game connections: up to {}, {} of them "
+                           "before authenticating",
+                           limit.Now, limit.Before, limit.Hard, options.MaxConnections, options.MaxUnauthenticated));
 }
 
 bool ServerRunner::WritePortsFile() const {
@@ -70,14 +88,14 @@ bool ServerRunner::WritePortsFile() const {
         std::ofstream out(temporary, std::ios::trunc);
         out << "game " << gamePort << "\nhttp " << httpPort << "\n";
         if (!out) {
-            Log::Error("Cannot write the ports file " + options.PortsFile);
+            ServerLog::Error("Cannot write the ports file " + options.PortsFile);
             return false;
         }
     }
     std::error_code error;
     fs::rename(temporary, options.PortsFile, error);
     if (error) {
-        Log::Error("Cannot write the ports file " + options.PortsFile + ": " + error.message());
+        ServerLog::Error("Cannot write the ports file " + options.PortsFile + ": " + error.message());
         return false;
     }
     return true;
@@ -90,7 +108,7 @@ int ServerRunner::Run() {
     signals.async_wait([this](const asio::error_code& error, int) {
         if (error)
             return;
-        Log::Debug("Stopping the server");
+        ServerLog::Debug("Stopping the server");
         if (http)
             http->Stop();
         game->Stop();

@@ -39,6 +39,8 @@ public:
 
 private:
     bool WritePortsFile() const;
+    // Raises the open-file limit and keeps the connection cap within it; says in one line what it got.
+    void LimitConnectionsToOpenFiles();
 
     ServerOptions options;
     SystemClock clock;

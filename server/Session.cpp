@@ -1,6 +1,6 @@
 #include "server/Session.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "messages/UnionCodec.h"
 
 #include <fmt/format.h>
@@ -19,13 +19,17 @@ const char* SessionCloseReasonName(SessionCloseReason reason) {
     case SessionCloseReason::MalformedFrame: return "MalformedFrame";
     case SessionCloseReason::OversizedFrame: return "OversizedFrame";
     case SessionCloseReason::OutboxFull: return "OutboxFull";
+    case SessionCloseReason::AuthTimeout: return "AuthTimeout";
+    case SessionCloseReason::FrameTimeout: return "FrameTimeout";
+    case SessionCloseReason::Evicted: return "Evicted";
     case SessionCloseReason::ServerStopping: return "ServerStopping";
     }
     return "Unknown";
 }
 
 Session::Session(asio::ip::tcp::socket connectedSocket, SessionHost& sessionHost, std::uint64_t sessionId)
-    : socket(std::move(connectedSocket)), host(sessionHost), id(sessionId) {
+    : socket(std::move(connectedSocket)), host(sessionHost), id(sessionId),
+      connectedAt(std::chrono::steady_clock::now()) {
     asio::error_code error;
     const auto remote = socket.remote_endpoint(error);
     remoteText = error ? std::string("?") : fmt::format("{}:{}", remote.address().to_string(), remote.port());
@@ -36,30 +40,68 @@ void Session::Start() {
     ReadSome();
 }
 
+Session::QueuedRequest Session::TakeRequest() {
+    QueuedRequest request = std::move(inbox.front());
+    inbox.pop_front();
+    return request;
+}
+
+void Session::ResumeReading() {
+    if (!readPaused || !IsOpen() || inbox.size() > MaxQueuedRequests / 2)
+        return;
+    readPaused = false;
+    // The rest of a frame may have waited in the socket while it was not read; its time starts again.
+    if (frameSince)
+        frameSince = std::chrono::steady_clock::now();
+    ReadSome();
+}
+
+std::optional<std::chrono::steady_clock::time_point> Session::IncompleteFrameSince() const {
+    return readPaused ? std::nullopt : frameSince;
+}
+
+void Session::CloseIfFinished() {
+    if (peerFinished && inbox.empty() && !AwaitingReply && !writing)
+        Close(SessionCloseReason::PeerClosed);
+}
+
 void Session::ReadSome() {
+    if (reading || peerFinished)
+        return;
+    reading = true;
     socket.async_read_some(asio::buffer(readBuffer),
                            [self = shared_from_this()](const asio::error_code& error, std::size_t count) {
+                               self->reading = false;
                                if (!self->IsOpen())
                                    return;
                                if (error == asio::error::eof) {
-                                   // The client may have half-closed after its last request: its replies still go
-                                   // out before the connection ends.
+                                   // The client may have half-closed after its last requests: they are still
+                                   // answered and the replies go out before the connection ends.
                                    self->peerFinished = true;
-                                   if (!self->writing)
-                                       self->Close(SessionCloseReason::PeerClosed);
+                                   self->CloseIfFinished();
                                    return;
                                }
                                if (error) {
                                    self->Close(SessionCloseReason::ReadFailed);
                                    return;
                                }
+                               const bool wasEmpty = self->inbox.empty();
                                self->OnBytes(std::span<const std::uint8_t>(self->readBuffer.data(), count));
-                               if (self->IsOpen())
+                               if (!self->IsOpen())
+                                   return;
+                               if (wasEmpty && !self->inbox.empty())
+                                   self->host.OnRequestsQueued(*self);
+                               if (!self->IsOpen())
+                                   return;
+                               // A client that sends faster than it is answered waits in its socket buffer.
+                               if (self->inbox.size() >= MaxQueuedRequests)
+                                   self->readPaused = true;
+                               else
                                    self->ReadSome();
                            });
 }
 
-bool Session::ScanLengths(std::span<const std::uint8_t> bytes) {
+bool Session::ScanLengths(std::span<const std::uint8_t> bytes, bool& frameBegan) {
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         if (frameBytesLeft > 0) {
@@ -68,6 +110,8 @@ bool Session::ScanLengths(std::span<const std::uint8_t> bytes) {
             offset += static_cast<std::size_t>(take);
             continue;
         }
+        if (lengthBytesSeen == 0)
+            frameBegan = true;
         lengthBytes[lengthBytesSeen++] = bytes[offset++];
         if (lengthBytesSeen < lengthBytes.size())
             continue;
@@ -84,11 +128,17 @@ bool Session::ScanLengths(std::span<const std::uint8_t> bytes) {
 }
 
 void Session::OnBytes(std::span<const std::uint8_t> bytes) {
-    if (!ScanLengths(bytes)) {
-        Log::Warning(fmt::format("Session {} sent a frame larger than {} bytes", remoteText, MaxRequestFrameLength));
+    bool frameBegan = false;
+    if (!ScanLengths(bytes, frameBegan)) {
+        ServerLog::Warning(fmt::format("Session {} sent a frame larger than {} bytes", remoteText, MaxRequestFrameLength));
         Close(SessionCloseReason::OversizedFrame);
         return;
     }
+    // The frame left incomplete is the last one begun: it began in these bytes, or earlier if none did.
+    if (lengthBytesSeen == 0 && frameBytesLeft == 0)
+        frameSince.reset();
+    else if (frameBegan || !frameSince)
+        frameSince = std::chrono::steady_clock::now();
     const Models::FrameResult result =
         reassembler.Feed(bytes, [this](std::int32_t requestId, std::span<const std::uint8_t> body) {
             if (!IsOpen())
@@ -100,11 +150,11 @@ void Session::OnBytes(std::span<const std::uint8_t> bytes) {
             Models::DecodeResult decoded = Models::DecodeUnion(body);
             if (!decoded)
                 return Models::FrameResult::Failed(Models::FrameError::Handler, decoded.ErrorText);
-            host.OnRequest(*this, requestId, std::move(decoded.Value));
+            inbox.push_back(QueuedRequest{requestId, std::move(decoded.Value)});
             return Models::FrameResult::Ok();
         });
     if (!result) {
-        Log::Warning(fmt::format("Session {} sent a malformed frame: {}", remoteText, result.ErrorText));
+        ServerLog::Warning(fmt::format("Session {} sent a malformed frame: {}", remoteText, result.ErrorText));
         Close(SessionCloseReason::MalformedFrame);
     }
 }
@@ -138,8 +188,7 @@ void Session::Enqueue(std::vector<std::uint8_t> frame) {
 void Session::WriteNext() {
     if (outbox.empty() || !IsOpen()) {
         writing = false;
-        if (peerFinished)
-            Close(SessionCloseReason::PeerClosed);
+        CloseIfFinished();
         return;
     }
     writing = true;
@@ -164,7 +213,7 @@ void Session::Close(SessionCloseReason reason) {
     asio::error_code ignored;
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
-    Log::Debug(fmt::format("Session {} closed: {}", remoteText, SessionCloseReasonName(reason)));
+    ServerLog::Debug(fmt::format("Session {} closed: {}", remoteText, SessionCloseReasonName(reason)));
     host.OnSessionClosed(*this);
 }
 

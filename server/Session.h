@@ -1,6 +1,6 @@
 #pragma once
-// One client connection: reassembles request frames, hands each request to the host, writes replies and events
-// in order. Everything runs on the io_context's one thread.
+// One client connection: reassembles request frames into a queue of requests that the host takes one at a time,
+// writes replies and events in order. Everything runs on the io_context's one thread.
 
 #include "server/SessionCloseReason.h"
 #include "server/SessionHost.h"
@@ -11,6 +11,7 @@
 #include <asio.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -28,9 +29,32 @@ public:
     // Replies and events waiting for a client that does not read are capped at this many bytes.
     static constexpr std::size_t MaxOutboxBytes = 8 * 1024 * 1024;
 
+    // Past this many requests waiting in the queue the connection is no longer read until the host catches up.
+    static constexpr std::size_t MaxQueuedRequests = 64;
+
+    struct QueuedRequest {
+        std::int32_t Id = 0;
+        // Empty for nil or a union key this server does not know.
+        std::unique_ptr<Models::Message> Message;
+    };
+
     Session(asio::ip::tcp::socket socket, SessionHost& host, std::uint64_t id);
 
     void Start();
+
+    // The requests received and not yet taken, in arrival order.
+    bool HasRequests() const { return !inbox.empty(); }
+    std::size_t QueuedRequestCount() const { return inbox.size(); }
+    QueuedRequest TakeRequest();
+    // Reads again once the queue has room (the host calls this after taking requests).
+    void ResumeReading();
+    // Closes a connection whose client has finished sending once everything it asked is answered and written.
+    void CloseIfFinished();
+
+    std::chrono::steady_clock::time_point ConnectedAt() const { return connectedAt; }
+    // When the first byte of a frame still incomplete arrived; empty when no frame is incomplete, and while
+    // the connection is not read (the rest may be waiting in its socket).
+    std::optional<std::chrono::steady_clock::time_point> IncompleteFrameSince() const;
     // The reply frame carries the negated request id.
     void SendReply(std::int32_t requestId, const Models::Message* reply);
     // Events carry non-negative ids, counting up per connection.
@@ -46,11 +70,17 @@ public:
     std::optional<int> PlayerId;
     // The device it authenticated as (the Google link moves this device).
     std::string DeviceId;
+    // Kept by the host: a request of this connection is being answered; the connection waits in the host's round;
+    // an authentication has succeeded on it (even one that only tells the client to update).
+    bool AwaitingReply = false;
+    bool Scheduled = false;
+    bool Authenticated = false;
 
 private:
     void ReadSome();
     void OnBytes(std::span<const std::uint8_t> bytes);
-    bool ScanLengths(std::span<const std::uint8_t> bytes);
+    // Follows the frame boundaries; false for a frame too large. Sets frameBegan when a frame starts in bytes.
+    bool ScanLengths(std::span<const std::uint8_t> bytes, bool& frameBegan);
     void Enqueue(std::vector<std::uint8_t> frame);
     void WriteNext();
 
@@ -65,6 +95,12 @@ private:
     std::array<std::uint8_t, 4> lengthBytes{};
     std::size_t lengthBytesSeen = 0;
     std::int64_t frameBytesLeft = 0;
+    std::chrono::steady_clock::time_point connectedAt;
+    std::optional<std::chrono::steady_clock::time_point> frameSince;
+
+    std::deque<QueuedRequest> inbox;
+    bool readPaused = false;
+    bool reading = false;
 
     std::deque<std::vector<std::uint8_t>> outbox;
     std::size_t outboxBytes = 0;

@@ -11,6 +11,9 @@ enum class SessionCloseReason {
     MalformedFrame,  // a bad length, a body that does not decode, or a request id that is not positive
     OversizedFrame,  // a request frame larger than any request can be
     OutboxFull,      // the client stopped reading its replies
+    AuthTimeout,     // it did not authenticate in time
+    FrameTimeout,    // it left a frame incomplete for too long
+    Evicted,         // it had not authenticated and a newer connection needed its place
     ServerStopping,
 };
 

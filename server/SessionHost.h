@@ -1,5 +1,5 @@
 #pragma once
-// What a session needs from its server: somewhere to hand requests, and word when the connection is gone.
+// What a session needs from its server: word that requests are waiting, and word when the connection is gone.
 
 #include "messages/Message.h"
 
@@ -13,8 +13,8 @@ class Session;
 class SessionHost {
 public:
     virtual ~SessionHost() = default;
-    // request is empty when the frame carried nil or a union key this server does not know.
-    virtual void OnRequest(Session& session, std::int32_t requestId, std::unique_ptr<Models::Message> request) = 0;
+    // The session's request queue was empty and has requests now.
+    virtual void OnRequestsQueued(Session& session) = 0;
     virtual void OnSessionClosed(Session& session) = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "server/Statement.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 
 #include <sqlite3.h>
 
@@ -11,21 +11,38 @@ namespace Quillmere::Server {
 Statement::Statement(sqlite3* databaseHandle, sqlite3_stmt* statementHandle)
     : database(databaseHandle), statement(statementHandle) {}
 
+Statement::Statement(sqlite3* databaseHandle, sqlite3_stmt* statementHandle, bool* inUse)
+    : database(databaseHandle), statement(statementHandle), lentFlag(inUse) {}
+
 Statement::~Statement() {
-    if (statement)
+    Release();
+}
+
+void Statement::Release() {
+    if (!statement)
+        return;
+    if (lentFlag) {
+        // Back to the cache: no open read, no leftover values for the next user.
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        *lentFlag = false;
+    } else {
         sqlite3_finalize(statement);
+    }
+    statement = nullptr;
+    lentFlag = nullptr;
 }
 
 Statement::Statement(Statement&& other) noexcept
     : database(std::exchange(other.database, nullptr)), statement(std::exchange(other.statement, nullptr)),
-      bindFailed(other.bindFailed) {}
+      lentFlag(std::exchange(other.lentFlag, nullptr)), bindFailed(other.bindFailed) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
-        if (statement)
-            sqlite3_finalize(statement);
+        Release();
         database = std::exchange(other.database, nullptr);
         statement = std::exchange(other.statement, nullptr);
+        lentFlag = std::exchange(other.lentFlag, nullptr);
         bindFailed = other.bindFailed;
     }
     return *this;
@@ -70,7 +87,7 @@ Statement::StepResult Statement::Step() {
         return StepResult::Row;
     if (code == SQLITE_DONE)
         return StepResult::Done;
-    Log::Error(std::string("SQLite step failed: ") + sqlite3_errmsg(database));
+    ServerLog::Error(std::string("SQLite step failed: ") + sqlite3_errmsg(database));
     return StepResult::Error;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// One prepared SQLite statement. Values only ever enter through bound parameters (1-based indexes).
+// One prepared SQLite statement. Values only ever enter through bound parameters (1-based indexes). A statement
+// lent from the database's cache is reset and handed back when this object goes; any other one is finalized.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,8 @@ public:
 
     Statement() = default;
     Statement(sqlite3* database, sqlite3_stmt* statement);
+    // A cached statement: lent while *inUse is true; the destructor resets it and clears the flag.
+    Statement(sqlite3* database, sqlite3_stmt* statement, bool* inUse);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -43,9 +46,11 @@ public:
 
 private:
     void Note(int code);
+    void Release();
 
     sqlite3* database = nullptr;
     sqlite3_stmt* statement = nullptr;
+    bool* lentFlag = nullptr;
     bool bindFailed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/client/LoadingAutoplay.h"
 #include "app/client/MatchAutoplay.h"
+#include "app/client/MenuAutoplay.h"
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/connection/ClientSettings.h"
@@ -50,6 +51,7 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
     Screens::PersistentRootLayout::Build(world, options.Market);
     if (options.Autoplay) {
         world.PersistentRoot().CreateChild("LoadingAutoplay")->AddComponent<LoadingAutoplay>();
+        world.PersistentRoot().CreateChild("MenuAutoplay")->AddComponent<MenuAutoplay>();
         world.PersistentRoot().CreateChild("MatchAutoplay")->AddComponent<MatchAutoplay>(options.Matches);
     }
 

@@ -39,6 +39,25 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.DataDir, "Folder for the database and pictures")
         ->default_str(DefaultDataDir());
     app.add_option("--ports-file", options.PortsFile, "Write the bound game and HTTP ports to this file");
+    app.add_option("--auth-timeout-seconds", options.AuthTimeoutSeconds,
+                   "Close a connection that has not authenticated after this long")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--frame-timeout-seconds", options.FrameTimeoutSeconds,
+                   "Close a connection that leaves a frame incomplete for this long")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--http-request-seconds", options.HttpRequestTimeoutSeconds,
+                   "Time one HTTP request gets, however its bytes trickle in")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--max-connections", options.MaxConnections, "Game connections open at once")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--max-unauthenticated", options.MaxUnauthenticated,
+                   "Game connections that have not authenticated yet, at once")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
     std::string durability = "full";
     app.add_option("--db-sync", durability, "full: wait for the disk on every commit; normal: faster")
         ->check(CLI::IsMember({"full", "normal"}))

@@ -18,7 +18,12 @@ std::int32_t ReadInt(const std::uint8_t* bytes) {
 LoadClient::LoadClient(asio::io_context& io, asio::ip::tcp::endpoint endpoint, std::string device, int pings,
                        LoadResult& results, std::function<void()> finished)
     : socket(io), server(endpoint), deviceId(std::move(device)), pingsLeft(pings), result(results),
-      onDone(std::move(finished)) {}
+      onDone(std::move(finished)), wait(io) {}
+
+void LoadClient::PingEvery(std::chrono::milliseconds every, std::chrono::steady_clock::time_point end) {
+    interval = every;
+    until = end;
+}
 
 void LoadClient::Start() {
     socket.async_connect(server, [self = shared_from_this()](const asio::error_code& error) {
@@ -82,9 +87,21 @@ void LoadClient::ReadReply() {
             if (!self->authenticated) {
                 self->authenticated = true;
                 self->result.AuthenticateMilliseconds.push_back(elapsed);
+                if (self->onAuthenticated)
+                    self->onAuthenticated();
             } else {
                 self->result.PingMilliseconds.push_back(elapsed);
                 --self->pingsLeft;
+            }
+            if (self->interval.count() > 0) {
+                if (std::chrono::steady_clock::now() >= self->until)
+                    return self->Finish(false);
+                self->wait.expires_after(self->interval);
+                self->wait.async_wait([self](const asio::error_code& waitError) {
+                    if (!waitError)
+                        self->SendNext();
+                });
+                return;
             }
             if (self->pingsLeft <= 0)
                 return self->Finish(false);
@@ -100,6 +117,7 @@ void LoadClient::Finish(bool failed) {
     if (failed)
         ++result.Failures;
     asio::error_code ignored;
+    wait.cancel();
     socket.close(ignored);
     onDone();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// One simulated client of the load tool: connects, authenticates, then pings a fixed number of times, one
-// request at a time, recording every reply time.
+// One simulated client of the load tool: connects, authenticates, then pings one request at a time, recording
+// every reply time: a fixed number of pings back to back, or (with an interval) one ping per interval until a
+// moment.
 
 #include <asio.hpp>
 
@@ -22,6 +23,10 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
 public:
     LoadClient(asio::io_context& io, asio::ip::tcp::endpoint server, std::string deviceId, int pings,
                LoadResult& result, std::function<void()> onDone);
+    // Pings every interval until the moment (then it is done), instead of a number of pings.
+    void PingEvery(std::chrono::milliseconds interval, std::chrono::steady_clock::time_point until);
+    // Called once authenticated (before the first ping).
+    void OnAuthenticated(std::function<void()> callback) { onAuthenticated = std::move(callback); }
 
     void Start();
     void Abort();
@@ -37,6 +42,10 @@ private:
     int pingsLeft;
     LoadResult& result;
     std::function<void()> onDone;
+    std::function<void()> onAuthenticated;
+    std::chrono::milliseconds interval{0};
+    std::chrono::steady_clock::time_point until{};
+    asio::steady_timer wait;
     std::int32_t nextId = 1;
     bool authenticated = false;
     bool done = false;

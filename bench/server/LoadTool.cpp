@@ -1,43 +1,500 @@
-// quillmere-server-load: opens many loopback connections that authenticate and then ping, and reports reply
-// times (median, 99th percentile) and requests per second. It starts its own server unless given a port.
+// quillmere-server-load: drives the reference server over loopback and reports reply times. Scenarios:
+//   auth      many connections at once (in waves), each authenticating a new account and then pinging;
+//   flood     clients that each send a burst of writes, beside a well-behaved client pinging and a newcomer
+//             authenticating;
+//   hold      many connections opened in waves and held, each pinging now and then, with the server's resident
+//             memory before and after;
+//   slowhttp  many HTTP connections sending a header byte now and then, beside server list requests.
+// It starts its own server unless given a port.
 
 #include "bench/server/LoadClient.h"
 
 #include "engine/support/Log.h"
+#include "messages/Frame.h"
+#include "messages/Records.h"
+#include "messages/UnionCodec.h"
 #include "server/ServerRunner.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+namespace M = Quillmere::Models;
+
+struct Settings {
+    std::string Scenario = "auth";
+    int Connections = 200;
+    int Pings = 100;
+    int Waves = 1;
+    int WaveSize = 500;
+    int Flooders = 50;
+    int Writes = 1000;
+    int Slow = 500;
+    int HoldSeconds = 15;
+    int PingIntervalMs = 1000;
+    int MaxSeconds = 60;
+    std::uint16_t Port = 0;
+    std::uint16_t HttpPort = 0;
+    int ServerPid = 0;
+};
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    const std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
+    const std::size_t index =
+        std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
     return values[index];
+}
+
+double Max(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Resident memory of a process in KiB (0 when it cannot be read).
+long ResidentKiB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return 0;
+}
+
+// ---- a blocking client for the flood scenario ----
+
+class BlockingClient {
+public:
+    explicit BlockingClient(asio::io_context& io) : socket(io) {}
+
+    bool Connect(std::uint16_t port) {
+        asio::error_code error;
+        socket.connect(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), port), error);
+        if (!error)
+            socket.set_option(asio::ip::tcp::no_delay(true), error);
+        return !error;
+    }
+
+    bool Send(const std::vector<std::uint8_t>& bytes) {
+        asio::error_code error;
+        asio::write(socket, asio::buffer(bytes), error);
+        return !error;
+    }
+
+    // The next reply's id (events are skipped); 0 when the connection fails.
+    std::int32_t ReadReply(std::unique_ptr<M::Message>* message = nullptr) {
+        for (;;) {
+            std::uint8_t header[8];
+            asio::error_code error;
+            asio::read(socket, asio::buffer(header), error);
+            if (error)
+                return 0;
+            const auto word = [&header](int at) {
+                return static_cast<std::int32_t>(static_cast<std::uint32_t>(header[at]) |
+                                                 (static_cast<std::uint32_t>(header[at + 1]) << 8) |
+                                                 (static_cast<std::uint32_t>(header[at + 2]) << 16) |
+                                                 (static_cast<std::uint32_t>(header[at + 3]) << 24));
+            };
+            const std::int32_t length = word(0);
+            const std::int32_t id = word(4);
+            if (length < 4 || length > M::MaxFrameLength)
+                return 0;
+            std::vector<std::uint8_t> body(static_cast<std::size_t>(length - 4));
+            asio::read(socket, asio::buffer(body), error);
+            if (error)
+                return 0;
+            if (id >= 0)
+                continue;
+            if (message)
+                *message = M::DecodeUnion(body).Value;
+            return id;
+        }
+    }
+
+    // Sends the request and waits for its reply: the reply time in ms, or a negative number on failure.
+    double Call(const M::Message& request) {
+        std::vector<std::uint8_t> frame;
+        const std::int32_t id = nextId++;
+        M::AppendFrame(frame, id, &request);
+        const auto sent = Clock::now();
+        if (!Send(frame))
+            return -1;
+        std::unique_ptr<M::Message> reply;
+        if (ReadReply(&reply) != -id)
+            return -1;
+        const auto* response = dynamic_cast<const M::ResponseMessage*>(reply.get());
+        if (!response || response->RequestValidityState != M::RequestValidityState::Valid)
+            return -1;
+        return Milliseconds(Clock::now() - sent);
+    }
+
+    std::int32_t NextId() const { return nextId; }
+    void SkipIds(std::int32_t count) { nextId += count; }
+
+private:
+    asio::ip::tcp::socket socket;
+    std::int32_t nextId = 1;
+};
+
+M::AuthenticateRequest Authentication(const std::string& device) {
+    M::AuthenticateRequest request;
+    request.DeviceID = device;
+    request.AppVersion = "1.0.0";
+    return request;
+}
+
+// ---- scenarios ----
+
+int RunAuth(const Settings& settings) {
+    Quillmere::Load::LoadResult result;
+    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), settings.Port);
+    const auto started = Clock::now();
+    const auto giveUp = started + std::chrono::seconds(settings.MaxSeconds);
+    bool timedOut = false;
+    for (int wave = 0; wave < settings.Waves && !timedOut; ++wave) {
+        asio::io_context io;
+        std::vector<std::shared_ptr<Quillmere::Load::LoadClient>> clients;
+        int running = settings.Connections;
+        asio::steady_timer deadline(io, giveUp);
+        for (int i = 0; i < settings.Connections; ++i) {
+            clients.push_back(std::make_shared<Quillmere::Load::LoadClient>(
+                io, endpoint, fmt::format("load-{}-{}-{}", started.time_since_epoch().count(), wave, i),
+                settings.Pings, result, [&] {
+                    if (--running == 0)
+                        deadline.cancel();
+                }));
+            clients.back()->Start();
+        }
+        deadline.async_wait([&](const asio::error_code& error) {
+            if (error)
+                return;
+            timedOut = true;
+            for (auto& client : clients)
+                client->Abort();
+        });
+        io.run();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const std::size_t requests = result.AuthenticateMilliseconds.size() + result.PingMilliseconds.size();
+    std::cout << fmt::format("connections {} x {} waves (failed {}), {} pings each{}\n", settings.Connections,
+                             settings.Waves, result.Failures, settings.Pings,
+                             timedOut ? ", stopped at the time limit" : "");
+    std::cout << fmt::format("authenticate: {} replies, median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n",
+                             result.AuthenticateMilliseconds.size(), Percentile(result.AuthenticateMilliseconds, 0.5),
+                             Percentile(result.AuthenticateMilliseconds, 0.99), Max(result.AuthenticateMilliseconds));
+    std::cout << fmt::format("ping:         {} replies, median {:.3f} ms, p99 {:.3f} ms\n", result.PingMilliseconds.size(),
+                             Percentile(result.PingMilliseconds, 0.5), Percentile(result.PingMilliseconds, 0.99));
+    std::cout << fmt::format("throughput:   {} requests in {:.3f} s = {:.0f} requests/s\n", requests, seconds,
+                             seconds > 0 ? static_cast<double>(requests) / seconds : 0.0);
+    return result.Failures == 0 && !timedOut ? 0 : 1;
+}
+
+int RunFlood(const Settings& settings) {
+    asio::io_context io;
+    const std::string tag = std::to_string(Clock::now().time_since_epoch().count());
+    std::atomic<bool> failed{false};
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::atomic<int> floodersDone{0};
+    std::vector<double> floodSeconds(static_cast<std::size_t>(settings.Flooders), 0.0);
+
+    std::vector<std::thread> flooders;
+    for (int f = 0; f < settings.Flooders; ++f)
+        flooders.emplace_back([&, f] {
+            BlockingClient client(io);
+            if (!client.Connect(settings.Port) || client.Call(Authentication(fmt::format("flood-{}-{}", tag, f))) < 0) {
+                failed = true;
+                ++ready;
+                return;
+            }
+            std::vector<std::uint8_t> burst;
+            for (int w = 0; w < settings.Writes; ++w) {
+                M::ChangeAvatarRequest avatar;
+                avatar.AvatarID = 1 + w % 2;  // every write changes the stored avatar
+                M::AppendFrame(burst, client.NextId() + w, &avatar);
+            }
+            client.SkipIds(settings.Writes);
+            ++ready;
+            while (!go)
+                std::this_thread::sleep_for(1ms);
+            const auto started = Clock::now();
+            std::thread sender([&] { client.Send(burst); });
+            for (int w = 0; w < settings.Writes; ++w)
+                if (client.ReadReply() == 0) {
+                    failed = true;
+                    break;
+                }
+            sender.join();
+            floodSeconds[static_cast<std::size_t>(f)] = std::chrono::duration<double>(Clock::now() - started).count();
+            ++floodersDone;
+        });
+
+    BlockingClient steady(io);
+    if (!steady.Connect(settings.Port) || steady.Call(Authentication("steady-" + tag)) < 0) {
+        std::cerr << "quillmere-server-load: the well-behaved client could not authenticate\n";
+        failed = true;
+    }
+    while (ready < settings.Flooders)
+        std::this_thread::sleep_for(1ms);
+    go = true;
+    const auto floodStarted = Clock::now();
+
+    // The well-behaved client pings every 10 ms while the flood lasts; a newcomer arrives 200 ms in.
+    std::vector<double> pings;
+    double newcomerConnect = -1;
+    double newcomerAuthenticate = -1;
+    std::thread newcomer([&] {
+        std::this_thread::sleep_for(200ms);
+        const auto connecting = Clock::now();
+        BlockingClient client(io);
+        if (!client.Connect(settings.Port))
+            return;
+        newcomerConnect = Milliseconds(Clock::now() - connecting);
+        newcomerAuthenticate = client.Call(Authentication("newcomer-" + tag));
+        if (newcomerAuthenticate >= 0)
+            newcomerAuthenticate = Milliseconds(Clock::now() - connecting);
+    });
+    while (floodersDone + (failed ? settings.Flooders : 0) < settings.Flooders &&
+           Clock::now() - floodStarted < std::chrono::seconds(settings.MaxSeconds)) {
+        const double reply = steady.Call(M::PingRequest{});
+        if (reply < 0) {
+            failed = true;
+            break;
+        }
+        pings.push_back(reply);
+        std::this_thread::sleep_for(10ms);
+    }
+    newcomer.join();
+    for (std::thread& thread : flooders)
+        thread.join();
+
+    std::cout << fmt::format("flood: {} clients x {} writes, slowest client done in {:.3f} s, {:.0f} writes/s{}\n",
+                             settings.Flooders, settings.Writes,
+                             *std::max_element(floodSeconds.begin(), floodSeconds.end()),
+                             settings.Flooders * settings.Writes /
+                                 std::max(1e-9, *std::max_element(floodSeconds.begin(), floodSeconds.end())),
+                             failed ? " (failures)" : "");
+    std::cout << fmt::format("well-behaved ping during the flood: {} pings, median {:.3f} ms, max {:.3f} ms\n",
+                             pings.size(), Percentile(pings, 0.5), Max(pings));
+    std::cout << fmt::format("newcomer 200 ms in: connected in {:.3f} ms, authenticated {:.3f} ms after connecting "
+                             "began\n",
+                             newcomerConnect, newcomerAuthenticate);
+    return failed || newcomerAuthenticate < 0 ? 1 : 0;
+}
+
+int RunHold(const Settings& settings) {
+    Quillmere::Load::LoadResult result;
+    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), settings.Port);
+    const long residentBefore = settings.ServerPid ? ResidentKiB(settings.ServerPid) : 0;
+    asio::io_context io;
+    std::vector<std::shared_ptr<Quillmere::Load::LoadClient>> clients;
+    const std::string tag = std::to_string(Clock::now().time_since_epoch().count());
+    const auto started = Clock::now();
+    // Opened in waves: each wave authenticates before the next one comes.
+    int authenticated = 0;
+    int finished = 0;
+    std::chrono::steady_clock::time_point heldFrom{};
+    std::function<void(int)> openWave;
+    const auto holdUntil = [&] { return heldFrom + std::chrono::seconds(settings.HoldSeconds); };
+    long residentHeld = 0;
+    asio::steady_timer sample(io);
+    openWave = [&](int first) {
+        const int last = std::min(settings.Connections, first + settings.WaveSize);
+        if (first >= settings.Connections) {
+            heldFrom = Clock::now();
+            for (auto& client : clients)
+                client->PingEvery(std::chrono::milliseconds(settings.PingIntervalMs), holdUntil());
+            // Measured once everything is open and a few pings have gone round.
+            sample.expires_after(std::chrono::seconds(std::max(1, settings.HoldSeconds / 2)));
+            sample.async_wait([&](const asio::error_code& error) {
+                if (!error && settings.ServerPid)
+                    residentHeld = ResidentKiB(settings.ServerPid);
+            });
+            return;
+        }
+        for (int i = first; i < last; ++i) {
+            auto client = std::make_shared<Quillmere::Load::LoadClient>(io, endpoint, fmt::format("hold-{}-{}", tag, i),
+                                                                        1 << 30, result, [&] { ++finished; });
+            // Until the hold begins the client pings slowly; the hold sets the real interval.
+            client->PingEvery(std::chrono::milliseconds(settings.PingIntervalMs),
+                              Clock::now() + std::chrono::seconds(settings.MaxSeconds));
+            client->OnAuthenticated([&, last] {
+                if (++authenticated == last)
+                    openWave(last);
+            });
+            clients.push_back(client);
+            client->Start();
+        }
+    };
+    openWave(0);
+    asio::steady_timer deadline(io, std::chrono::seconds(settings.MaxSeconds));
+    deadline.async_wait([&](const asio::error_code&) {
+        for (auto& client : clients)
+            client->Abort();
+    });
+    std::thread stopper([&] {
+        while (finished < settings.Connections && Clock::now() - started < std::chrono::seconds(settings.MaxSeconds))
+            std::this_thread::sleep_for(100ms);
+        asio::post(io, [&] { deadline.cancel(); });
+    });
+    io.run();
+    stopper.join();
+
+    std::cout << fmt::format("hold: {} connections (failed {}), opened and authenticated in {:.3f} s, held {} s\n",
+                             settings.Connections, result.Failures,
+                             heldFrom == Clock::time_point{} ? 0.0 : std::chrono::duration<double>(heldFrom - started).count(),
+                             settings.HoldSeconds);
+    std::cout << fmt::format("authenticate: {} replies, median {:.3f} ms, p99 {:.3f} ms\n",
+                             result.AuthenticateMilliseconds.size(), Percentile(result.AuthenticateMilliseconds, 0.5),
+                             Percentile(result.AuthenticateMilliseconds, 0.99));
+    std::cout << fmt::format("ping: {} replies, median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n",
+                             result.PingMilliseconds.size(), Percentile(result.PingMilliseconds, 0.5),
+                             Percentile(result.PingMilliseconds, 0.99), Max(result.PingMilliseconds));
+    if (settings.ServerPid)
+        std::cout << fmt::format("server resident memory: {} KiB before, {} KiB held = {:.1f} KiB per connection\n",
+                                 residentBefore, residentHeld,
+                                 static_cast<double>(residentHeld - residentBefore) / settings.Connections);
+    return result.Failures == 0 ? 0 : 1;
+}
+
+// One GET of the server list on a fresh connection: the time to the whole answer in ms, negative on failure.
+double ServerListTime(std::uint16_t port) {
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    const auto started = Clock::now();
+    asio::error_code error;
+    socket.connect(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), port), error);
+    if (error)
+        return -1;
+    const std::string request = "GET /AppServer/Quillmere/index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    asio::write(socket, asio::buffer(request), error);
+    std::string answer;
+    std::array<char, 4096> chunk{};
+    for (;;) {
+        const std::size_t count = socket.read_some(asio::buffer(chunk), error);
+        answer.append(chunk.data(), count);
+        if (error)
+            break;
+    }
+    if (answer.rfind("HTTP/1.1 200", 0) != 0)
+        return -1;
+    return Milliseconds(Clock::now() - started);
+}
+
+int RunSlowHttp(const Settings& settings) {
+    asio::io_context io;
+    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), settings.HttpPort);
+    struct Slow {
+        explicit Slow(asio::io_context& context) : Socket(context), Timer(context) {}
+        asio::ip::tcp::socket Socket;
+        asio::steady_timer Timer;
+        std::size_t Sent = 0;
+    };
+    const std::string head = "GET /AppServer/Quillmere/index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "
+                             "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    std::vector<std::unique_ptr<Slow>> slow;
+    std::atomic<int> connected{0};
+    std::atomic<int> cutOff{0};
+    std::function<void(Slow&)> drip = [&](Slow& one) {
+        one.Timer.expires_after(3s);
+        one.Timer.async_wait([&](const asio::error_code& error) {
+            if (error)
+                return;
+            asio::async_write(one.Socket, asio::buffer(head.data() + one.Sent % head.size(), 1),
+                              [&](const asio::error_code& writeError, std::size_t) {
+                                  if (writeError) {
+                                      ++cutOff;
+                                      return;
+                                  }
+                                  ++one.Sent;
+                                  drip(one);
+                              });
+        });
+    };
+    for (int i = 0; i < settings.Slow; ++i) {
+        slow.push_back(std::make_unique<Slow>(io));
+        Slow& one = *slow.back();
+        one.Socket.async_connect(endpoint, [&](const asio::error_code& error) {
+            if (error)
+                return;
+            ++connected;
+            drip(one);
+        });
+    }
+    std::thread runner([&] { io.run(); });
+    std::this_thread::sleep_for(1s);
+    std::vector<double> times;
+    int failures = 0;
+    const auto until = Clock::now() + std::chrono::seconds(settings.HoldSeconds);
+    while (Clock::now() < until) {
+        const double time = ServerListTime(settings.HttpPort);
+        if (time < 0)
+            ++failures;
+        else
+            times.push_back(time);
+        std::this_thread::sleep_for(500ms);
+    }
+    std::cout << fmt::format("slowhttp: {} slow connections ({} connected, {} cut off by the server within {} s)\n",
+                             settings.Slow, connected.load(), cutOff.load(), settings.HoldSeconds + 1);
+    std::cout << fmt::format("server list beside them: {} answers, {} failures, median {:.3f} ms, max {:.3f} ms\n",
+                             times.size(), failures, Percentile(times, 0.5), Max(times));
+    io.stop();
+    runner.join();
+    return failures == 0 && Max(times) < 1000 ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int connections = 200;
-    int pings = 100;
-    int maxSeconds = 60;
-    std::uint16_t port = 0;
+    Settings settings;
     std::string durability = "full";
     CLI::App app{"Load test of the reference server over loopback"};
-    app.add_option("--connections", connections, "Concurrent connections")->check(CLI::Range(1, 2000))->capture_default_str();
-    app.add_option("--pings", pings, "Pings per connection after authenticating")->check(CLI::Range(1, 100000))->capture_default_str();
-    app.add_option("--max-seconds", maxSeconds, "Give up after this long")->check(CLI::Range(1, 3600))->capture_default_str();
-    app.add_option("--port", port, "Load a server already listening on 127.0.0.1:PORT (default: start one)");
+    app.add_option("--scenario", settings.Scenario, "auth, flood, hold or slowhttp")
+        ->check(CLI::IsMember({"auth", "flood", "hold", "slowhttp"}))
+        ->capture_default_str();
+    app.add_option("--connections", settings.Connections, "Concurrent connections (auth, hold)")
+        ->check(CLI::Range(1, 100000))
+        ->capture_default_str();
+    app.add_option("--pings", settings.Pings, "Pings per connection after authenticating (auth)")
+        ->check(CLI::Range(1, 100000))
+        ->capture_default_str();
+    app.add_option("--waves", settings.Waves, "Rounds of connections, one after the other (auth)")
+        ->check(CLI::Range(1, 100000))
+        ->capture_default_str();
+    app.add_option("--wave-size", settings.WaveSize, "Connections opened at once (hold)")->capture_default_str();
+    app.add_option("--flooders", settings.Flooders, "Flooding clients (flood)")->capture_default_str();
+    app.add_option("--writes", settings.Writes, "Writes each flooding client sends in one burst (flood)")
+        ->capture_default_str();
+    app.add_option("--slow", settings.Slow, "Slow HTTP connections (slowhttp)")->capture_default_str();
+    app.add_option("--hold-seconds", settings.HoldSeconds, "How long to hold (hold, slowhttp)")->capture_default_str();
+    app.add_option("--ping-interval-ms", settings.PingIntervalMs, "Ping interval while held (hold)")
+        ->capture_default_str();
+    app.add_option("--max-seconds", settings.MaxSeconds, "Give up after this long")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--port", settings.Port, "Load a server already listening on 127.0.0.1:PORT (default: start one)");
+    app.add_option("--http-port", settings.HttpPort, "Its HTTP port (slowhttp)");
+    app.add_option("--server-pid", settings.ServerPid, "Its process, for resident memory (hold)");
     app.add_option("--db-sync", durability, "Durability of the server started here")
         ->check(CLI::IsMember({"full", "normal"}))
         ->capture_default_str();
@@ -53,7 +510,7 @@ int main(int argc, char** argv) {
     Quillmere::Log::SetConsole(false);
     std::unique_ptr<Quillmere::Server::ServerRunner> server;
     std::filesystem::path folder;
-    if (port == 0) {
+    if (settings.Port == 0) {
         char pattern[] = "/tmp/quillmere-load-XXXXXX";
         if (!::mkdtemp(pattern)) {
             std::cerr << "quillmere-server-load: cannot make a temporary folder\n";
@@ -62,7 +519,8 @@ int main(int argc, char** argv) {
         folder = pattern;
         Quillmere::Server::ServerOptions options;
         options.Port = 0;
-        options.HttpEnabled = false;
+        options.HttpPort = 0;
+        options.HttpEnabled = settings.Scenario == "slowhttp";
         options.DataDir = folder.string();
         options.DurableCommits = durability == "full";
         server = std::make_unique<Quillmere::Server::ServerRunner>(options);
@@ -71,49 +529,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         server->RunInBackground();
-        port = server->GamePort();
+        settings.Port = server->GamePort();
+        settings.HttpPort = server->HttpPort();
     }
 
-    asio::io_context io;
-    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
-    Quillmere::Load::LoadResult result;
-    std::vector<std::shared_ptr<Quillmere::Load::LoadClient>> clients;
-    int running = connections;
-    asio::steady_timer deadline(io, std::chrono::seconds(maxSeconds));
-    const auto started = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point finished{};
-    for (int i = 0; i < connections; ++i) {
-        clients.push_back(std::make_shared<Quillmere::Load::LoadClient>(io, endpoint, fmt::format("load-device-{}", i), pings,
-                                                                        result, [&] {
-                                                                            if (--running == 0) {
-                                                                                finished = std::chrono::steady_clock::now();
-                                                                                deadline.cancel();
-                                                                            }
-                                                                        }));
-        clients.back()->Start();
-    }
-    bool timedOut = false;
-    deadline.async_wait([&](const asio::error_code& error) {
-        if (error)
-            return;
-        timedOut = true;
-        finished = std::chrono::steady_clock::now();
-        for (auto& client : clients)
-            client->Abort();
-    });
-    io.run();
-
-    const double seconds = std::chrono::duration<double>(finished - started).count();
-    const std::size_t requests = result.AuthenticateMilliseconds.size() + result.PingMilliseconds.size();
-    std::cout << fmt::format("connections {} (failed {}), {} pings each{}\n", connections, result.Failures, pings,
-                             timedOut ? ", stopped at the time limit" : "");
-    std::cout << fmt::format("authenticate: {} replies, median {:.3f} ms, p99 {:.3f} ms\n",
-                             result.AuthenticateMilliseconds.size(), Percentile(result.AuthenticateMilliseconds, 0.5),
-                             Percentile(result.AuthenticateMilliseconds, 0.99));
-    std::cout << fmt::format("ping:         {} replies, median {:.3f} ms, p99 {:.3f} ms\n", result.PingMilliseconds.size(),
-                             Percentile(result.PingMilliseconds, 0.5), Percentile(result.PingMilliseconds, 0.99));
-    std::cout << fmt::format("throughput:   {} requests in {:.3f} s = {:.0f} requests/s\n", requests, seconds,
-                             seconds > 0 ? static_cast<double>(requests) / seconds : 0.0);
+    int code = 0;
+    if (settings.Scenario == "flood")
+        code = RunFlood(settings);
+    else if (settings.Scenario == "hold")
+        code = RunHold(settings);
+    else if (settings.Scenario == "slowhttp")
+        code = RunSlowHttp(settings);
+    else
+        code = RunAuth(settings);
 
     if (server)
         server->Stop();
@@ -121,5 +549,5 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    return result.Failures == 0 && !timedOut ? 0 : 1;
+    return code;
 }

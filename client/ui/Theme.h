@@ -93,6 +93,42 @@ inline constexpr float ButtonSpacing = 60;
 inline constexpr float Margin = 40;
 inline constexpr float RowSpacing = 16;
 
+// The main menu's frame: the header and footer bars, the pages between them, and what they hold.
+inline constexpr float HeaderHeight = 200;
+inline constexpr float FooterHeight = 220;
+inline constexpr float PageSpacing = 1080;               // pages lie side by side this far apart
+inline constexpr float ListRowHeight = 150;               // a leaderboard row
+inline constexpr Engine::Vec2 AvatarSize{150, 150};
+inline constexpr Engine::Vec2 LargeAvatarSize{260, 260};   // the profile's and the picker's preview
+inline constexpr Engine::Vec2 IconSize{90, 90};            // a coin, trophy or settings icon
+inline constexpr Engine::Vec2 InputSize{560, 110};
+inline constexpr Engine::Vec2 ProfileWindow{920, 1300};
+inline constexpr Engine::Vec2 PickerWindow{920, 1200};
+inline constexpr Engine::Vec2 SideMenuWindow{700, 1180};
+inline constexpr Engine::Vec2 SideMenuButtonSize{560, 130};
+inline constexpr Engine::Vec2 SettingsWindow{860, 820};
+inline constexpr Engine::Vec2 HintBubbleSize{520, 160};
+inline constexpr Engine::Color HeaderBar{0.1f, 0.12f, 0.2f, 1};
+inline constexpr Engine::Color FooterBar{0.1f, 0.12f, 0.2f, 1};
+
+// The menu's cards, rows and lists.
+inline constexpr Engine::Vec2 BoosterCardSize{260, 400};
+inline constexpr Engine::Vec2 BoosterPictureSize{200, 200};
+inline constexpr Engine::Vec2 CardButtonSize{200, 76};
+inline constexpr Engine::Vec2 BadgeSize{90, 60};
+inline constexpr Engine::Vec2 RewardPictureSize{140, 140};
+inline constexpr Engine::Vec2 RewardRowSize{200, 220};
+inline constexpr Engine::Vec2 MenuPopupWindow{960, 1500};  // a menu screen shown as a popup (boosters, road)
+inline constexpr Engine::Vec2 RoadItemSize{860, 240};
+inline constexpr Engine::Vec2 WheelSlotSize{200, 220};
+inline constexpr float WheelRadius = 260;
+inline constexpr float CardInset = 10;      // the frame's edge around a booster picture
+inline constexpr float CardSpacing = 24;    // between cards of a grid, rows of a list
+inline constexpr float CardSelectedScale = 1.2f;
+inline constexpr Engine::Color Card{0.17f, 0.2f, 0.3f, 1};      // a card or row on a list
+inline constexpr Engine::Color LockedTint{0.45f, 0.45f, 0.5f, 1};
+inline constexpr Engine::Color ClaimedTint{0.16f, 0.3f, 0.2f, 1};
+
 // A popup's opening and closing clips: the window grows from and shrinks to this scale.
 inline constexpr float PopupAnimationSeconds = 0.15f;
 inline constexpr float PopupClosedScale = 0.9f;
@@ -126,7 +162,7 @@ inline constexpr Engine::Vec2 ConnectButtonPosition{0, -60};
 
 // Where the main menu puts its parts.
 namespace Menu {
-inline constexpr Engine::Vec2 AccountButtonPosition{0, -700}; // the Google sign-in and signed-in buttons
+inline constexpr Engine::Vec2 AccountButtonPosition{0, -620}; // the Google sign-in and signed-in buttons
 } // namespace Menu
 
 } // namespace Quillmere::Ui::Theme

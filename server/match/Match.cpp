@@ -1,6 +1,6 @@
 #include "server/match/Match.h"
 
-#include "engine/support/Log.h"
+#include "server/ServerLog.h"
 #include "messages/MatchMessages.h"
 #include "server/ServerDateTime.h"
 #include "server/match/BotPlayer.h"
@@ -55,7 +55,7 @@ Match::Match(MatchConfig configIn)
     startTime = config.CreatedAt + std::chrono::duration_cast<MatchClock::duration>(startWallClock - config.CreatedWallClock);
     endTime = startTime + std::chrono::seconds(config.MatchSeconds);
 
-    Log::Debug("Match created: " + std::to_string(Player(Seat::First).PlayerID) + " vs " +
+    ServerLog::Debug("Match created: " + std::to_string(Player(Seat::First).PlayerID) + " vs " +
                std::to_string(Player(Seat::Second).PlayerID) + ", ends " + MatchEndDateTimeString());
     auto start = MakeMatchStartEvent();
     EmitToBoth(*start);
@@ -76,7 +76,7 @@ void Match::Tick(MatchClock::time_point time)
     for (Seat seat : {Seat::First, Seat::Second}) {
         auto& deadline = moveDeadlines[SeatIndex(seat)];
         if (deadline && *deadline <= now && !IsOver()) {
-            Log::Debug("Match: the end of a move was not reported in time; the server finishes it");
+            ServerLog::Debug("Match: the end of a move was not reported in time; the server finishes it");
             FinishMoveOf(seat);
         }
     }
@@ -344,7 +344,7 @@ void Match::End(MatchEndReason reason, std::optional<Seat> winner)
     }
     moveDeadlines = {};
     lockGraceUntil = {};
-    Log::Debug(std::string("Match ended: ") + MatchEndReasonName(reason) + ", " +
+    ServerLog::Debug(std::string("Match ended: ") + MatchEndReasonName(reason) + ", " +
                SeatOutcomeName(result.Seats[0].Outcome) + " for " + std::to_string(result.Seats[0].PlayerID) +
                ", health " + std::to_string(result.Seats[0].FinalHealth) + ":" +
                std::to_string(result.Seats[1].FinalHealth));

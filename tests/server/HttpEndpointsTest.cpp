@@ -1,6 +1,9 @@
 // The server list, geo-IP and picture endpoints, over loopback HTTP.
 
+#include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
+
+#include "engine/support/Log.h"
 
 #include "server/HttpEndpoints.h"
 #include "server/ImageLibrary.h"
@@ -10,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace Quillmere::Server::Testing {
 namespace {
@@ -87,6 +93,84 @@ TEST_F(HttpEndpointsTest, NoRequestReachesOutsideThePicturesFolder) {
         EXPECT_NE(response->status, 200) << path;
         EXPECT_EQ(response->body.find("secret"), std::string::npos) << path;
     }
+}
+
+using namespace std::chrono_literals;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST_F(HttpEndpointsTest, HundredsOfSlowClientsLeaveTheServerListAnswering) {
+    // Each has sent part of a request head and then nothing more.
+    std::vector<std::unique_ptr<TestClient>> slow;
+    for (int i = 0; i < 300; ++i) {
+        slow.push_back(std::make_unique<TestClient>());
+        ASSERT_TRUE(slow.back()->Connect(endpoints->Port()));
+        ASSERT_TRUE(slow.back()->SendBytes(Bytes("GET /json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ")));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    auto response = client->Get("/AppServer/Quillmere/index.php");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+}
+
+TEST_F(HttpEndpointsTest, ASecondServerOnTheSamePortIsRefused) {
+    std::vector<std::string> errors;
+    std::mutex mutex;
+    const int sink = Log::AddSink([&](Log::Level level, std::string_view text) {
+        std::lock_guard lock(mutex);
+        if (level == Log::Level::Error)
+            errors.emplace_back(text);
+    });
+    ServerOptions second = options;
+    second.HttpPort = endpoints->Port();
+    HttpEndpoints rival(second, 4321, ImageLibrary(folder.Path() / "images"));
+    EXPECT_FALSE(rival.Start());
+    Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Cannot listen for HTTP on 127.0.0.1:" + std::to_string(endpoints->Port()) +
+                             ": Address already in use");
+    // Every request still reaches the first server.
+    for (int i = 0; i < 5; ++i) {
+        httplib::Client fresh("127.0.0.1", endpoints->Port());
+        auto response = fresh.Get("/json");
+        ASSERT_TRUE(response);
+        EXPECT_EQ(nlohmann::json::parse(response->body)["country"], "Germany");
+    }
+}
+
+TEST(HttpDeadlineTest, ARequestThatTricklesInIsCutOffAtItsDeadline) {
+    TemporaryDirectory folder;
+    ServerOptions options = LoopbackOptions(folder.Path());
+    options.HttpRequestTimeoutSeconds = 1;
+    HttpEndpoints endpoints(options, 4321, ImageLibrary(folder.Path() / "images"));
+    ASSERT_TRUE(endpoints.Start());
+
+    TestClient trickle;
+    ASSERT_TRUE(trickle.Connect(endpoints.Port()));
+    ASSERT_TRUE(trickle.SendBytes(Bytes("GET /json HTTP/1.1\r\nX-Slow: ")));
+    const auto started = std::chrono::steady_clock::now();
+    bool closed = false;
+    // One more byte every 200 ms, for at most 3 s.
+    for (int i = 0; i < 15 && !closed; ++i) {
+        trickle.SendBytes(Bytes("a"));
+        closed = trickle.WaitForClose(200ms);
+    }
+    EXPECT_TRUE(closed);
+    const auto lasted = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(lasted, 800ms);
+    EXPECT_LT(lasted, 2s);
+
+    // A kept connection gets a new deadline for each request.
+    TestClient kept;
+    ASSERT_TRUE(kept.Connect(endpoints.Port()));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(kept.SendBytes(Bytes("GET /json HTTP/1.1\r\n\r\n")));
+        std::this_thread::sleep_for(600ms);
+    }
+    EXPECT_FALSE(kept.WaitForClose(100ms)) << "answered three times within 1.8 s";
 }
 
 TEST(ImageLibraryTest, AcceptsOnlyPlainPictureNames) {

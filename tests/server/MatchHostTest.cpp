@@ -73,7 +73,10 @@ protected:
     M::FindMatchResponseResult Find(int playerId, int boosterId, MatchClock::time_point at) {
         M::FindMatchRequest request;
         request.BoosterID = boosterId;
-        return host->FindMatch(playerId, request, at).Result;
+        std::optional<M::FindMatchResponse> answer;
+        host->FindMatch(playerId, request, at, [&answer](M::FindMatchResponse response) { answer = response; });
+        EXPECT_TRUE(answer) << "the ledger answers at once";
+        return answer ? answer->Result : M::FindMatchResponseResult::NotEnoughResource;
     }
 
     const MatchClock::time_point t0 = MatchClock::time_point{} + 1h;

@@ -9,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "server/Database.h"
+
+#include <atomic>
 #include <csignal>
+#include <mutex>
+#include <random>
+#include <thread>
 
 namespace Quillmere::Server::Testing {
 namespace {
@@ -94,6 +100,59 @@ TEST_F(PersistenceTest, StopSignalEndsCleanlyAndTheDataStays) {
     auto client = Authenticated(*restarted, "clean-device", &again);
     ASSERT_TRUE(again && again->PlayerData);
     EXPECT_EQ(again->PlayerData->AvatarID, 5);
+}
+
+TEST_F(PersistenceTest, EveryAcknowledgedAccountSurvivesKillsDuringAnAuthenticationStorm) {
+    constexpr int Rounds = 3;
+    constexpr int Connections = 6;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<std::pair<std::string, int>> acknowledged;
+
+    for (int roundIndex = 0; roundIndex < Rounds; ++roundIndex) {
+        auto server = Launch();
+        ASSERT_NE(server->Port(), 0);
+        std::atomic<bool> stop{false};
+        std::mutex mutex;
+        std::size_t acknowledgedBefore = acknowledged.size();
+        std::vector<std::thread> storm;
+        for (int c = 0; c < Connections; ++c)
+            storm.emplace_back([&, c] {
+                TestClient client;
+                if (!client.Connect(server->Port()))
+                    return;
+                for (int k = 0; !stop && k < 10000; ++k) {
+                    M::AuthenticateRequest request;
+                    request.DeviceID = "storm-" + std::to_string(roundIndex) + "-" + std::to_string(c) + "-" +
+                                       std::to_string(k);
+                    auto reply = client.Call<M::AuthenticateResponse>(request, std::chrono::milliseconds(3000));
+                    if (!reply || !reply->PlayerData)
+                        return;
+                    std::lock_guard lock(mutex);
+                    acknowledged.emplace_back(*request.DeviceID, reply->PlayerData->PlayerID);
+                }
+            });
+        // Killed at a random moment while the storm runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 300));
+        EXPECT_EQ(server->Stop(SIGKILL), -1);
+        stop = true;
+        for (std::thread& thread : storm)
+            thread.join();
+        EXPECT_GT(acknowledged.size(), acknowledgedBefore) << "the storm got answers before the kill";
+
+        auto database = Database::Open((folder.Path() / "kept.sqlite3").string());
+        ASSERT_TRUE(database);
+        Statement integrity = database->Prepare("PRAGMA integrity_check");
+        ASSERT_EQ(integrity.Step(), Statement::StepResult::Row);
+        EXPECT_EQ(integrity.ColumnText(0), "ok");
+        for (const auto& [device, player] : acknowledged) {
+            Statement owner = database->Prepare("SELECT player_id FROM devices WHERE device_id = ?1");
+            owner.Bind(1, std::string_view(device));
+            ASSERT_EQ(owner.Step(), Statement::StepResult::Row) << device << " was acknowledged but is gone";
+            EXPECT_EQ(owner.ColumnInt(0), player) << device;
+        }
+    }
 }
 
 } // namespace

@@ -128,6 +128,45 @@ TEST_F(ProtocolTest, PipelinedRequestsAreEachAnsweredOnceInOrder) {
     EXPECT_TRUE(client.ReadReplyIds(1, 300ms).empty()) << "no request is answered twice";
 }
 
+TEST_F(ProtocolTest, APlayersPipelinedWritesApplyInTheOrderMade) {
+    StartServer();
+    TestClient client;
+    ASSERT_TRUE(client.Connect(server->GamePort()));
+    M::AuthenticateRequest authenticate;
+    authenticate.DeviceID = "ordered-device";
+    const auto avatar = [](int id) {
+        M::ChangeAvatarRequest request;
+        request.AvatarID = id;
+        return request;
+    };
+    const auto name = [](const char* text) {
+        M::ChangeUsernameRequest request;
+        request.NewUsername = text;
+        return request;
+    };
+    const M::ChangeAvatarRequest avatar3 = avatar(3), avatar7 = avatar(7), avatar2 = avatar(2);
+    const M::ChangeUsernameRequest alpha = name("Alpha"), beta = name("Beta");
+    M::BuyBoosterBatchRequest batch;
+    batch.BoosterID = 1;  // 400 of the 500 starting coins
+    // Everything in one write: the authentication opens the gate for what follows it.
+    const std::vector<const M::Message*> requests = {&authenticate, &avatar3, &alpha, &avatar7, &batch,
+                                                     &beta,         &batch,   &avatar2, &authenticate};
+    const auto replies = client.Pipeline(requests, 5000ms);
+    ASSERT_EQ(replies.size(), requests.size());
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        EXPECT_EQ(replies[i].Id, -static_cast<std::int32_t>(i + 1));
+    const auto* first = dynamic_cast<const M::BuyBoosterBatchResponse*>(replies[4].Message.get());
+    const auto* second = dynamic_cast<const M::BuyBoosterBatchResponse*>(replies[6].Message.get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Result, M::BuyBoosterBatchResponseResult::OK);
+    EXPECT_EQ(second->Result, M::BuyBoosterBatchResponseResult::NotEnoughCoin);
+    const auto* last = dynamic_cast<const M::AuthenticateResponse*>(replies.back().Message.get());
+    ASSERT_TRUE(last && last->PlayerData);
+    EXPECT_EQ(last->PlayerData->AvatarID, 2);
+    EXPECT_EQ(last->PlayerData->Username, "Beta");
+    EXPECT_EQ(last->PlayerData->Coin, 100);
+}
+
 TEST_F(ProtocolTest, ForcedUpdateKeepsTheGateClosed) {
     StartServer([](ServerOptions& options) { options.Version = VersionOutcome::Force; });
     TestClient client;

@@ -23,6 +23,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     std::uint16_t Port() const { return port; }
+    pid_t Pid() const { return child; }
     std::uint16_t HttpPort() const { return httpPort; }
     // The exit code of a process that ended while starting; -1 while it runs or when a signal ended it.
     int ExitCode() const { return exitCode; }

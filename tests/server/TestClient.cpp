@@ -175,6 +175,27 @@ std::vector<std::int32_t> TestClient::ReadReplyIds(std::size_t count, std::chron
     return ids;
 }
 
+std::vector<TestClient::Reply> TestClient::Pipeline(const std::vector<const Models::Message*>& requests,
+                                                    std::chrono::milliseconds wait) {
+    std::vector<std::uint8_t> bytes;
+    for (const Models::Message* request : requests)
+        Models::AppendFrame(bytes, nextId++, request);
+    std::vector<Reply> replies;
+    if (!SendBytes(bytes))
+        return replies;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (replies.size() < requests.size()) {
+        std::optional<Frame> received = ReadFrame(deadline);
+        if (!received)
+            break;
+        if (received->Id < 0)
+            replies.push_back(Reply{received->Id, std::move(received->Message)});
+        else if (received->Message)
+            events.push_back(std::move(received->Message));
+    }
+    return replies;
+}
+
 bool TestClient::WaitForClose(std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::uint8_t scratch[256];

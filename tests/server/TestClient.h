@@ -60,6 +60,14 @@ public:
     // that arrive meanwhile are kept).
     std::vector<std::int32_t> ReadReplyIds(std::size_t count, std::chrono::milliseconds wait);
 
+    // Sends every request in one write without waiting (ids counting up), then reads their replies: the replies'
+    // frame ids and records in arrival order, as many as came within the wait.
+    struct Reply {
+        std::int32_t Id = 0;
+        std::unique_ptr<Models::Message> Message;
+    };
+    std::vector<Reply> Pipeline(const std::vector<const Models::Message*>& requests, std::chrono::milliseconds wait);
+
     std::int32_t NextId() const { return nextId; }
 
 private:

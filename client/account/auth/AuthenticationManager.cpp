@@ -7,6 +7,8 @@
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/services/ads/AdNetworksInit.h"
+#include "client/services/ads/RewardedAdManager.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
@@ -200,10 +202,13 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
         Log::Warning("The authentication reply has no server time; the clock offset stays as it was");
 
     const std::vector<Models::AdNetwork> adNetworks = configs.AdNetworksInOrder.value_or(std::vector<Models::AdNetwork>{});
-    if (AdNetworksInitialize)
+    if (AdNetworksInitialize) {
         AdNetworksInitialize(adNetworks);
-    else
-        Log::Debug("Advert mediation is not part of this build; network order of " + std::to_string(adNetworks.size()));
+    } else {
+        Services::AdNetworksInit::Initialize(adNetworks);
+        if (Engine::World* world = GetWorld())
+            Services::RewardedAdManager::Build(*world);
+    }
 
     if (InternetConnectionManager* internet = InternetConnectionManager::Instance()) {
         if (configs.CheckInternetConnection)

@@ -33,8 +33,8 @@ public:
     using Slot = Engine::SingletonSlot<AuthenticationManager, Engine::SingletonPolicy::KeepFirstIgnoreLater,
         &AuthenticationManager::FindOnScreen>;
     static AuthenticationManager* Instance() { return Slot::Instance(); }
-    // Starts advert mediation with the server's network order (set by the advert service; unset, the
-    // order is only logged).
+    // Replaces the start of advert mediation with the server's network order (tests); unset, the
+    // networks are initialised and the process's advert manager is built.
     static AdNetworksInitHook AdNetworksInitialize;
 
     explicit AuthenticationManager(Models::Market market = Models::Market::CafeBazaar) : market(market) {}

@@ -92,7 +92,8 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     canvasNode->AddComponent<Engine::DrawLayer>(sortingOrder);
 
     Built built;
-    built.timerText = Layout::Text(canvasNode, "Timer", RectTransform::Centered({300, 100}, {0, 880}), Ui::Theme::TitleFont);
+    // The clock and the two buttons sit in the band between the halves, clear of both HUDs.
+    built.timerText = Layout::Text(canvasNode, "Timer", RectTransform::Centered({300, 100}, {0, 0}), Ui::Theme::TitleFont);
     TopCanvas::Views views;
     views._startAnim = Banner(canvasNode, "StartBanner", "gameplay_start_banner", "banner_start");
     views._30SecAnim = Banner(canvasNode, "Banner30", "gameplay_30_seconds", "banner_30");
@@ -101,9 +102,9 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}), 200);
     views._countDownTxt->GetNode()->SetActive(false);
 
-    Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-400, 880}), "gameplay_resign_button",
+    Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-300, 0}), "gameplay_resign_button",
         [canvasNode] { OnCanvas(canvasNode, &TopCanvas::ResignBtn); }, Ui::Theme::SmallFont);
-    Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {400, 880}), "gameplay_trees_button",
+    Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {300, 0}), "gameplay_trees_button",
         [canvasNode] { OnCanvas(canvasNode, &TopCanvas::OnToggleTreesBtn); }, Ui::Theme::SmallFont);
     views.endWindow = BuildEndWindow(canvasNode);
 

@@ -131,7 +131,6 @@ Engine::Routine GameplayNetwork::StartSequence() {
     }
     if (!gamePlay) {
         Log::Error("GameplayNetwork: no GameplayController on the adapter's node");
-        startDone = true;
         co_return;
     }
 
@@ -144,7 +143,6 @@ Engine::Routine GameplayNetwork::StartSequence() {
         propertiesOf(RoomPlayerAt(OtherIndex())));
 
     if (gamePlay->gameStarted) {
-        startDone = true;
         co_return;
     }
     if (TopCanvas* canvas = TopCanvas::Instance())
@@ -171,7 +169,6 @@ Engine::Routine GameplayNetwork::StartSequence() {
         gamePlay->SetTileTokens(side, TokensOf(info), true, false);
     }
     gamePlay->gameStarted = true;
-    startDone = true;
 }
 
 void GameplayNetwork::MovePawn(int diceIndex) {

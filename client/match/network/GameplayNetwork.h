@@ -62,8 +62,6 @@ public:
     int OtherIndex() const { return (playerIndex + 1) % 2; }
     std::int32_t PlayerID() const { return playerID; }
     bool IsPaused() const { return isPaused; }
-    // The start sequence has run to its end (dice rolled, or stopped because the match had started).
-    bool StartSequenceDone() const { return startDone; }
 
     void Awake() override;
     void Start() override;
@@ -83,7 +81,6 @@ private:
     GameplayController* gamePlay = nullptr;
     bool isPaused = false;
     int playerIndex = 0;
-    bool startDone = false;
     int subscriptions[5] = {};
     // Replies may arrive after the screen is gone; they check this first.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

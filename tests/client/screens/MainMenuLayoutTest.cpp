@@ -2,7 +2,17 @@
 
 #include "tests/client/account/auth/AccountTestKit.h"
 
+#include "client/account/connection/ServerManager.h"
+#include "client/account/google/GoogleLinkLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
+#include "client/menu/boosters/BoostersMenuManager.h"
+#include "client/menu/profile/ProfileLayout.h"
+#include "client/menu/shell/MenuFooterManager.h"
+#include "client/menu/shell/MenuHeaderLayout.h"
+#include "client/menu/sidemenu/SideMenuLayout.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "client/screens/mainmenu/MainMenuLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/scene/Screens.h"
@@ -27,3 +37,104 @@ TEST(MainMenuLayoutTest, RegisteredScreenStartsTheQueueWhenOpened) {
 
 } // namespace
 } // namespace Quillmere::Account::Testing
+
+namespace Quillmere::Screens::Testing {
+namespace {
+
+using Account::Testing::AccountEnvironment;
+
+// The composed menu: what its parts receive and how they reach each other.
+class ComposedMainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Account::MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
+        Account::ServerManager::SendPlayerBackInMatchMaking = nullptr;
+        Engine::Preferences::Shared().SetInt("Coin", 100);
+        Engine::Preferences::Shared().SetInt("Trophy", 10);
+        MainMenuLayout::Register();
+        Engine::Screens::Load(MainMenuLayout::ScreenName);
+        world.StepFrames(2);
+    }
+    void TearDown() override { Account::ServerManager::SendPlayerBackInMatchMaking = nullptr; }
+
+    Engine::Node* Find(const std::string& path) {
+        Engine::Node* node = world.Root().Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return node;
+    }
+    bool Click(const std::string& path) {
+        Engine::Node* node = Find(path);
+        auto* button = node ? node->GetComponent<Engine::Button>() : nullptr;
+        return button && button->Click();
+    }
+    std::string Canvas(const char* path) { return std::string(MainMenuLayout::CanvasName) + "/" + path; }
+    std::string Popups(const char* path) { return std::string(MainMenuLayout::PopupsName) + "/" + path; }
+    int Sent(const std::string& type) {
+        const auto names = env.sender.TypeNames();
+        return static_cast<int>(std::count(names.begin(), names.end(), type));
+    }
+
+    AccountEnvironment env;
+    Engine::Testing::HeadlessWorld world;
+};
+
+TEST_F(ComposedMainMenuTest, ThePlayerDataReachesTheHeaderTheCollectionAndTheRoad) {
+    Models::GetPlayerDataResponse reply;
+    reply.PlayerData.emplace();
+    reply.PlayerData->Coin = 130;
+    reply.PlayerData->Trophy = 10;
+    Models::PlayerBoostersData boosters;
+    boosters.MenuBoosters.emplace();
+    Models::MenuBooster booster;
+    booster.Id = 4;
+    booster.IsActive = true;
+    boosters.MenuBoosters->push_back(booster);
+    reply.PlayerData->PlayerBoostersData = boosters;
+    env.sender.Answer(0, reply);
+    world.StepSeconds(3);
+    EXPECT_EQ(Find(Canvas(Menu::MenuHeaderLayout::CoinLabelName))->GetComponent<Engine::TextLabel>()->Text(), "130");
+    ASSERT_NE(Menu::BoostersMenuManager::Instance(), nullptr);
+    EXPECT_EQ(Menu::BoostersMenuManager::Instance()->PlayerBoostersData.MenuBoosters->size(), 1u);
+}
+
+TEST_F(ComposedMainMenuTest, TheRanksPageFetchesTheLeaderboardAndTheBackKeyReturnsToTheLobby) {
+    ASSERT_TRUE(Click(Canvas("Footer/Bar/Ranks")));
+    world.StepSeconds(0.5);
+    EXPECT_EQ(Sent("GetLeaderboardsRequest"), 1);
+    EXPECT_EQ(Menu::MenuFooterManager::Instance()->ActivePageIndex(), 1);
+    Engine::Input::PressBack();
+    world.StepSeconds(0.5);
+    EXPECT_EQ(Menu::MenuFooterManager::Instance()->ActivePageIndex(), 2);
+    EXPECT_FALSE(Services::DialogPopupManager::Instance()->IsActive());
+}
+
+TEST_F(ComposedMainMenuTest, TheHeadersButtonsOpenTheSideMenuAndTheProfile) {
+    ASSERT_TRUE(Click(Canvas(Menu::MenuHeaderLayout::BurgerButtonName)));
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(Find(Popups(Menu::SideMenuLayout::BurgerPopupName))->ActiveInHierarchy());
+    // The side menu's settings entry opens the settings over it; the back key closes the front one first.
+    ASSERT_TRUE(Click(Popups(Menu::SideMenuLayout::EntriesName) + "/Setting"));
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(Find(Popups("SideMenu/Settings/SettingPopup"))->ActiveInHierarchy());
+    Engine::Input::PressBack();
+    world.StepSeconds(0.5);
+    EXPECT_FALSE(Find(Popups("SideMenu/Settings/SettingPopup"))->ActiveInHierarchy());
+    EXPECT_TRUE(Find(Popups(Menu::SideMenuLayout::BurgerPopupName))->ActiveInHierarchy());
+    // The save entry shows the Google link's offer.
+    ASSERT_TRUE(Click(Popups(Menu::SideMenuLayout::EntriesName) + "/Save"));
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(Find(std::string(MainMenuLayout::GoogleLinkName) + "/" + Account::GoogleLinkLayout::PopupRootName)->ActiveInHierarchy());
+
+    ASSERT_TRUE(Click(Canvas(Menu::MenuHeaderLayout::AvatarName)));
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(Find(Popups(Menu::ProfileLayout::ProfilePopupName))->ActiveInHierarchy());
+}
+
+TEST_F(ComposedMainMenuTest, AReconnectThatFindsThePlayerInARoomAsksForThePlayerBack) {
+    ASSERT_TRUE(Account::ServerManager::SendPlayerBackInMatchMaking);
+    Account::ServerManager::SendPlayerBackInMatchMaking();
+    EXPECT_EQ(Sent("PlayerBackRequest"), 1);
+}
+
+} // namespace
+} // namespace Quillmere::Screens::Testing

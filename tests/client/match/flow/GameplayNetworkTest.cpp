@@ -6,6 +6,7 @@
 #include "client/match/board/Tile.h"
 #include "client/match/boosters/BoosterObject.h"
 #include "client/match/dice/Dice.h"
+#include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "engine/animation/Animator.h"
@@ -239,6 +240,20 @@ TEST_F(GameplayNetworkTest, TheOpponentsDiceLockLetsGoOnlyWhenTheServerFreesTheL
     Step(2);
     EXPECT_FALSE(DiceDown()->IsActivatingDice1TaskRunning);
     EXPECT_FALSE(DiceDown()->dice1Deactive);
+}
+
+TEST_F(GameplayNetworkTest, ARoomOfOnePlayerIsLoggedAndTheOtherHalfStaysEmpty) {
+    StoreRoom({Player(LocalPlayerID, "Me", 1, 6, 3, RoundInfo(3, 4))}, Start, Start + std::chrono::seconds(60));
+    StartMatch();
+    EXPECT_EQ(log.Count("GameplayNetwork: the stored room holds 1 players instead of two"), 1);
+    EXPECT_FALSE(GameplayNetwork::IsSecondPlayerBot());
+    EXPECT_EQ(DiceDown()->nums, (std::array<int, 2>{3, 4}));
+    EXPECT_FALSE(Rolled(DiceUp()));
+    Models::MatchEndEvent end;
+    end.PlayersHealth = std::vector<std::int32_t>{80};
+    controller->EndGame(end);
+    Step(3.1);
+    EXPECT_TRUE(TopCanvas::Instance()->EndWindow()->IsOpen());
 }
 
 TEST_F(GameplayNetworkTest, RoundsWithoutTwoDiceAreLoggedAndTheRollSkipped) {

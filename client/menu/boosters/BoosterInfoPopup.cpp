@@ -1,0 +1,20 @@
+#include "client/menu/boosters/BoosterInfoPopup.h"
+
+#include "client/services/localization/Localize.h"
+#include "engine/scene/Node.h"
+
+#include <string>
+
+namespace Quillmere::Menu {
+
+void BoosterInfoPopup::Initialize(std::int32_t boosterID) {
+    views.Picture.ShowBooster(boosterID);
+    if (views.NameLabel)
+        views.NameLabel->SetKey(NameKeyPrefix + std::to_string(boosterID));
+    if (views.DescriptionLabel)
+        views.DescriptionLabel->SetKey(DescriptionKeyPrefix + std::to_string(boosterID));
+    if (Engine::Node* root = Root())
+        root->SetActive(true);
+}
+
+} // namespace Quillmere::Menu

@@ -1,0 +1,220 @@
+#include "client/menu/boosters/BoostersLayout.h"
+
+#include "client/account/time/Timer.h"
+#include "client/menu/boosters/Booster.h"
+#include "client/menu/boosters/BoosterInfoPopup.h"
+#include "client/menu/boosters/BoostersMenuManager.h"
+#include "client/menu/boosters/BuyBoosterBatchPopup.h"
+#include "client/menu/boosters/GetBoosterFromAdPopup.h"
+#include "client/menu/common/CoinCounter.h"
+#include "client/menu/common/MenuLayoutKit.h"
+#include "client/services/localization/Localize.h"
+#include "client/ui/LayoutKit.h"
+#include "client/ui/PopupFrame.h"
+#include "client/ui/Theme.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+namespace Quillmere::Menu {
+namespace {
+
+namespace Theme = Ui::Theme;
+using Engine::Node;
+using Engine::RectTransform;
+using Engine::Vec2;
+
+Services::Localize* LocalizeOf(Engine::TextLabel* label) {
+    return label->GetNode()->GetComponent<Services::Localize>();
+}
+
+// A small badge in a corner of the card: a coloured panel with a label.
+Node* Badge(Node* card, const char* name, Vec2 position, Engine::Color color, Engine::TextLabel** label) {
+    Node* badge = Ui::Panel(card, name, RectTransform::Centered(Theme::BadgeSize, position), color);
+    badge->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    if (label)
+        *label = Ui::Text(badge, "Label", RectTransform::Stretch(), Theme::SmallFont);
+    return badge;
+}
+
+// A coin or trophy picture with an amount, along the card's bottom edge.
+Node* Tag(Node* card, const char* name, const char* sprite, float y, Engine::TextLabel** label) {
+    const Vec2 size{Theme::BoosterCardSize.x - 2 * Theme::CardInset, Theme::BadgeSize.y};
+    Node* tag = Ui::Panel(card, name, RectTransform::Centered(size, {0, y}), Theme::Panel);
+    tag->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    const Vec2 icon{size.y, size.y};
+    auto* picture = Ui::Panel(tag, "Icon", RectTransform::Centered(icon, {-size.x / 2 + icon.x / 2, 0}), Theme::Text)
+                        ->GetComponent<Engine::Image>();
+    picture->SetSprite(Engine::MakeSprite(sprite));
+    picture->SetRaycastTarget(false);
+    *label = Ui::Text(tag, "Amount", RectTransform::Centered({size.x - icon.x, size.y}, {icon.x / 2, 0}), Theme::SmallFont);
+    (*label)->SetColor(Theme::Gold);
+    return tag;
+}
+
+Node* CardTemplate(Node* parent) {
+    const Vec2 card = Theme::BoosterCardSize;
+    Node* root = Ui::Panel(parent, "CardTemplate", RectTransform::Centered(card), Theme::Card);
+    root->AddComponent<Engine::Button>();
+    Booster::Views views;
+    views.Root = root;
+    const float top = card.y / 2;
+    views.Picture = BoosterPicture::Build(root, "Picture",
+        RectTransform::Centered(Theme::BoosterPictureSize, {0, top - Theme::CardInset - Theme::BoosterPictureSize.y / 2}));
+    views.StockBadge = Badge(root, BoostersLayout::CardStockBadge,
+        {card.x / 2 - Theme::BadgeSize.x / 2, top - Theme::BadgeSize.y / 2}, Theme::Accent, &views.StockLabel);
+    views.DiceBadge = Badge(root, BoostersLayout::CardDiceBadge,
+        {-card.x / 2 + Theme::BadgeSize.x / 2, top - Theme::BadgeSize.y / 2}, Theme::Window, nullptr);
+    views.DicePicture = Ui::Panel(views.DiceBadge, "Die", RectTransform::Stretch(), Theme::Text)->GetComponent<Engine::Image>();
+    views.DicePicture->SetPreserveAspect(true);
+    views.DicePicture->SetRaycastTarget(false);
+
+    const float lower = -card.y / 2 + Theme::CardInset + Theme::BadgeSize.y / 2;
+    views.PriceTag = Tag(root, BoostersLayout::CardPriceTag, "coin", lower, &views.PriceLabel);
+    views.UnlockTag = Tag(root, BoostersLayout::CardUnlockTag, "trophy", lower, &views.UnlockLabel);
+
+    const float buttonRow = lower + Theme::BadgeSize.y / 2 + Theme::RowSpacing + Theme::CardButtonSize.y / 2;
+    views.PlayButton = Ui::TextButton(root, BoostersLayout::CardPlayButton,
+        RectTransform::Centered(Theme::CardButtonSize, {0, buttonRow}), "booster_play_button", nullptr,
+        Theme::CompactButtonFont);
+    views.BatchButton = Ui::TextButton(root, BoostersLayout::CardBatchButton,
+        RectTransform::Centered(Theme::CardButtonSize, {0, lower}), "booster_buy_button", nullptr,
+        Theme::CompactButtonFont, Theme::SecondaryButton);
+    views.InfoButton = Ui::Panel(root, BoostersLayout::CardInfoButton,
+        RectTransform::Centered(Theme::BadgeSize, {card.x / 2 - Theme::BadgeSize.x / 2, buttonRow}), Theme::SecondaryButton);
+    views.InfoButton->AddComponent<Engine::Button>();
+    Ui::Text(views.InfoButton, "Label", RectTransform::Stretch(), Theme::SmallFont)->SetText("i");
+
+    Engine::TextLabel* timerLabel = Ui::Text(root, BoostersLayout::CardFreeTimer,
+        RectTransform::Centered({card.x, Theme::SmallFont}, {0, buttonRow}), Theme::CaptionFont);
+    auto* timerText = timerLabel->GetNode()->AddComponent<Services::Localize>();
+    views.FreeBoosterTimer = root->AddComponent<Account::Timer>();
+    views.FreeBoosterTimer->SetTimerView(timerLabel->GetNode());
+    views.FreeBoosterTimer->SetRemainingTimeLocalize(timerText);
+    timerLabel->GetNode()->SetActive(false);
+
+    auto* booster = root->AddComponent<Booster>();
+    booster->SetViews(views);
+    root->SetActive(false);
+    return root;
+}
+
+BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
+    Node* holder = MenuLayoutKit::PopupHolder(parent, "BuyBoosterBatch", MenuLayoutKit::SubPopupOrder);
+    auto* popup = holder->AddComponent<BuyBoosterBatchPopup>();
+    Ui::PopupFrameOptions options;
+    options.WindowSize = Theme::PopupWindow;
+    options.TitleKey = "booster_batch_title";
+    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    BuyBoosterBatchPopup::Views views;
+    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {-150, 20}));
+    views.AmountLabel = Ui::Text(frame.Window, "Amount", RectTransform::Centered({240, 90}, {180, 60}), Theme::TitleFont);
+    CoinCounter price = CoinCounter::Build(frame.Window, "Price", RectTransform::Centered({240, 80}, {180, -40}));
+    views.PriceLabel = price.Label;
+    Ui::TextButton(frame.Window, "BuyButton", frame.ButtonRect(Theme::ButtonSize), "booster_buy_button",
+                   [popup] { popup->OnBuyButtonClick(); });
+    popup->SetViews(views);
+    frame.Root->SetActive(false);
+    return popup;
+}
+
+GetBoosterFromAdPopup* BuildAdPopup(Node* parent) {
+    Node* holder = MenuLayoutKit::PopupHolder(parent, "GetBoosterFromAd", MenuLayoutKit::SubPopupOrder);
+    auto* popup = holder->AddComponent<GetBoosterFromAdPopup>();
+    Ui::PopupFrameOptions options;
+    options.WindowSize = {Theme::PopupWindow.x, Theme::PopupWindow.y + 2 * Theme::ButtonSize.y};
+    options.TitleKey = "booster_ad_title";
+    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    GetBoosterFromAdPopup::Views views;
+    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {0, 130}));
+    views.RemainedAdLabel = LocalizeOf(Ui::KeyText(frame.Window, "RemainedAds",
+        RectTransform::Centered({frame.WindowSize.x - 2 * Theme::Margin, 60}, {0, -30}), Theme::TextFont, GetBoosterFromAdPopup::RemainedAdKey));
+
+    const RectTransform row = frame.ButtonRect(Theme::RowButtonSize, 0, Theme::ButtonRowInset + Theme::ButtonSize.y + Theme::RowSpacing);
+    views.AdAvailableView = frame.Window->CreateChild("AdAvailable");
+    views.AdAvailableView->Rect() = RectTransform::Stretch();
+    Node* adButton = Ui::TextButton(views.AdAvailableView, "AdButton", row, "booster_ad_watch_button",
+                                    [popup] { popup->OnAdButtonClick(); });
+    views.AdButton = adButton->GetComponent<Engine::Button>();
+    views.NoAdView = frame.Window->CreateChild("NoAd");
+    views.NoAdView->Rect() = RectTransform::Stretch();
+    Ui::KeyText(views.NoAdView, "Unavailable", RectTransform::Centered({frame.WindowSize.x, 50}, {0, -110}),
+                Theme::SmallFont, "booster_ad_unavailable");
+    Engine::TextLabel* timerLabel = Ui::KeyText(views.NoAdView, "Timer", row, Theme::TextFont, GetBoosterFromAdPopup::AdTimerKey);
+    views.AdTimer = views.NoAdView->AddComponent<Account::Timer>();
+    views.AdTimer->SetRemainingTimeLocalize(LocalizeOf(timerLabel));
+
+    Node* buy = Ui::TextButton(frame.Window, "BuyButton", frame.ButtonRect(Theme::RowButtonSize), "booster_buy_button",
+                               [popup] { popup->OnBuyButtonClick(); }, Theme::ButtonFont, Theme::SecondaryButton);
+    CoinCounter price = CoinCounter::Build(buy, "Price", RectTransform::Centered({200, 60}, {Theme::RowButtonSize.x / 2 + 120, 0}));
+    views.PriceLabel = price.Label;
+    popup->SetViews(views);
+    frame.Root->SetActive(false);
+    return popup;
+}
+
+BoosterInfoPopup* BuildInfoPopup(Node* parent) {
+    Node* holder = MenuLayoutKit::PopupHolder(parent, "BoosterInfo", MenuLayoutKit::SubPopupOrder);
+    auto* popup = holder->AddComponent<BoosterInfoPopup>();
+    Ui::PopupFrameOptions options;
+    options.WindowSize = Theme::PopupWindow;
+    options.TitleKey = "booster_info_title";
+    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    BoosterInfoPopup::Views views;
+    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {0, 80}));
+    views.NameLabel = LocalizeOf(Ui::KeyText(frame.Window, "Name", RectTransform::Centered({frame.WindowSize.x, 70}, {0, -80}),
+                                             Theme::TitleFont, "booster_name_1"));
+    views.DescriptionLabel = LocalizeOf(Ui::KeyText(frame.Window, "Description",
+        RectTransform::Centered({frame.WindowSize.x - 2 * Theme::Margin, 150}, {0, -200}), Theme::TextFont,
+        "booster_description_1"));
+    popup->SetViews(views);
+    frame.Root->SetActive(false);
+    return popup;
+}
+
+} // namespace
+
+BoostersMenuManager* BoostersLayout::Build(Node* parent) {
+    Node* holder = MenuLayoutKit::PopupHolder(parent, ScreenName, MenuLayoutKit::ScreenPopupOrder);
+    auto* manager = holder->AddComponent<BoostersMenuManager>();
+    Ui::PopupFrameOptions options;
+    options.WindowSize = Theme::MenuPopupWindow;
+    options.TitleKey = "boosters_title";
+    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Screen", manager, options);
+
+    BoostersMenuManager::Views views;
+    const Vec2 window = frame.WindowSize;
+    // The balance sits centred under the title, clear of the close button whichever corner it takes.
+    const Vec2 counter{280, 80};
+    const float counterY = window.y / 2 - Theme::BodyInsetUnderTitle - counter.y / 2;
+    CoinCounter coins = CoinCounter::Build(frame.Window, "Coins", RectTransform::Centered(counter, {0, counterY}));
+    views.CoinLabel = coins.Label;
+    Node* plus = Ui::Panel(coins.Root, "Plus", RectTransform::Centered({70, 70}, {counter.x / 2 + 45, 0}), Theme::Button);
+    plus->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnCoinPlusBtn(); });
+    Ui::Text(plus, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("+");
+
+    const float listTop = counterY - counter.y / 2 - Theme::RowSpacing;
+    const float listHeight = listTop + window.y / 2 - Theme::Margin;
+    MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",
+        RectTransform::Centered({window.x - 2 * Theme::Margin, listHeight}, {0, listTop - listHeight / 2}),
+        Theme::BoosterCardSize, Theme::CardSpacing, Columns);
+    views.ListContainer = list.Content;
+    views.CardTemplate = CardTemplate(holder);
+
+    views.BatchPopup = BuildBatchPopup(parent);
+    views.BatchPopup->SetManager(manager);
+    views.AdPopup = BuildAdPopup(parent);
+    views.AdPopup->SetManager(manager);
+    views.InfoPopup = BuildInfoPopup(parent);
+    for (int face = 1; face <= 6; ++face)
+        views.DiceSprites.push_back(Engine::MakeSprite("die_" + std::to_string(face)));
+    manager->SetViews(views);
+    frame.Root->SetActive(false);
+    return manager;
+}
+
+} // namespace Quillmere::Menu

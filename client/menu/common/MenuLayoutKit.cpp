@@ -1,0 +1,79 @@
+#include "client/menu/common/MenuLayoutKit.h"
+
+#include "client/menu/common/ListContent.h"
+#include "client/services/localization/LocalizedLanguage.h"
+#include "client/services/localization/Localize.h"
+#include "client/ui/LayoutKit.h"
+#include "client/ui/Theme.h"
+#include "engine/scene/DrawLayer.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LinearLayoutGroup.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+
+namespace Quillmere::Menu::MenuLayoutKit {
+
+using Engine::Node;
+using Engine::RectTransform;
+
+Node* PopupHolder(Node* parent, const char* name, int sortingOrder) {
+    Node* holder = parent->CreateChild(name);
+    holder->Rect() = RectTransform::Stretch();
+    holder->AddComponent<Engine::DrawLayer>(sortingOrder);
+    return holder;
+}
+
+ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engine::Vec2 entrySize, float spacing,
+                        int columns, bool fromBottom) {
+    ScrollList list;
+    list.Viewport = Ui::Panel(parent, name, rect, Ui::Theme::Panel);
+    list.Content = list.Viewport->CreateChild("Content");
+    RectTransform content;
+    content.AnchorMin = {0, fromBottom ? 0.0f : 1.0f};
+    content.AnchorMax = {1, fromBottom ? 0.0f : 1.0f};
+    content.Pivot = {0.5f, fromBottom ? 0.0f : 1.0f};
+    content.SizeDelta = {0, 0};
+    list.Content->Rect() = content;
+    const Engine::Padding padding{spacing, spacing, spacing, spacing};
+    if (columns > 1) {
+        auto* grid = list.Content->AddComponent<Engine::GridLayoutGroup>();
+        grid->SetCellSize(entrySize);
+        grid->SetSpacing({spacing, spacing});
+        grid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount, columns);
+        grid->SetPadding(padding);
+        grid->SetChildAlignment(Engine::ChildAlignment::UpperCenter);
+        // The grid is read from where the text starts: the left in English, the right in Farsi.
+        auto* direction = list.Content->AddComponent<Services::Localize>();
+        direction->Target = Services::TargetComponent::GridLayout;
+        const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
+        const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
+        direction->GridLayoutProperties[english] = {Services::GridStartCorner::UpperLeft, Engine::ChildAlignment::UpperCenter};
+        direction->GridLayoutProperties[farsi] = {Services::GridStartCorner::UpperRight, Engine::ChildAlignment::UpperCenter};
+    } else {
+        auto* column = list.Content->AddComponent<Engine::LinearLayoutGroup>(Engine::LinearLayoutGroup::Axis::Vertical);
+        column->SetSpacing(spacing);
+        column->SetPadding(padding);
+        column->SetReverseArrangement(fromBottom);
+        column->SetChildAlignment(fromBottom ? Engine::ChildAlignment::LowerCenter : Engine::ChildAlignment::UpperCenter);
+    }
+    list.Content->AddComponent<ListContent>(entrySize, spacing, columns);
+    list.View = list.Viewport->AddComponent<Engine::ScrollView>();
+    list.View->SetContent(list.Content);
+    list.View->SetHorizontal(false);
+    list.View->SetVertical(true);
+    return list;
+}
+
+Engine::Image* Bar(Node* parent, const char* name, RectTransform rect) {
+    Node* track = Ui::Panel(parent, name, rect, Ui::Theme::Track);
+    track->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    auto* fill = Ui::Panel(track, "Fill", RectTransform::Stretch(), Ui::Theme::Fill)->GetComponent<Engine::Image>();
+    fill->SetType(Engine::Image::ImageType::Filled);
+    fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
+    fill->SetRaycastTarget(false);
+    return fill;
+}
+
+} // namespace Quillmere::Menu::MenuLayoutKit

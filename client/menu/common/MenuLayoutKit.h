@@ -1,0 +1,39 @@
+#pragma once
+// Pieces the menu's layouts share: a popup's holder on its own draw layer, a scrolling list (viewport,
+// content, layout), and a bar with a fill.
+
+#include "engine/scene/RectTransform.h"
+#include "engine/support/Math.h"
+
+namespace Quillmere::Engine {
+class Image;
+class Node;
+class ScrollView;
+} // namespace Quillmere::Engine
+
+namespace Quillmere::Menu::MenuLayoutKit {
+
+// Draw-layer orders of the menu's popups: above the pages, header and footer; below the dialog (100).
+inline constexpr int ScreenPopupOrder = 10;
+inline constexpr int SubPopupOrder = 12;
+inline constexpr int WheelPopupOrder = 14;
+inline constexpr int RewardPopupOrder = 20;
+inline constexpr int MatchmakingPopupOrder = 30;
+
+// A full-screen node with its own draw layer; the popup component goes on it, its frame under it.
+Engine::Node* PopupHolder(Engine::Node* parent, const char* name, int sortingOrder);
+
+struct ScrollList {
+    Engine::Node* Viewport = nullptr;
+    Engine::Node* Content = nullptr;
+    Engine::ScrollView* View = nullptr;
+};
+// A vertical list in `rect`: entries of `entrySize` in `columns`, spaced by `spacing`; `fromBottom` puts the
+// first entry at the bottom (a list read upwards).
+ScrollList VerticalList(Engine::Node* parent, const char* name, Engine::RectTransform rect, Engine::Vec2 entrySize,
+                        float spacing, int columns = 1, bool fromBottom = false);
+
+// A bar's track with a horizontal fill over it; returns the fill.
+Engine::Image* Bar(Engine::Node* parent, const char* name, Engine::RectTransform rect);
+
+} // namespace Quillmere::Menu::MenuLayoutKit

@@ -1,0 +1,47 @@
+#include "client/menu/matchmaking/MatchMakingPopup.h"
+
+#include "client/services/pictures/AvatarManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+namespace Quillmere::Menu {
+
+void MatchMakingPopup::Show() {
+    StopRoutine(closing);
+    if (Engine::Node* root = Root())
+        root->SetActive(true);
+    const Engine::Preferences& preferences = Engine::Preferences::Shared();
+    if (views.UsernameTxt)
+        views.UsernameTxt->SetText(preferences.GetString("Username"));
+    if (views.PlayerTrophyTxt)
+        views.PlayerTrophyTxt->SetText(std::to_string(preferences.GetInt("Trophy")));
+    if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
+        avatars->SetAvatarImage(views.UserAvatar, preferences.GetInt("PlayerAvatar"));
+}
+
+void MatchMakingPopup::SetOpponent(const Models::RoomPlayerInfo& info) {
+    if (views.EnemynameTxt)
+        views.EnemynameTxt->SetText(info.Username.value_or(""));
+    if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
+        avatars->SetAvatarImage(views.EnemyAvatar, info.Avatar);
+    if (views.EnemyTrophyTxt)
+        views.EnemyTrophyTxt->SetText(std::to_string(info.Trophy));
+}
+
+void MatchMakingPopup::Close() {
+    StopRoutine(closing);
+    closing = StartRoutine(CloseRoutine());
+}
+
+Engine::Routine MatchMakingPopup::CloseRoutine() {
+    if (views.Animator)
+        views.Animator->Play(OutroState);
+    co_await Engine::WaitMilliseconds(OutroMilliseconds);
+    DisablePopup();
+}
+
+} // namespace Quillmere::Menu

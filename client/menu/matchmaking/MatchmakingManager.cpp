@@ -1,0 +1,170 @@
+#include "client/menu/matchmaking/MatchmakingManager.h"
+
+#include "client/account/auth/RequestSender.h"
+#include "client/account/connection/ServerManager.h"
+#include "client/account/time/ServerTimeManager.h"
+#include "client/match/network/GameplayNetwork.h"
+#include "client/menu/common/MenuShellLinks.h"
+#include "client/menu/common/WhileAlive.h"
+#include "client/menu/matchmaking/MatchMakingPopup.h"
+#include "client/services/analytics/AnalyticsManager.h"
+#include "client/services/audio/AudioManager.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Screens.h"
+#include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
+
+#include <string>
+
+namespace Quillmere::Menu {
+namespace {
+
+using Account::ServerManager;
+using Services::AudioManager;
+
+void WithAudio(void (AudioManager::*step)()) {
+    if (AudioManager* audio = AudioManager::Instance())
+        (audio->*step)();
+}
+
+} // namespace
+
+void MatchmakingManager::Awake() {
+    Slot::Register(this);
+    if (views.IsInGameplayStart)
+        return;
+    matchStartSubscription = ServerManager::ServerMatchStartEvent.Add(
+        WhileAlive(*this, [this](const std::shared_ptr<const Models::MatchStartEvent>& event) {
+            if (event)
+                OnMatchStartEvent(*event);
+        }));
+    ServerManager::SendPlayerBackInMatchMaking = WhileAlive(*this, [this] { SendPlayerBackInMatchMaking(); });
+}
+
+void MatchmakingManager::Start() {
+    // The copy on the match screen fades out the popup that was showing when the menu went.
+    if (views.IsInGameplayStart && views.PopUp) {
+        views.PopUp->Show();
+        views.PopUp->Close();
+    }
+}
+
+void MatchmakingManager::OnDestroy() {
+    Slot::Clear(this);
+    if (views.IsInGameplayStart)
+        return;
+    ServerManager::ServerMatchStartEvent.Remove(matchStartSubscription);
+    // A later menu sets its own; this one must not be called once it is gone.
+    ServerManager::SendPlayerBackInMatchMaking = nullptr;
+}
+
+void MatchmakingManager::StartFindMatch(std::int32_t booster) {
+    boosterID = booster;
+    Engine::Preferences& preferences = Engine::Preferences::Shared();
+    if (preferences.GetInt("Trophy") <= 0 && !preferences.HasKey(SeenTutorialKey)) {
+        if (ITutorial* tutorial = FindOnScreen(views.Tutorial, *this)) {
+            tutorial->Show(true, boosterID);
+            preferences.SetInt(SeenTutorialKey, 1);
+            return;
+        }
+        // NOTE: a screen without the tutorial goes straight to the search rather than stopping here for good.
+        Log::Warning("No tutorial on this screen; matchmaking goes on without it");
+    }
+    StopRoutine(findMatch);
+    findMatch = StartRoutine(FindMatch(boosterID));
+}
+
+Engine::Routine MatchmakingManager::FindMatch(std::int32_t booster) {
+    WithAudio(&AudioManager::StartMatchMaking);
+    isCancelled = false;
+    if (views.PopUp)
+        views.PopUp->Show();
+    if (views.CancelBtn)
+        views.CancelBtn->SetActive(true);
+    co_await Engine::WaitMilliseconds(CancelWindowMilliseconds);
+    if (views.CancelBtn)
+        views.CancelBtn->SetActive(false);
+    SendFindMatchRequest(booster);
+}
+
+void MatchmakingManager::SendFindMatchRequest(std::int32_t booster) {
+    if (isCancelled)
+        return;
+    Models::FindMatchRequest request;
+    request.BoosterID = booster;
+    Account::RequestSender::Send<Models::FindMatchResponse>(request,
+        WhileAlive(*this, [this](const std::shared_ptr<Models::FindMatchResponse>& res) {
+            Log::Debug(std::string("<< FindMatchResponse ") + Models::FindMatchResponseResultName(res->Result));
+            if (res->Result != Models::FindMatchResponseResult::OK) {
+                if (views.PopUp)
+                    views.PopUp->Close();
+                WithAudio(&AudioManager::CancelMatchMaking);
+                return;
+            }
+            StopRoutine(timeout);
+            timeout = StartRoutine(CheckTimeout());
+        }));
+}
+
+Engine::Routine MatchmakingManager::CheckTimeout() {
+    co_await Engine::WaitSeconds(TimeoutSeconds);
+    if (views.PopUp && views.PopUp->IsActive())
+        SendPlayerBackInMatchMaking();
+}
+
+void MatchmakingManager::SendPlayerBackInMatchMaking() {
+    // Only valid replies reach the handler: an invalid one (no room yet) ends in the request layer, and the
+    // search goes on waiting for the start event.
+    Account::RequestSender::Send<Models::PlayerBackResponse>(Models::PlayerBackRequest{},
+        WhileAlive(*this, [this](const std::shared_ptr<Models::PlayerBackResponse>& res) { OnPlayerBackResponse(*res); }));
+}
+
+void MatchmakingManager::OnPlayerBackResponse(const Models::PlayerBackResponse& res) {
+    Match::GameplayNetwork::RoomPlayers = res.RoomPlayers.value_or(std::vector<Models::RoomPlayer>{});
+    Match::GameplayNetwork::MatchStartDateTime = Engine::Clock::LocalNow();
+    Match::GameplayNetwork::MatchEndDateTime =
+        Account::ServerTimeManager::SyncTimeWithServer(res.MatchEndDateTimeString.value_or(""));
+    StopRoutine(loadGame);
+    loadGame = StartRoutine(LoadGameScene());
+}
+
+void MatchmakingManager::OnCancelBtn() {
+    isCancelled = true;
+    if (views.CancelBtn)
+        views.CancelBtn->SetActive(false);
+    if (views.PopUp)
+        views.PopUp->Close();
+    WithAudio(&AudioManager::CancelMatchMaking);
+}
+
+void MatchmakingManager::OnMatchStartEvent(const Models::MatchStartEvent& res) {
+    if (views.IsInGameplayStart)
+        return;
+    Log::Debug("<< MatchStartEvent");
+    const int ownID = Engine::Preferences::Shared().GetInt("PlayerID");
+    if (res.RoomPlayers)
+        for (const Models::RoomPlayer& player : *res.RoomPlayers)
+            if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != ownID && views.PopUp)
+                views.PopUp->SetOpponent(*player.RoomPlayerInfo);
+    WithAudio(&AudioManager::SuccessMatchMaking);
+    Match::GameplayNetwork::StoreRoom(res);
+    StopRoutine(loadGame);
+    loadGame = StartRoutine(LoadGameScene());
+}
+
+Engine::Routine MatchmakingManager::LoadGameScene() {
+    if (auto* analytics = Services::AnalyticsManager::Instance())
+        analytics->DesignEvent("Match:Start:" + std::to_string(boosterID));
+    co_await Engine::WaitSeconds(LoadGameSeconds);
+    Engine::Screens::Load(GameScreenName);
+}
+
+void MatchmakingManager::OnApplicationPause(bool paused) {
+    Log::Debug(std::string("[>] OnApplication-Pause:") + (paused ? "True" : "False"));
+    if (paused || !views.PopUp || !views.PopUp->IsActive())
+        return;
+    if (ServerManager* server = ServerManager::Instance())
+        server->ConnectionLost();
+}
+
+} // namespace Quillmere::Menu

@@ -1,0 +1,30 @@
+#pragma once
+// One avatar button of the picker: the avatar's picture and a selection outline.
+
+#include "engine/scene/Component.h"
+
+namespace Quillmere::Engine {
+class Button;
+class Image;
+} // namespace Quillmere::Engine
+
+namespace Quillmere::Menu {
+
+class AvatarItemInProfile : public Engine::Component {
+public:
+    struct Views {
+        Engine::Button* Button = nullptr;
+        Engine::Image* Picture = nullptr;
+        Engine::Node* SelectionOutline = nullptr;
+    };
+
+    void SetViews(const Views& value) { views = value; }
+    const Views& GetViews() const { return views; }
+
+    void OnInstantiated(const Engine::CloneMap& map) override;
+
+private:
+    Views views;
+};
+
+} // namespace Quillmere::Menu

@@ -1,0 +1,92 @@
+#include "client/menu/profile/SelectAvatarPopup.h"
+
+#include "client/account/auth/RequestSender.h"
+#include "client/account/connection/ServerManager.h"
+#include "client/menu/profile/AvatarItemInProfile.h"
+#include "client/menu/shell/MenuHeaderManager.h"
+#include "client/menu/shell/ShowPopup.h"
+#include "client/services/pictures/AvatarManager.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace Quillmere::Menu {
+
+void SelectAvatarPopup::Open(Engine::Image* currentAvatarInProfile) {
+    currentAvatarInProfilePopup = currentAvatarInProfile;
+    Services::AvatarManager* avatars = Services::AvatarManager::Instance();
+    avatarSprites = avatars ? avatars->GetSprites() : std::vector<Engine::SpriteRef>{};
+    if (views.CurrentAvatarImg)
+        views.CurrentAvatarImg->SetSprite(SpriteFor(Engine::Preferences::Shared().GetInt("PlayerAvatar")));
+    ShowPopup(*this);
+    if (items.empty())
+        BuildGrid();
+}
+
+void SelectAvatarPopup::BuildGrid() {
+    if (!views.AvatarItem)
+        return;
+    Engine::Node* templateNode = views.AvatarItem->GetNode();
+    Engine::Node* grid = views.Grid ? views.Grid : templateNode->Parent();
+    for (const Models::Avatar& avatar : Account::ServerManager::allAvatars) {
+        Engine::Node* copy = Engine::Node::Instantiate(*templateNode, grid);
+        copy->SetName("Avatar " + std::to_string(avatar.ID));
+        copy->SetActive(true);
+        auto* item = copy->GetComponent<AvatarItemInProfile>();
+        items.push_back(item);
+        const AvatarItemInProfile::Views& itemViews = item->GetViews();
+        if (itemViews.Picture)
+            itemViews.Picture->SetSprite(SpriteFor(avatar.ID));
+        if (itemViews.Button) {
+            const std::int32_t id = avatar.ID;
+            itemViews.Button->OnClick().Subscribe([this, id] { SelectAvatar(id); });
+        }
+    }
+}
+
+Engine::SpriteRef SelectAvatarPopup::SpriteFor(std::int32_t id) const {
+    if (avatarSprites.empty())
+        return nullptr;
+    // Ids the pictures do not cover show picture 0.
+    return id >= 0 && static_cast<std::size_t>(id) < avatarSprites.size() ? avatarSprites[static_cast<std::size_t>(id)]
+                                                                          : avatarSprites[0];
+}
+
+void SelectAvatarPopup::SelectAvatar(std::int32_t id) {
+    selectedAvatarId = id;
+    Log::Debug("SelectAvatar " + std::to_string(id));
+    if (views.CurrentAvatarImg)
+        views.CurrentAvatarImg->SetSprite(SpriteFor(id));
+}
+
+void SelectAvatarPopup::OnSaveAvatarBtn() {
+    ChangeAvatar(selectedAvatarId);
+}
+
+void SelectAvatarPopup::ChangeAvatar(std::int32_t ID) {
+    Models::ChangeAvatarRequest request;
+    request.AvatarID = ID;
+    const Engine::Handle<Engine::Component> self = GetHandle();
+    Account::RequestSender::Send<Models::ChangeAvatarResponse>(request,
+        [self, ID](std::shared_ptr<Models::ChangeAvatarResponse> reply) {
+            Log::Debug(std::string("<< ChangeAvatarResponse ") + Models::ChangeAvatarResultName(reply->Result));
+            if (reply->Result != Models::ChangeAvatarResult::OK)
+                return;
+            // The choice is the player's now, whether or not the picker is still there to show it.
+            Engine::Preferences::Shared().SetInt("PlayerAvatar", ID);
+            auto* popup = static_cast<SelectAvatarPopup*>(self.Get());
+            if (!popup)
+                return;
+            if (popup->currentAvatarInProfilePopup)
+                if (Services::AvatarManager* avatars = Services::AvatarManager::Instance())
+                    avatars->SetAvatarImage(popup->currentAvatarInProfilePopup, ID);
+            if (MenuHeaderManager* header = MenuHeaderManager::Instance())
+                header->UpdateAvatarInHeader();
+            popup->OnBackButtonClick();
+        },
+        [] { Log::Debug("XX ChangeAvatarResponse FAIL"); });
+}
+
+} // namespace Quillmere::Menu

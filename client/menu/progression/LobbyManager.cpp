@@ -1,0 +1,101 @@
+#include "client/menu/progression/LobbyManager.h"
+
+#include "client/menu/boosters/BoostersMenuManager.h"
+#include "client/menu/common/MenuPictures.h"
+#include "client/menu/common/MenuShellLinks.h"
+#include "client/menu/progression/ProgressionPopup.h"
+#include "engine/animation/Tween.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+#include <string>
+
+namespace Quillmere::Menu {
+namespace {
+
+void SetShown(Engine::Node* node, bool shown) {
+    if (node)
+        node->SetActive(shown);
+}
+
+} // namespace
+
+void LobbyManager::Awake() {
+    Slot::Register(this);
+}
+
+void LobbyManager::OnDestroy() {
+    Slot::Clear(this);
+}
+
+void LobbyManager::Start() {
+    if (ISettings* settings = FindOnScreen(views.Settings, *this))
+        settings->Initialize();
+}
+
+void LobbyManager::Initialize() {
+    SetShown(views.ClaimBadge, false);
+    const std::vector<Models::PlayerProgressionReward>& rewards = ProgressionPopup::ProgressionRewards;
+    // NOTE: a road without milestones has nothing to aim at; the summary stays as laid out.
+    if (rewards.empty())
+        return;
+    const int n = static_cast<int>(rewards.size());
+    const int trophies = Engine::Preferences::Shared().GetInt("Trophy");
+    auto required = [&rewards](int i) {
+        const auto& milestone = rewards[static_cast<std::size_t>(i)].ProgressionReward;
+        return milestone ? milestone->RequiredTrophy : 0;
+    };
+    int target = n - 1;
+    for (int i = 0; i < n; ++i) {
+        const auto status = rewards[static_cast<std::size_t>(i)].PlayerProgressionRewardStatus;
+        if (trophies < required(i) && status == Models::PlayerProgressionRewardStatus::CantClaim && target == n - 1)
+            target = i;
+        if (trophies >= required(i) && status == Models::PlayerProgressionRewardStatus::CanClaim)
+            SetShown(views.ClaimBadge, true);
+    }
+
+    const int goal = required(target);
+    if (views.ProgressLabel)
+        views.ProgressLabel->SetText(std::to_string(trophies) + "/" + std::to_string(goal));
+    if (views.ProgressFill) {
+        const float fraction = goal > 0 ? static_cast<float>(trophies) / static_cast<float>(goal) : 1.0f;
+        Engine::Tween::Fill(*views.ProgressFill, fraction, FillSeconds);
+    }
+
+    const auto& milestone = rewards[static_cast<std::size_t>(target)].ProgressionReward;
+    const Models::ResourceInfo prize =
+        milestone && milestone->ResourceInfo ? *milestone->ResourceInfo : Models::ResourceInfo{};
+    const std::string prizeText = std::to_string(prize.Coin > 0 ? prize.Coin : (prize.Booster ? prize.Booster->Count : 0));
+    if (views.PrizeLabel)
+        views.PrizeLabel->SetText(prizeText);
+    if (views.SecondPrizeLabel)
+        views.SecondPrizeLabel->SetText(prizeText);
+    if (prize.Coin <= 0) {
+        SetShown(views.CoinPrize, false);
+        SetShown(views.BoosterPrizeView, true);
+        if (views.BoosterPrizePicture && prize.Booster)
+            views.BoosterPrizePicture->SetSprite(MenuPictures::BoosterSprite(prize.Booster->ID, true, true));
+    } else {
+        SetShown(views.CoinPrize, true);
+        SetShown(views.BoosterPrizeView, false);
+    }
+}
+
+void LobbyManager::OnTutorialBtn() {
+    if (ITutorial* tutorial = FindOnScreen(views.Tutorial, *this))
+        tutorial->Show(false, 0);
+}
+
+void LobbyManager::OnPlayBtn() {
+    if (BoostersMenuManager* boosters = views.Boosters ? views.Boosters : BoostersMenuManager::Instance())
+        boosters->Open();
+}
+
+void LobbyManager::OnRoadBtn() {
+    if (ProgressionPopup* road = views.Road ? views.Road : ProgressionPopup::Instance())
+        road->Initialize();
+}
+
+} // namespace Quillmere::Menu

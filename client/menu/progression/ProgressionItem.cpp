@@ -1,0 +1,126 @@
+#include "client/menu/progression/ProgressionItem.h"
+
+#include "client/account/auth/RequestSender.h"
+#include "client/account/startup/IMenuHeader.h"
+#include "client/menu/common/MenuPictures.h"
+#include "client/menu/common/MenuShellLinks.h"
+#include "client/menu/common/WhileAlive.h"
+#include "client/menu/progression/ProgressionPopup.h"
+#include "client/menu/progression/RewardPopup.h"
+#include "client/services/analytics/AnalyticsManager.h"
+#include "engine/scene/Node.h"
+#include "engine/support/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+#include <memory>
+#include <string>
+
+namespace Quillmere::Menu {
+namespace {
+
+using Services::AnalyticsManager;
+
+void SetShown(Engine::Node* node, bool shown) {
+    if (node)
+        node->SetActive(shown);
+}
+
+} // namespace
+
+void ProgressionItem::OnInstantiated(const Engine::CloneMap& map) {
+    views.ClaimedBackground = map.Map(views.ClaimedBackground);
+    views.ClaimButton = map.Map(views.ClaimButton);
+    views.Lock = map.Map(views.Lock);
+    views.AlreadyClaimed = map.Map(views.AlreadyClaimed);
+    views.RequiredTrophyLabel = map.Map(views.RequiredTrophyLabel);
+    views.BarFill = map.Map(views.BarFill);
+    views.Reward.Remap(map);
+}
+
+void ProgressionItem::Awake() {
+    if (views.ClaimButton)
+        if (auto* button = views.ClaimButton->GetComponent<Engine::Button>())
+            button->OnClick().Subscribe([this] { OnClaimButtonClick(); });
+}
+
+void ProgressionItem::Initialize(std::size_t index, const Models::PlayerProgressionReward& r, bool canClaim,
+                                 float fillAmount) {
+    switch (r.PlayerProgressionRewardStatus) {
+    case Models::PlayerProgressionRewardStatus::Claimed:
+        SetClaimedUI();
+        break;
+    case Models::PlayerProgressionRewardStatus::CanClaim:
+        SetCanClaimUI(canClaim);
+        break;
+    case Models::PlayerProgressionRewardStatus::CantClaim:
+        SetShown(views.ClaimedBackground, false);
+        SetShown(views.ClaimButton, false);
+        SetShown(views.Lock, true);
+        SetShown(views.AlreadyClaimed, false);
+        break;
+    }
+    const Models::ProgressionReward milestone = r.ProgressionReward.value_or(Models::ProgressionReward{});
+    if (views.RequiredTrophyLabel)
+        views.RequiredTrophyLabel->SetText(std::to_string(milestone.RequiredTrophy));
+    if (views.BarFill)
+        views.BarFill->SetFillAmount(fillAmount);
+
+    reward = milestone.ResourceInfo.value_or(Models::ResourceInfo{});
+    if (reward.Booster) {
+        views.Reward.ShowBooster(MenuPictures::BoosterSprite(reward.Booster->ID, true, true),
+                                 MenuPictures::FrameSprite(reward.Booster->ID), std::to_string(reward.Booster->Count));
+    } else if (reward.Coin > 0) {
+        views.Reward.ShowCoin(reward.Coin);
+    }
+    index_ = index;
+}
+
+void ProgressionItem::SetCanClaimUI(bool canClaim) {
+    SetShown(views.ClaimedBackground, false);
+    SetShown(views.ClaimButton, canClaim);
+    SetShown(views.Lock, false);
+    SetShown(views.AlreadyClaimed, false);
+}
+
+void ProgressionItem::SetClaimedUI() {
+    SetShown(views.ClaimedBackground, true);
+    SetShown(views.ClaimButton, false);
+    SetShown(views.Lock, false);
+    SetShown(views.AlreadyClaimed, true);
+}
+
+void ProgressionItem::OnClaimButtonClick() {
+    Models::ClaimProgressionRewardRequest request;
+    request.RewardIndex = static_cast<std::int32_t>(index_);
+    Account::RequestSender::Send<Models::ClaimProgressionRewardResponse>(request,
+        WhileAlive(*this, [this](const std::shared_ptr<Models::ClaimProgressionRewardResponse>&) { OnClaimed(); }));
+}
+
+void ProgressionItem::OnClaimed() {
+    AnalyticsManager* analytics = AnalyticsManager::Instance();
+    if (reward.Coin <= 0) {
+        std::vector<Models::BoosterResourceInfo> boosters;
+        if (reward.Booster)
+            boosters.push_back(*reward.Booster);
+        if (RewardPopup* popup = RewardPopup::Instance())
+            popup->Initialize(0, boosters, nullptr);
+        if (analytics)
+            analytics->BoosterSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::ProgressionRoad, 1);
+    } else {
+        const Engine::Preferences& preferences = Engine::Preferences::Shared();
+        if (Account::IMenuHeader* header = FindOnScreen<Account::IMenuHeader>(nullptr, *this))
+            header->UpdateResourcesInHeader(preferences.GetInt("Coin") + reward.Coin, preferences.GetInt("Trophy"));
+        else
+            Engine::Preferences::Shared().SetInt("Coin", preferences.GetInt("Coin") + reward.Coin);
+        if (analytics)
+            analytics->CoinSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::ProgressionRoad,
+                                  reward.Coin);
+    }
+    SetClaimedUI();
+    if (ProgressionPopup* popup = road ? road : ProgressionPopup::Instance())
+        popup->OnRewardClaimed(index_);
+}
+
+} // namespace Quillmere::Menu

@@ -1,0 +1,89 @@
+#include "client/menu/progression/RewardPopup.h"
+
+#include "client/account/startup/IMenuHeader.h"
+#include "client/menu/boosters/BoostersMenuManager.h"
+#include "client/menu/common/MenuShellLinks.h"
+#include "client/menu/progression/RewardPopupItem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/support/Preferences.h"
+
+#include <string>
+#include <utility>
+
+namespace Quillmere::Menu {
+namespace {
+
+RewardPopup*& Stored() {
+    static RewardPopup* stored = nullptr;
+    return stored;
+}
+
+} // namespace
+
+RewardPopup* RewardPopup::Instance() {
+    if (!Stored())
+        if (Engine::World* world = Engine::World::Current())
+            Stored() = world->ScreenRoot().GetComponentInChildren<RewardPopup>(true);
+    return Stored();
+}
+
+void RewardPopup::Awake() {
+    Stored() = this;
+}
+
+void RewardPopup::OnDestroy() {
+    if (Stored() == this)
+        Stored() = nullptr;
+    Popup::OnDestroy();
+}
+
+RewardPopupItem* RewardPopup::Item(std::size_t index) {
+    while (items.size() <= index) {
+        if (!views.ItemTemplate || !views.ItemContainer)
+            return nullptr;
+        Engine::Node* node = Engine::Node::Instantiate(*views.ItemTemplate, views.ItemContainer);
+        node->SetName("Item" + std::to_string(items.size()));
+        items.push_back(node->GetComponent<RewardPopupItem>());
+    }
+    return items[index];
+}
+
+void RewardPopup::Initialize(std::int32_t coin, const std::vector<Models::BoosterResourceInfo>& boosterRewards,
+                             Action after) {
+    for (RewardPopupItem* item : items)
+        item->Hide();
+    if (RewardPopupItem* item = Item(0))
+        item->Initialize(coin);
+    for (std::size_t k = 0; k < boosterRewards.size(); ++k)
+        if (RewardPopupItem* item = Item(k + 1))
+            item->Initialize(boosterRewards[k]);
+    if (Engine::Node* root = Root())
+        root->SetActive(true);
+
+    Engine::Handle<Engine::Component> self = GetHandle();
+    afterRewardClaimed = [self, this, coin, boosterRewards, after = std::move(after)] {
+        if (!self)
+            return;
+        const Engine::Preferences& preferences = Engine::Preferences::Shared();
+        if (Account::IMenuHeader* header = FindOnScreen(views.Header, *this))
+            header->UpdateResourcesInHeader(preferences.GetInt("Coin") + coin, preferences.GetInt("Trophy"));
+        else
+            // Without a header nothing would store the new balance.
+            Engine::Preferences::Shared().SetInt("Coin", preferences.GetInt("Coin") + coin);
+        if (BoostersMenuManager* boosters = BoostersMenuManager::Instance())
+            boosters->UpdateCoinAmountInHeader();
+        BoostersMenuManager::OnBoosterPurchased(boosterRewards);
+        if (after)
+            after();
+    };
+}
+
+void RewardPopup::OnClaimButtonClick() {
+    // Taken out first, so that a second press while the popup closes cannot credit the reward twice.
+    if (Action claimed = std::exchange(afterRewardClaimed, nullptr))
+        claimed();
+    Popup::OnBackButtonClick();
+}
+
+} // namespace Quillmere::Menu
