@@ -17,7 +17,10 @@ using Engine::RectTransform;
 Node* Panel(Node* parent, const char* name, RectTransform rect, Engine::Color color) {
     Node* node = parent->CreateChild(name);
     node->Rect() = rect;
-    node->AddComponent<Engine::Image>()->SetColor(color);
+    auto* image = node->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    if (color == Theme::Panel)
+        image->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     return node;
 }
 

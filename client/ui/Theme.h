@@ -13,7 +13,7 @@ inline constexpr Engine::Color LostBackdrop{0, 0, 0, 0.7f};      // the connecti
 inline constexpr Engine::Color Window{0.12f, 0.14f, 0.22f, 1};   // a popup's window
 inline constexpr Engine::Color AlertWindow{0.3f, 0.08f, 0.1f, 1};
 inline constexpr Engine::Color ScreenBackground{0.07f, 0.08f, 0.13f, 1};
-inline constexpr Engine::Color Panel{0.09f, 0.1f, 0.16f, 1};
+inline constexpr Engine::Color Panel{0.16f, 0.22f, 0.42f, 0.92f}; // a card on a screen
 inline constexpr Engine::Color Track{0.2f, 0.22f, 0.3f, 1};      // an empty bar
 inline constexpr Engine::Color Fill{0.26f, 0.54f, 1.0f, 1.0f};   // a bar's fill
 inline constexpr Engine::Color Button{0.18f, 0.55f, 0.34f, 1};   // a confirming button
@@ -39,6 +39,7 @@ inline constexpr const char* BarFrameSprite = "progress_frame";
 inline constexpr const char* BarFillSprite = "progress_fill";
 inline constexpr const char* BarFillTintSprite = "bar_fill"; // white, for fills tinted by their colour
 inline constexpr const char* LoadingBackdropSprite = "loading_backdrop";
+inline constexpr const char* MenuBackdropSprite = "menu_backdrop";
 inline constexpr const char* LogoSprite = "logo";
 inline constexpr const char* TitleRibbonSprite = "title_ribbon";
 
