@@ -2,6 +2,7 @@
 
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
+#include "app/client/SessionScript.h"
 #include "client/account/google/WindowSignInPrompt.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/input/Input.h"
@@ -72,6 +73,7 @@ int ClientApp::Run() {
                 Engine::Application::Quit(static_cast<int>(ExitCode::Done));
         });
 
+    SessionScript script(options, world, window);
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
     bool backKeyPressed = false;
@@ -82,6 +84,8 @@ int ClientApp::Run() {
             pump->Update(0);
         }
         platform.Update(world.GetClock().DeltaTime());
+        if (!options.Headless)
+            script.Update();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
             // Queued as the window's Escape would be: the next frame handles it.

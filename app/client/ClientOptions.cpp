@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 namespace Quillmere::App {
@@ -86,6 +87,12 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
                                    ->check(CLI::IsMember({"Loading", "MainMenu", "Game"}));
     auto* backKeyOption = app.add_option("--back-key-at", backKeyAt, "Press the back key once at that time")
                               ->check(CLI::NonNegativeNumber);
+    std::string after;
+    std::vector<std::string> presses;
+    auto* afterOption = app.add_option("--after", after,
+        "Count --screenshot-at and --press from the first trace line starting with this text");
+    app.add_option("--press", presses, "PATH@SECONDS: press the button at this node path (repeatable)");
+    app.add_flag("--exit-after-screenshot", options.ExitAfterScreenshot, "Exit 0 once the screenshot is saved");
     auto* languageOption = app.add_option("--language", language, "Store this language before starting")
                                ->check(CLI::IsMember({"English", "Farsi"}));
     screenshotOption->needs(screenshotAtOption);
@@ -142,6 +149,16 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     }
     if (*languageOption)
         options.Language = language;
+    if (*afterOption)
+        options.After = after;
+    for (const std::string& press : presses) {
+        const auto at = press.rfind('@');
+        char* end = nullptr;
+        const double seconds = at == std::string::npos ? -1 : std::strtod(press.c_str() + at + 1, &end);
+        if (at == std::string::npos || at == 0 || !end || *end != '\0' || !(seconds >= 0))
+            return {std::nullopt, 2, "quillmere: --press wants PATH@SECONDS, not " + press};
+        options.Presses.push_back({press.substr(0, at), seconds});
+    }
     return {options, 0, {}};
 }
 

@@ -39,6 +39,10 @@ private:
     int finished = 0;
     bool inMatch = false;
     bool closePressed = false;
+    // How long the result window has been open; it is read for a moment before close is pressed, as a
+    // person would (and so that the window shows in screenshots).
+    float resultShown = 0;
+    static constexpr float ResultReadSeconds = 2.0f;
     float diceWait = 0;
     int screenSubscription = 0;
 };

@@ -209,7 +209,9 @@ void SdlBackend::TakeScreenshot() {
         return;
     }
     ++screenshotsTaken;
-    Log::Debug("screenshot: saved " + file.string());
+    // What the picture holds, for scripts that check it.
+    Log::Debug("screenshot: saved " + file.string() + " (" + std::to_string(scene->LabelCount()) + " labels, " +
+               std::to_string(scene->RightToLeftLabelCount()) + " right to left)");
 }
 
 } // namespace Quillmere::Engine::Sdl

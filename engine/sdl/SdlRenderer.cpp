@@ -10,6 +10,7 @@
 #include "engine/sdl/SliceGeometry.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextRenderer.h"
+#include "engine/sdl/Utf8.h"
 
 #include <SDL.h>
 
@@ -39,6 +40,13 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SpriteCache& spriteCache, TextRenderer& textRenderer)
     : renderer(sdlRenderer), sprites(spriteCache), text(textRenderer) {}
 
+bool SdlRenderer::HasRightToLeftLetters(std::string_view text) {
+    for (char32_t c : Utf8::Decode(text))
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+            return true;
+    return false;
+}
+
 bool SdlRenderer::HasOutline(std::string_view material) {
     const std::string name = Lower(material);
     return !name.empty() && name.find("nooutline") == std::string::npos && name.find("none") == std::string::npos;
@@ -54,6 +62,8 @@ void SdlRenderer::Render(const World& world) {
     mapping = ScreenMapping(world.ScreenSize(), {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
     screenToOutput = mapping.ScreenToOutput();
     drawn = 0;
+    labels = 0;
+    rightToLeftLabels = 0;
     clip.reset();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -256,6 +266,9 @@ void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
     const TextBlock* block = text.Render(label.Text(), style);
     if (!block)
         return;
+    ++labels;
+    if (HasRightToLeftLetters(label.Text()))
+        ++rightToLeftLabels;
 
     // The text's box in the label's frame (y up), placed by the alignment.
     const float width = static_cast<float>(block->ContentWidth()) / raster;

@@ -44,6 +44,11 @@ public:
     const ScreenMapping& Mapping() const { return mapping; }
     // Graphics drawn in the last frame.
     int DrawnCount() const { return drawn; }
+    // Labels drawn in the last frame, and those among them written in a right-to-left script.
+    int LabelCount() const { return labels; }
+    int RightToLeftLabelCount() const { return rightToLeftLabels; }
+    // Whether the text holds a letter of a right-to-left script (Hebrew, Arabic and their presentation forms).
+    static bool HasRightToLeftLetters(std::string_view text);
 
     // How a button held down by the pointer is drawn: scaled about its middle, its colours multiplied.
     static constexpr float PressedScale = 0.94f;
@@ -83,6 +88,8 @@ private:
     Color shade{1, 1, 1, 1};
     Color Shaded(Color c) const { return {c.r * shade.r, c.g * shade.g, c.b * shade.b, c.a * shade.a}; }
     int drawn = 0;
+    int labels = 0;
+    int rightToLeftLabels = 0;
 };
 
 } // namespace Quillmere::Engine::Sdl
