@@ -40,6 +40,9 @@ inline constexpr const char* BarFillSprite = "progress_fill";
 inline constexpr const char* BarFillTintSprite = "bar_fill"; // white, for fills tinted by their colour
 inline constexpr const char* LoadingBackdropSprite = "loading_backdrop";
 inline constexpr const char* MenuBackdropSprite = "menu_backdrop";
+inline constexpr const char* WheelSprite = "wheel";
+inline constexpr const char* WheelPointerSprite = "wheel_pointer";
+inline constexpr Engine::Vec2 WheelPointerSize{80, 90};
 inline constexpr const char* LogoSprite = "logo";
 inline constexpr const char* TitleRibbonSprite = "title_ribbon";
 

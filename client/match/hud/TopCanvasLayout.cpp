@@ -58,6 +58,9 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     views.boosterLoseText = Row(window, "BoosterRow", -260, "gameplay_result_booster_lost", views.boosterLoseRow);
     views.boosterFrameImage = Picture(views.boosterLoseRow, "BoosterFrame", {90, 90}, {-330, 0});
     views.boosterImage = Picture(views.boosterLoseRow, "Booster", {80, 80}, {-330, 0});
+    // Until the window is filled in with the booster that was lost.
+    views.boosterFrameImage->SetSprite(Engine::MakeSprite("frame_common"));
+    views.boosterImage->SetSprite(Engine::MakeSprite("booster_inactive"));
     for (auto [sprite, name] : {std::pair{&views.winSprite, "result_window_win"}, {&views.loseSprite, "result_window_lose"},
              {&views.drawSprite, "result_window_draw"}, {&views.ribbonWinSprite, "result_ribbon_win"},
              {&views.ribbonLoseSprite, "result_ribbon_lose"}, {&views.ribbonDrawSprite, "result_ribbon_draw"},
