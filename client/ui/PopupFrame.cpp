@@ -6,6 +6,7 @@
 #include "client/services/popups/Popup.h"
 #include "client/ui/LayoutKit.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Ease.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,14 +24,21 @@ using Engine::RectTransform;
 using Engine::Vec2;
 using Engine::Vec3;
 
-AnimationClip ScaleClip(const char* name, Node* window, float from, float to, float seconds) {
+// The window's scale from `from` to `to` along an easing curve, sampled into keys (a clip blends its keys
+// linearly). The first and last keys are exactly `from` and `to`.
+AnimationClip ScaleClip(const char* name, Node* window, float from, float to, float seconds, Engine::Ease ease) {
     AnimationClip clip;
     clip.Name = name;
     clip.Length = seconds;
     AnimationTrack track;
     track.Target = window->GetHandle();
     track.Which = AnimationTrack::Property::Scale;
-    track.Keys = {{0, Vec3{from, from, 1}}, {seconds, Vec3{to, to, 1}}};
+    constexpr int Steps = 12;
+    for (int k = 0; k <= Steps; ++k) {
+        const float t = static_cast<float>(k) / Steps;
+        const float s = k == Steps ? to : from + (to - from) * Engine::Evaluate(ease, t);
+        track.Keys.push_back({seconds * t, Vec3{s, s, 1}});
+    }
     clip.Tracks.push_back(std::move(track));
     return clip;
 }
@@ -84,8 +92,9 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
         frame.CloseButton = AddCloseButton(frame.Window, options.WindowSize, std::move(onClose));
     }
 
-    animator->AddState(ScaleClip(StartState, frame.Window, options.ClosedScale, 1, options.AnimationSeconds));
-    AnimationClip close = ScaleClip(CloseState, frame.Window, 1, options.ClosedScale, options.AnimationSeconds);
+    animator->AddState(ScaleClip(StartState, frame.Window, options.ClosedScale, 1, options.AnimationSeconds, Theme::PopupOpenEase));
+    AnimationClip close = ScaleClip(CloseState, frame.Window, 1, options.ClosedScale, options.AnimationSeconds,
+                                    Theme::PopupCloseEase);
     std::function<void()> hide;
     if (popup) {
         auto* closer = frame.Root->AddComponent<Services::ClosePopup>(popup);

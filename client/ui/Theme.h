@@ -2,6 +2,7 @@
 // Every colour, size, font size and spacing the layouts use. A layout names a Theme member instead of a
 // literal, so that the front end can restyle every screen in one place.
 
+#include "engine/animation/Ease.h"
 #include "engine/support/Math.h"
 
 namespace Quillmere::Ui::Theme {
@@ -136,6 +137,9 @@ inline constexpr Engine::Color ClaimedTint{0.16f, 0.3f, 0.2f, 1};
 // A popup's opening and closing clips: the window grows from and shrinks to this scale.
 inline constexpr float PopupAnimationSeconds = 0.15f;
 inline constexpr float PopupClosedScale = 0.9f;
+// Windows open with a little overshoot and close accelerating away.
+inline constexpr Engine::Ease PopupOpenEase = Engine::Ease::OutBack;
+inline constexpr Engine::Ease PopupCloseEase = Engine::Ease::InQuad;
 // Indicators and the loading screen's popups open from further away.
 inline constexpr float AlertClosedScale = 0.8f;
 
