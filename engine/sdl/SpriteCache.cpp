@@ -172,6 +172,18 @@ SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int hei
         found->second.LastUsed = frame;
         return found->second.Texture;
     }
+    if (source.Type == Kind::Vector) {
+        // A sprite that shrinks (a press, a pop, a burst fading out) is drawn from a larger raster it
+        // already has, up to twice the size, instead of being rasterised again at every step of the way.
+        for (auto it = textures.lower_bound(Key{name, 0, 0}); it != textures.end() && std::get<0>(it->first) == name; ++it) {
+            const auto [cachedName, cachedWidth, cachedHeight] = it->first;
+            if (cachedWidth >= width && cachedHeight >= height && cachedWidth <= 2 * width && cachedHeight <= 2 * height) {
+                it->second.LastUsed = frame;
+                return it->second.Texture;
+            }
+        }
+    }
+    ++rasterised;
     SpriteTexture made = Make(name, source, width, height);
     if (!made.Texture) {
         source.Type = Kind::Missing;

@@ -56,6 +56,8 @@ public:
 
     const std::set<std::string>& MissingNames() const { return missing; }
     std::size_t TextureCount() const { return textures.size(); }
+    // Textures made so far (rasterised SVGs, decoded files, uploaded pixels).
+    std::uint64_t MadeCount() const { return rasterised; }
     // The rasterising size for a wanted size: the next step up, so nearby sizes share a texture.
     static int SizeStep(int pixels);
 
@@ -85,6 +87,7 @@ private:
     std::map<Key, Cached> textures;
     std::set<std::string> missing;
     std::uint64_t frame = 0;
+    std::uint64_t rasterised = 0;
 };
 
 } // namespace Quillmere::Engine::Sdl
