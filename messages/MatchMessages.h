@@ -103,7 +103,9 @@ struct RoomPlayer {
     std::optional<Models::RoomPlayerInfo> RoomPlayerInfo;
     std::optional<Models::PlayerRoundInfo> PlayerRoundInfo;
 
-    RoomPlayer() = default;
+    // NOTE: written out rather than defaulted: a defaulted constructor makes every element a decoder appends
+    // to a list be zero-filled first (184 bytes), which both optionals make pointless.
+    RoomPlayer() {}
     explicit RoomPlayer(Models::RoomPlayerInfo info) : RoomPlayerInfo(std::move(info)) {}
 
     // A player without its info cannot be told to be the computer, so it counts as a person.

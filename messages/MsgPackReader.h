@@ -3,11 +3,16 @@
 
 #include "messages/DecodeError.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Quillmere::Models {
 
@@ -29,14 +34,42 @@ public:
     bool ReadMapHeader(std::uint32_t& count);
     bool Skip();  // one whole value of any type and depth
 
-    // Reads up to count consecutive one-byte integers (fixints) into values and returns how many it read; the
-    // caller reads the rest one by one. Lists of small numbers (dice, tiles) are read this way in one pass.
+    // Reads up to count consecutive one-byte integers (fixints) into values, which holds count elements, and
+    // returns how many it read; the caller reads the rest one by one. Lists of small numbers (dice, tiles) are
+    // read this way in one pass, sixteen at a time where the machine allows.
     template <class Number>
     std::uint32_t ReadFixIntRun(Number* values, std::uint32_t count)
     {
         const std::size_t available = static_cast<std::size_t>(end - cursor);
         const std::uint32_t limit = count < available ? count : static_cast<std::uint32_t>(available);
         std::uint32_t read = 0;
+#if defined(__SSE2__)
+        if constexpr (sizeof(Number) == 4) {
+            // A block is read only while sixteen bytes remain in the input and sixteen elements in values; all
+            // sixteen are stored, and the run ends at the block's first byte that is not a fixint.
+            while (read + 16 <= limit) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor + read));
+                const unsigned fixints =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-33))));
+                const __m128i negative = _mm_cmpgt_epi8(_mm_setzero_si128(), bytes);
+                const __m128i low = _mm_unpacklo_epi8(bytes, negative);
+                const __m128i high = _mm_unpackhi_epi8(bytes, negative);
+                const __m128i lowSign = _mm_srai_epi16(low, 15);
+                const __m128i highSign = _mm_srai_epi16(high, 15);
+                auto* out = reinterpret_cast<__m128i*>(values + read);
+                _mm_storeu_si128(out, _mm_unpacklo_epi16(low, lowSign));
+                _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, lowSign));
+                _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, highSign));
+                _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, highSign));
+                if (fixints != 0xffffu) {
+                    read += static_cast<std::uint32_t>(std::countr_one(fixints));
+                    cursor += read;
+                    return read;
+                }
+                read += 16;
+            }
+        }
+#endif
         while (read < limit && static_cast<std::int8_t>(cursor[read]) >= -32) {
             values[read] = static_cast<Number>(static_cast<std::int8_t>(cursor[read]));
             ++read;

@@ -24,6 +24,14 @@ MsgPackWriter::MsgPackWriter(std::vector<std::uint8_t>& target) : out(target)
     end = out.data() + out.size();
 }
 
+MsgPackWriter::MsgPackWriter(std::vector<std::uint8_t>& target, std::size_t firstRoom) : out(target)
+{
+    const std::size_t start = out.size();
+    out.resize(start + std::max<std::size_t>(firstRoom, 1));
+    cursor = out.data() + start;
+    end = out.data() + out.size();
+}
+
 void MsgPackWriter::Finish()
 {
     if (finished) {

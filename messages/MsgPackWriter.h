@@ -15,6 +15,9 @@ public:
     // Appends after the bytes already in out. The vector is sized ahead while writing; Finish (or the
     // destructor) trims it to what was written. Nothing else may touch out until then.
     explicit MsgPackWriter(std::vector<std::uint8_t>& out);
+    // The same with the room taken first: enough for what the caller knows it writes. Sizing ahead zero-fills,
+    // so a small message in a large reused buffer pays for its own size, not for the buffer's spare capacity.
+    MsgPackWriter(std::vector<std::uint8_t>& out, std::size_t firstRoom);
     ~MsgPackWriter() { Finish(); }
     MsgPackWriter(const MsgPackWriter&) = delete;
     MsgPackWriter& operator=(const MsgPackWriter&) = delete;

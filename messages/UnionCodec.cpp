@@ -24,6 +24,8 @@ struct UnionEntry {
     using Type = Record;
 
     // The union array header and the key in its five-byte form, written as one run.
+    static constexpr std::size_t FirstRoom = 6 + Detail::RecordRoom<Detail::FieldsOf<Record>>::Value;
+
     static constexpr std::array<std::uint8_t, 6> Prefix = {
         0x92, 0xd2, static_cast<std::uint8_t>(static_cast<std::uint32_t>(Key) >> 24),
         static_cast<std::uint8_t>(static_cast<std::uint32_t>(Key) >> 16),
@@ -114,6 +116,7 @@ using Union = UnionTable<
 struct EncodeEntry {
     std::int32_t Key;
     EncodeFunction Encode;
+    std::size_t FirstRoom;  // the union header and every fixed-size part of the record
 };
 
 struct TypeEntry {
@@ -121,10 +124,18 @@ struct TypeEntry {
     EncodeEntry Entry;
 };
 
+// Where a type's entry sits in Tables::ByTypeHash: a multiplicative hash of its type_info's address.
+constexpr std::size_t TypeHashSlots = 256;
+std::size_t TypeHashSlot(const std::type_info* type)
+{
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 56) %
+           TypeHashSlots;
+}
+
 struct Tables {
+    std::array<TypeEntry, TypeHashSlots> ByTypeHash{};    // one probe; types that collide are only in the rest
     std::array<TypeEntry, Union::Count> ByTypeAddress{};  // sorted by address, for the common case
     std::unordered_map<std::type_index, EncodeEntry> ByType;
-    std::array<DecodeFunction, Union::KeyCount> ByKey{};
 };
 
 template <class... Entries>
@@ -133,15 +144,31 @@ Tables BuildTables(UnionTable<Entries...>)
     Tables tables;
     tables.ByType.reserve(sizeof...(Entries));
     (..., tables.ByType.emplace(std::type_index(typeid(typename Entries::Type)),
-                                EncodeEntry{Entries::UnionKey, &Entries::Encode}));
-    (..., (tables.ByKey[Entries::UnionKey] = &Entries::Decode));
+                                EncodeEntry{Entries::UnionKey, &Entries::Encode, Entries::FirstRoom}));
     std::size_t index = 0;
     (..., (tables.ByTypeAddress[index++] = {&typeid(typename Entries::Type),
-                                             EncodeEntry{Entries::UnionKey, &Entries::Encode}}));
+                                             EncodeEntry{Entries::UnionKey, &Entries::Encode, Entries::FirstRoom}}));
     std::sort(tables.ByTypeAddress.begin(), tables.ByTypeAddress.end(),
               [](const TypeEntry& a, const TypeEntry& b) { return std::less<>()(a.Type, b.Type); });
+    for (const TypeEntry& entry : tables.ByTypeAddress) {
+        TypeEntry& slot = tables.ByTypeHash[TypeHashSlot(entry.Type)];
+        if (!slot.Type) {
+            slot = entry;
+        }
+    }
     return tables;
 }
+
+template <class... Entries>
+constexpr std::array<DecodeFunction, Union::KeyCount> BuildDecoders(UnionTable<Entries...>)
+{
+    std::array<DecodeFunction, Union::KeyCount> decoders{};
+    (..., (decoders[Entries::UnionKey] = &Entries::Decode));
+    return decoders;
+}
+
+// The decoder of each union key, fixed at compile time so that reading a message needs no first-use check.
+constexpr std::array<DecodeFunction, Union::KeyCount> DecodersByKey = BuildDecoders(Union{});
 
 // Both lookups are built once, on first use, and only read afterwards.
 const Tables& GetTables()
@@ -154,6 +181,10 @@ const EncodeEntry* FindEntry(const Message& message)
 {
     const Tables& tables = GetTables();
     const std::type_info* type = &typeid(message);
+    const TypeEntry& hashed = tables.ByTypeHash[TypeHashSlot(type)];
+    if (hashed.Type == type) {
+        return &hashed.Entry;
+    }
     const auto near = std::lower_bound(
         tables.ByTypeAddress.begin(), tables.ByTypeAddress.end(), type,
         [](const TypeEntry& entry, const std::type_info* wanted) { return std::less<>()(entry.Type, wanted); });
@@ -200,9 +231,8 @@ bool ReadUnion(MsgPackReader& reader, std::unique_ptr<Message>& value, bool whol
         if (!ReadUnionHead(reader, key)) {
             return false;
         }
-        const Tables& tables = GetTables();
         const DecodeFunction decode =
-            key >= 0 && key < Union::KeyCount ? tables.ByKey[static_cast<std::size_t>(key)] : nullptr;
+            key >= 0 && key < Union::KeyCount ? DecodersByKey[static_cast<std::size_t>(key)] : nullptr;
         // A key without an entry is a message this build does not know: its body is consumed and dropped.
         if (!(decode ? decode(reader, value) : reader.Skip())) {
             return false;
@@ -215,12 +245,28 @@ bool ReadUnion(MsgPackReader& reader, std::unique_ptr<Message>& value, bool whol
     return true;
 }
 
+// One result object on every path, so that it is built in the caller's storage rather than moved there; inlined
+// into each entry point, so that the common call costs no second call.
+[[gnu::always_inline]] inline DecodeResult Decode(std::span<const std::uint8_t> bytes, int maxDepth, bool wholeInput)
+{
+    DecodeResult result;
+    MsgPackReader reader(bytes, maxDepth);
+    if (!ReadUnion(reader, result.Value, wholeInput)) {
+        result.Value.reset();
+        result.Error = reader.Error();
+        result.ErrorText = reader.ErrorText();
+    } else if (!wholeInput) {
+        result.UnreadBytes = reader.Remaining();
+    }
+    return result;
+}
+
 } // namespace
 
 void EncodeUnion(const Message* message, std::vector<std::uint8_t>& out)
 {
-    MsgPackWriter writer(out);
     const EncodeEntry* entry = message ? FindEntry(*message) : nullptr;
+    MsgPackWriter writer(out, entry ? entry->FirstRoom : 1);
     if (!entry) {
         writer.WriteNil();
         return;
@@ -235,33 +281,13 @@ std::vector<std::uint8_t> EncodeUnion(const Message* message)
     return out;
 }
 
-DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes) { return DecodeUnion(bytes, DefaultMaxDepth); }
+DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes) { return Decode(bytes, DefaultMaxDepth, true); }
 
-DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes, int maxDepth)
-{
-    // One result object on every path, so that it is built in the caller's storage rather than moved there.
-    DecodeResult result;
-    MsgPackReader reader(bytes, maxDepth);
-    if (!ReadUnion(reader, result.Value, true)) {
-        result.Value.reset();
-        result.Error = reader.Error();
-        result.ErrorText = reader.ErrorText();
-    }
-    return result;
-}
+DecodeResult DecodeUnion(std::span<const std::uint8_t> bytes, int maxDepth) { return Decode(bytes, maxDepth, true); }
 
 DecodeResult DecodeLeadingUnion(std::span<const std::uint8_t> bytes)
 {
-    DecodeResult result;
-    MsgPackReader reader(bytes, DefaultMaxDepth);
-    if (!ReadUnion(reader, result.Value, false)) {
-        result.Value.reset();
-        result.Error = reader.Error();
-        result.ErrorText = reader.ErrorText();
-    } else {
-        result.UnreadBytes = reader.Remaining();
-    }
-    return result;
+    return Decode(bytes, DefaultMaxDepth, false);
 }
 
 std::optional<std::int32_t> UnionKeyOf(const Message& message)

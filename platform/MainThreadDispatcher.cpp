@@ -1,5 +1,6 @@
 #include "platform/MainThreadDispatcher.h"
 
+#include "engine/scene/FrameWake.h"
 #include "engine/support/Log.h"
 
 #include <exception>
@@ -12,8 +13,12 @@ MainThreadDispatcher::MainThreadDispatcher() : mainThread(std::this_thread::get_
 void MainThreadDispatcher::Post(Work work) {
     if (!work)
         return;
-    std::lock_guard lock(mutex);
-    queue.push_back(std::move(work));
+    {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(work));
+    }
+    // The frame loop runs its next frame at once instead of at the frame cap's next tick.
+    Engine::FrameWake::Signal();
 }
 
 int MainThreadDispatcher::Drain() {

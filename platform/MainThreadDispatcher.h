@@ -1,5 +1,6 @@
 #pragma once
-// A queue of work handed from any thread to the main thread, run once per frame by the frame's owner.
+// A queue of work handed from any thread to the main thread, run once per frame by the frame's owner. Posting
+// signals FrameWake, so that a real-time frame loop runs the work's frame at once.
 
 #include <functional>
 #include <mutex>

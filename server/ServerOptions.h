@@ -69,6 +69,15 @@ struct ServerOptions {
     std::vector<std::string> PingTargets;
     int PingTimeoutMilliseconds = 2000;
 
+    // For tests: the boosters a new account holds, by id and count, instead of the catalogue's starting pair;
+    // empty keeps the catalogue's. An account holds a booster exactly when it has an entry, so this also
+    // decides which boosters a new player can take into a match.
+    struct StartingBooster {
+        int BoosterId = 0;
+        int Amount = 0;
+    };
+    std::vector<StartingBooster> StartingBoosters;
+
     // Meta-game timings.
     int FreeBoosterMinutes = 240;
     int AdIntervalMinutes = 30;

@@ -1,5 +1,6 @@
 #include "server/ServerRunner.h"
 
+#include "server/Catalogue.h"
 #include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/GameServer.h"
@@ -40,7 +41,13 @@ bool ServerRunner::Start() {
         return false;
 
     LimitConnectionsToOpenFiles();
-    game = std::make_unique<GameServer>(io, options, *database, clock);
+    Catalogue catalogue = Catalogue::Default();
+    if (!options.StartingBoosters.empty()) {
+        catalogue.StartingBoosters.clear();
+        for (const ServerOptions::StartingBooster& stock : options.StartingBoosters)
+            catalogue.StartingBoosters.push_back(StartingStock{stock.BoosterId, stock.Amount});
+    }
+    game = std::make_unique<GameServer>(io, options, *database, clock, std::move(catalogue));
     if (!game->Start())
         return false;
     gamePort = game->Port();

@@ -77,6 +77,7 @@ int ClientApp::Run() {
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
     bool backKeyPressed = false;
+    enum class Background { Before, Away, Back } background = Background::Before;
     world.RunRealTime(0, [&] {
         if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
             window.PumpWhileStopped();
@@ -91,6 +92,16 @@ int ClientApp::Run() {
             // Queued as the window's Escape would be: the next frame handles it.
             Engine::Input::PressBack();
             backKeyPressed = true;
+        }
+        if (options.PauseAtSeconds && background != Background::Back) {
+            if (background == Background::Before && elapsed.count() >= *options.PauseAtSeconds) {
+                Engine::Application::NotifyPause(true);
+                background = Background::Away;
+            } else if (background == Background::Away &&
+                       elapsed.count() >= *options.PauseAtSeconds + options.PauseForSeconds) {
+                Engine::Application::NotifyPause(false);
+                background = Background::Back;
+            }
         }
         if (options.ExitAfterSeconds) {
             if (elapsed.count() >= *options.ExitAfterSeconds) {

@@ -95,6 +95,12 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     app.add_flag("--exit-after-screenshot", options.ExitAfterScreenshot, "Exit 0 once the screenshot is saved");
     auto* languageOption = app.add_option("--language", language, "Store this language before starting")
                                ->check(CLI::IsMember({"English", "Farsi"}));
+    double pauseAt = 0;
+    auto* pauseOption = app.add_option("--pause-at", pauseAt, "Go to the background at that time (seconds)")
+                            ->check(CLI::NonNegativeNumber);
+    app.add_option("--pause-for", options.PauseForSeconds, "Seconds in the background after --pause-at")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     screenshotOption->needs(screenshotAtOption);
     screenshotAtOption->needs(screenshotOption);
 
@@ -143,6 +149,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         options.ExitOnScreen = exitOnScreen;
     if (*backKeyOption)
         options.BackKeyAtSeconds = backKeyAt;
+    if (*pauseOption)
+        options.PauseAtSeconds = pauseAt;
     if (*screenshotOption) {
         options.ScreenshotFile = screenshot;
         options.ScreenshotAtSeconds = screenshotAt;

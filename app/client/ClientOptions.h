@@ -50,6 +50,10 @@ struct ClientOptions {
     bool ExitAfterScreenshot = false;
     // Press the back key once, this many seconds after the start (scripts and end-to-end tests).
     std::optional<double> BackKeyAtSeconds;
+    // Reports the application paused at that time and resumed PauseForSeconds later, as the platform does
+    // when the game goes to the background and comes back.
+    std::optional<double> PauseAtSeconds;
+    double PauseForSeconds = 3;
 };
 
 // The outcome of parsing: options, or an exit (help printed: code 0; bad usage: code 2 with one line).

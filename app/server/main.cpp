@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +100,18 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(100, 60000))
         ->capture_default_str();
 
+    std::vector<std::string> startingBoosters;
+    app.add_option("--starting-boosters", startingBoosters,
+                   "For tests: ID:COUNT pairs a new account holds instead of the starting boosters")
+        ->delimiter(',')
+        ->check([](const std::string& pair) -> std::string {
+            int id = 0, count = 0;
+            char colon = 0;
+            std::istringstream in(pair);
+            if (!(in >> id >> colon >> count) || colon != ':' || !in.eof() || id <= 0 || count < 0)
+                return "expected ID:COUNT with a positive id and a count of 0 or more, got " + pair;
+            return {};
+        });
     app.add_option("--free-booster-minutes", options.FreeBoosterMinutes, "Wait for a free booster")
         ->check(CLI::Range(0, 100000))
         ->capture_default_str();
@@ -130,6 +145,11 @@ int main(int argc, char** argv) {
     options.DurableCommits = durability == "full";
     if (*seedOption)
         options.Seed = seed;
+    for (const std::string& pair : startingBoosters) {
+        // Checked when parsed: "ID:COUNT".
+        const auto colon = pair.find(':');
+        options.StartingBoosters.push_back({std::stoi(pair.substr(0, colon)), std::stoi(pair.substr(colon + 1))});
+    }
     options.Version = versionOutcome == "ok"            ? VersionOutcome::Ok
                       : versionOutcome == "recommended" ? VersionOutcome::Recommended
                       : versionOutcome == "force"       ? VersionOutcome::Force

@@ -14,13 +14,21 @@ inline std::atomic<long> heapAllocations{0};
 // Allocations made so far by this process.
 inline long HeapAllocations() { return heapAllocations.load(std::memory_order_relaxed); }
 
+// NOTE: a plain load and store rather than fetch_add: a locked add costs more than the allocation it counts and
+// would weigh on every allocating path a benchmark measures. Counts stay exact on one thread, which is how
+// they are read.
+inline void CountHeapAllocation()
+{
+    heapAllocations.store(heapAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 } // namespace Quillmere::Testing
 
 // NOTE: GCC takes the malloc/free pair of a replaced operator new and delete for a mismatch.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    Quillmere::Testing::heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    Quillmere::Testing::CountHeapAllocation();
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();

@@ -1,5 +1,6 @@
 // The same records written and read with msgpack-cxx, as the peer our own codec is measured and checked against.
-// Writing uses explicit packer calls; reading unpacks into msgpack-cxx's object tree and converts from it.
+// Writing uses explicit packer calls; reading unpacks into msgpack-cxx's object tree and converts from it (with
+// a fresh zone each time, or a kept zone and referenced strings). MsgpackCxxVisitor.h reads without the tree.
 #pragma once
 
 #include "messages/FieldList.h"
@@ -140,6 +141,24 @@ void UnpackUnion(const std::uint8_t* bytes, std::size_t size, T& record)
 {
     const msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes), size);
     const msgpack::object& object = handle.get();
+    if (object.type != msgpack::type::ARRAY || object.via.array.size != 2) {
+        throw msgpack::type_error();
+    }
+    Convert(object.via.array.ptr[1], record);
+}
+
+// The same with the strongest settings of the object-tree path: the caller keeps one zone and it is cleared,
+// not freed, between calls, and strings reference the input instead of being copied into the zone (so each
+// is copied once, into the record).
+template <class T>
+void UnpackUnionReusingZone(msgpack::zone& zone, const std::uint8_t* bytes, std::size_t size, T& record)
+{
+    zone.clear();
+    std::size_t offset = 0;
+    bool referenced = false;
+    const msgpack::object object =
+        msgpack::unpack(zone, reinterpret_cast<const char*>(bytes), size, offset, referenced,
+                        [](msgpack::type::object_type, std::size_t, void*) { return true; });
     if (object.type != msgpack::type::ARRAY || object.via.array.size != 2) {
         throw msgpack::type_error();
     }

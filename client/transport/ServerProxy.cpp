@@ -1,6 +1,7 @@
 #include "client/transport/ServerProxy.h"
 
 #include "client/transport/TcpPeer.h"
+#include "engine/scene/FrameWake.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Screens.h"
 #include "messages/Records.h"
@@ -73,10 +74,15 @@ void ServerProxy::Enqueue(std::function<void()> callback) {
     // The lock is not held while callbacks run, so network threads may append during a drain; their work is
     // set aside for the next drain, as if they had waited for the lock, while work that the drain's own
     // callbacks queue still runs in this one.
-    if (draining && std::this_thread::get_id() != drainingThread)
+    const bool fromDrain = draining && std::this_thread::get_id() == drainingThread;
+    if (draining && !fromDrain)
         queuedDuringDrain.push_back(std::move(callback));
     else
         mainThreadCallbacks.push_back(std::move(callback));
+    // Work from outside the running drain brings the next frame forward, so that its callback runs at once
+    // rather than at the frame cap's next tick.
+    if (!fromDrain)
+        Engine::FrameWake::Signal();
 }
 
 std::size_t ServerProxy::QueuedCallbacks() const {

@@ -2,6 +2,8 @@
 // The typed layer over the peer. Every reply, event and connection notification is queued and run by Update
 // on the thread that calls it (the main thread), never on a network thread. On the match screen each request
 // is preceded by a ping that must confirm the connection. The client request layer derives from this class.
+// Queueing from a network thread signals Engine::FrameWake, so that the frame that runs the callback comes at
+// once instead of at the frame cap's next tick.
 
 #include "client/transport/EventHandlers.h"
 #include "client/transport/IPeer.h"

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/DrawLayer.h"
+#include "engine/scene/FrameWake.h"
 #include "engine/support/Guard.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/scene/ScreenManager.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <thread>
 
@@ -119,8 +121,13 @@ bool World::StepNanoseconds(std::int64_t deltaNs) {
     RunDelayedDestroys();
     RunSystems(0, FrameOrder::Late, dt);
     FlushDestroyed();
+    const bool switchingScreens = screens->IsLoadPending();
     screens->ApplyPending();
     FlushDestroyed();
+    // The new screen's components start in the next frame; on the real clock that frame need not wait for
+    // the frame cap's tick.
+    if (switchingScreens)
+        FrameWake::Signal();
     // Settings that could not be saved (a full disk, a locked file) are tried again, at most once a second.
     Preferences::RetrySharedPending();
     RunSystems(FrameOrder::Late, INT_MAX, dt);
@@ -134,17 +141,38 @@ std::int64_t World::RunRealTime(std::int64_t frames, const std::function<bool()>
     constexpr auto maxDelta = milliseconds(333);
     std::int64_t ran = 0;
     auto last = steady_clock::now();
-    auto deadline = last;
+    // When the frame cap's next frame is due. The first frame runs at once.
+    auto tick = last;
+    int wokenFrames = 0;
     while (!app.quitRequested && (frames == 0 || ran < frames) && (!keepRunning || keepRunning())) {
         const int fps = app.targetFrameRate;
         if (fps > 0) {
             const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
-            deadline += period;
-            auto now = steady_clock::now();
-            if (deadline < now - period)
-                deadline = now; // far behind: start counting again instead of racing to catch up
-            std::this_thread::sleep_until(deadline);
+            if (tick < steady_clock::now() - period)
+                tick = steady_clock::now(); // far behind: start counting again instead of racing to catch up
+            // A timed wait of a routine, or an Invoke, that falls due before the tick moves the tick to it, so
+            // that it runs on time; the cap's cadence starts again from there, which adds no frame. It never
+            // comes closer than half a period to the last frame.
+            auto next = tick;
+            if (ran > 0) {
+                const auto due = TimerDue(last);
+                if (due < tick)
+                    next = std::max(due, last + period / 2);
+            }
+            // Work handed to the main thread from another thread (a reply, an HTTP result) signals FrameWake,
+            // and its frame runs at once instead of at the tick. A flood of such work cannot run more than
+            // MaxWokenFramesPerTick extra frames between two ticks: beyond them it waits for the tick.
+            const bool woken = wokenFrames < MaxWokenFramesPerTick ? FrameWake::WaitUntil(next)
+                                                                    : (std::this_thread::sleep_until(next), false);
+            if (woken && steady_clock::now() < next) {
+                ++wokenFrames;
+            } else {
+                tick = next < tick ? next + period : tick + period;
+                wokenFrames = 0;
+            }
         }
+        // The frame about to run drains every queue, so a signal given until now is answered by it.
+        FrameWake::Clear();
         const auto now = steady_clock::now();
         auto delta = std::min<steady_clock::duration>(now - last, maxDelta);
         last = now;
@@ -152,12 +180,24 @@ std::int64_t World::RunRealTime(std::int64_t frames, const std::function<bool()>
             if (app.quitRequested)
                 break;
             std::this_thread::sleep_for(milliseconds(10)); // paused and not running in the background
-            deadline = steady_clock::now();
+            tick = steady_clock::now();
             continue;
         }
         ++ran;
     }
     return ran;
+}
+
+std::chrono::steady_clock::time_point World::TimerDue(std::chrono::steady_clock::time_point lastFrame) const {
+    using namespace std::chrono;
+    const std::int64_t dueNs = routines->NextDueNanoseconds();
+    const float scale = clock.TimeScale();
+    if (dueNs == INT64_MAX || scale <= 0)
+        return steady_clock::time_point::max();
+    // Game time stands at the last frame's start; it advances by the real time passed times the scale. Waits
+    // beyond a second are left to the ticks (the bound also keeps the arithmetic in range).
+    const double realNs = std::clamp(static_cast<double>(dueNs - clock.TimeNanoseconds()) / scale, 0.0, 1e9);
+    return lastFrame + duration_cast<steady_clock::duration>(nanoseconds(std::llround(realNs)));
 }
 
 void World::ScheduleDestroy(Node* node, float delaySeconds) {

@@ -21,6 +21,7 @@
 #include "engine/support/Math.h"
 #include "engine/scene/Node.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,7 +86,11 @@ public:
     bool Step(float deltaSeconds);
     bool StepNanoseconds(std::int64_t deltaNs);
     // Runs frames on the real clock, capped at Application::TargetFrameRate(), until `frames` have run
-    // (0: no limit), the application quits, or `keepRunning` returns false. Returns the frames run.
+    // (0: no limit), the application quits, or `keepRunning` returns false. Returns the frames run. The first
+    // frame runs at once; a FrameWake signal brings the next one forward (see FrameWake.h), at most
+    // MaxWokenFramesPerTick times between two of the cap's ticks, and a routine's timed wait that falls due
+    // before the next tick moves that tick to it.
+    static constexpr int MaxWokenFramesPerTick = 4;
     std::int64_t RunRealTime(std::int64_t frames = 0, const std::function<bool()>& keepRunning = {});
 
     // Pixel size of the screen; interface draw layers fill it.
@@ -124,6 +129,8 @@ private:
     };
 
     void RunSystems(int fromOrder, int toOrder, float dt);
+    // When, on the real clock, the next timed wait of a routine or Invoke falls due; max() when none does.
+    std::chrono::steady_clock::time_point TimerDue(std::chrono::steady_clock::time_point lastFrame) const;
     void RunStarts();
     void RunUpdates(float dt);
     void RunDelayedDestroys();

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/LeakCheck.h"
+#include "engine/sdl/DeferredSdlAudio.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -121,12 +122,14 @@ SdlInitResult SdlBackend::Init(const SdlBackendSettings& settings) {
 }
 
 void SdlBackend::StartAudio(const SdlBackendSettings& settings) {
-    auto output = std::make_unique<SdlAudioBackend>(settings.AssetsDirectory / "sounds");
-    if (!output->Open())
-        return; // the audio model keeps its silent backend
+    // Opening the device (and SDL's shutdown of its audio after a failed open, about 100 ms) runs on a
+    // thread of its own, so that the first frame never waits for it.
+    auto output = std::make_unique<DeferredSdlAudio>(settings.AssetsDirectory / "sounds");
     audio = output.get();
     AudioSystem::Shared().SetBackend(std::move(output));
 }
+
+SdlAudioBackend* SdlBackend::Audio() const { return audio ? audio->Output() : nullptr; }
 
 void SdlBackend::StopAudio() {
     if (!audio)
@@ -187,6 +190,8 @@ void SdlBackend::BeginFrame() {
         return;
     frameStart = std::chrono::steady_clock::now();
     frameStarted = true;
+    if (audio)
+        audio->Poll();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         ProcessEvent(event);

@@ -27,6 +27,7 @@ class World;
 namespace Quillmere::Engine::Sdl {
 
 class FontLibrary;
+class DeferredSdlAudio;
 class SdlAudioBackend;
 class SdlInput;
 class SdlRenderer;
@@ -97,8 +98,8 @@ public:
     SpriteCache& Sprites() { return *sprites; }
     TextRenderer& Text() { return *text; }
     SdlInput& Input() { return *input; }
-    // The audio output in use, or null when the model stays silent.
-    SdlAudioBackend* Audio() const { return audio; }
+    // The audio output in use, or null when the model stays silent (also while the device still opens).
+    SdlAudioBackend* Audio() const;
 
 private:
     class EventPass;
@@ -119,7 +120,7 @@ private:
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<EventPass> eventPass;
     std::unique_ptr<RenderPass> renderPass;
-    SdlAudioBackend* audio = nullptr;
+    DeferredSdlAudio* audio = nullptr;
     std::filesystem::path screenshotFile;
     double screenshotAt = 0;
     std::optional<ScreenshotError> lastScreenshotError;

@@ -6,6 +6,7 @@
 #include "engine/support/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 namespace Quillmere::Engine {
@@ -189,6 +190,17 @@ void RoutineScheduler::Advance() {
             Guarded([&] { return "Invoke \"" + invocations[i].name + "\""; }, step);
     }
     Compact();
+}
+
+std::int64_t RoutineScheduler::NextDueNanoseconds() const {
+    std::int64_t due = INT64_MAX;
+    for (const auto& state : routines)
+        if (!state->finished && state->waitKind == RoutineState::WaitKind::Time)
+            due = std::min(due, state->waitUntilNs);
+    for (const Invocation& invocation : invocations)
+        if (!invocation.cancelled)
+            due = std::min(due, invocation.dueNs);
+    return due;
 }
 
 void RoutineScheduler::Compact() {

@@ -58,6 +58,9 @@ public:
 
     // The world's routine pass.
     void Advance();
+    // The earliest game time (TimeNanoseconds) at which a timed wait or an Invoke falls due, or INT64_MAX when
+    // none waits on time; the real-time frame loop runs a frame then instead of at its next tick.
+    std::int64_t NextDueNanoseconds() const;
 
 private:
     struct Invocation {

@@ -1,4 +1,5 @@
 #include "engine/scene/Application.h"
+#include "engine/scene/FrameWake.h"
 #include "engine/time/Clock.h"
 #include "engine/testing/HeadlessWorld.h"
 
@@ -44,14 +45,15 @@ TEST(ClockTest, VirtualNowAdvancesWithFramesAndFrameDeltaIsExposed) {
     EXPECT_EQ(world->FrameCount(), 4);
 }
 
-// The real-clock loop: never faster than the cap (a sleep never ends early, so the lower bound is exact),
-// and it ends on its frame count, on the caller's word, or on Quit.
+// The real-clock loop: the first frame at once, then never faster than the cap (a sleep never ends early, so
+// the lower bound is exact), and it ends on its frame count, on the caller's word, or on Quit.
 TEST(ClockTest, RealClockLoopKeepsToTheCapAndStopsWhenTold) {
     Testing::HeadlessWorld world;
     Application::SetTargetFrameRate(60);
+    FrameWake::Clear();
     EXPECT_EQ(world->RunRealTime(3), 3);
     EXPECT_EQ(world->FrameCount(), 3);
-    EXPECT_GE(world.GetClock().UnscaledNanoseconds(), 3 * (1'000'000'000 / 60) - 3);
+    EXPECT_GE(world.GetClock().UnscaledNanoseconds(), 2 * (1'000'000'000 / 60) - 3);
 
     Application::SetTargetFrameRate(0); // uncapped, so the rest takes no time
     EXPECT_EQ(world->RunRealTime(0, [&] { return world->FrameCount() < 10; }), 7);

@@ -1,5 +1,7 @@
 #include "platform/MainThreadDispatcher.h"
 
+#include "engine/scene/FrameWake.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -51,6 +53,17 @@ TEST(MainThreadDispatcherTest, WorkFromManyThreadsAllArrivesOnTheDrainingThread)
     dispatcher.Drain();
     EXPECT_EQ(ran, 800);
     EXPECT_TRUE(allOnMain);
+}
+
+TEST(MainThreadDispatcherTest, PostingFromABackgroundThreadWakesTheFrameLoop) {
+    MainThreadDispatcher dispatcher;
+    Engine::FrameWake::Clear();
+    std::thread([&] { dispatcher.Post([] {}); }).join();
+    EXPECT_TRUE(Engine::FrameWake::Pending()) << "the result would wait for the frame cap's next tick";
+    Engine::FrameWake::Clear();
+    dispatcher.Post(nullptr);
+    EXPECT_FALSE(Engine::FrameWake::Pending()) << "nothing was posted";
+    EXPECT_EQ(dispatcher.Drain(), 1);
 }
 
 TEST(MainThreadDispatcherTest, AFailingTaskDoesNotStopTheOthers) {

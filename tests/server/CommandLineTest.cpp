@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadUsage{"NegativeBotWait", {"--bot-after", "-1"}},
                       BadUsage{"SeedNotANumber", {"--seed", "lucky"}},
                       BadUsage{"UnknownFlag", {"--turbo"}},
-                      BadUsage{"UnknownSyncMode", {"--db-sync", "sometimes"}}),
+                      BadUsage{"UnknownSyncMode", {"--db-sync", "sometimes"}},
+                      BadUsage{"StartingBoosterWithoutCount", {"--starting-boosters", "3"}},
+                      BadUsage{"StartingBoosterNotANumber", {"--starting-boosters", "1:2,x:1"}},
+                      BadUsage{"StartingBoosterNegativeCount", {"--starting-boosters", "2:-1"}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
 
 } // namespace

@@ -65,8 +65,10 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     views.boosterFill->SetFillAmount(0);
     views.boosterDiceImg = ColorBox(card, "Die", {0, 0.3f, 0}, {0.6f, 0.6f}, Ui::Theme::Text);
     views.boosterTxt = Label(card, "Text", {0, -0.45f, 0}, {1.5f, 0.4f}, 0.3f, "0/0");
-    for (int value = 0; value <= 6; ++value)
-        views.diceSprites.push_back(Engine::MakeSprite("dice_" + std::to_string(value)));
+    // Indexed by die value; there is no face 0.
+    views.diceSprites.push_back(nullptr);
+    for (int value = 1; value <= 6; ++value)
+        views.diceSprites.push_back(Engine::MakeSprite("die_" + std::to_string(value)));
     auto* cardAnimator = card->AddComponent<Engine::Animator>();
     cardAnimator->SetKeepStateOnDisable(true);
     States(*cardAnimator, {"Booster_Charge", "Booster_Card_Ready", "Booster_Card_Empty"}, 0.4f);

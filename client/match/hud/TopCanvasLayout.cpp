@@ -102,7 +102,8 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     views._30SecAnim = Banner(canvasNode, "Banner30", "gameplay_30_seconds", "banner_30");
     views._10secAnim = Banner(canvasNode, "Banner10", "gameplay_10_seconds", "banner_10");
     views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_time_up", "banner_end");
-    views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}), 200);
+    // Above the band, so that the digits never cover the clock.
+    views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}, {0, 200}), 200);
     views._countDownTxt->GetNode()->SetActive(false);
 
     Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-300, 0}), "gameplay_resign_button",

@@ -1,5 +1,7 @@
 #include "client/match/network/GameplayNetwork.h"
 
+#include "engine/scene/Screens.h"
+
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/match/boosters/BoosterObject.h"
@@ -10,6 +12,7 @@
 #include "client/match/hud/TopCanvas.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
+#include "engine/scene/Screens.h"
 #include "engine/support/Preferences.h"
 
 #include <chrono>
@@ -241,6 +244,14 @@ void GameplayNetwork::PlayerBack() {
             if (life.expired() || !*life.lock() || !reply)
                 return;
             OnPlayerBackResponse(*reply);
+        },
+        [life] {
+            // A server that restarted holds no match for the player any more: there is nothing left to play or
+            // to wait for, so the player goes back to the menu, whose startup requests show what the server kept.
+            if (life.expired() || !*life.lock())
+                return;
+            Log::Warning("GameplayNetwork: the server holds no match for this player any more; back to the menu");
+            Engine::Screens::Load(GameplayController::MainMenuScreenName);
         });
 }
 

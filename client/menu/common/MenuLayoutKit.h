@@ -13,11 +13,13 @@ class ScrollView;
 
 namespace Quillmere::Menu::MenuLayoutKit {
 
-// Draw-layer orders of the menu's popups: above the pages, header and footer; below the dialog (100).
-inline constexpr int ScreenPopupOrder = 10;
-inline constexpr int SubPopupOrder = 12;
-inline constexpr int WheelPopupOrder = 14;
-inline constexpr int RewardPopupOrder = 20;
+// Draw-layer orders of the menu's popups: above the pages, header, footer, the shell's popups (16) and the
+// Google link (18); the first-run tutorial (25) comes over the booster collection it is opened from and under
+// matchmaking; the dialog (100) stays in front of everything.
+inline constexpr int ScreenPopupOrder = 19;
+inline constexpr int WheelPopupOrder = 20;
+inline constexpr int SubPopupOrder = 21;
+inline constexpr int RewardPopupOrder = 23;
 inline constexpr int MatchmakingPopupOrder = 30;
 
 // A full-screen node with its own draw layer; the popup component goes on it, its frame under it.

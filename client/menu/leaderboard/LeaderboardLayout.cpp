@@ -3,6 +3,8 @@
 #include "client/menu/leaderboard/LeaderboardScrollViewCurrentItemController.h"
 #include "client/menu/leaderboard/PlayerLeaderboardItem.h"
 #include "client/menu/leaderboard/PlayerLeaderboardManager.h"
+#include "client/services/localization/LocalizedLanguage.h"
+#include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
@@ -26,6 +28,18 @@ using Ui::Text;
 
 constexpr const char* FramePicture = "leaderboard_avatar_frame";
 constexpr float RowWidth = Ui::Theme::ScreenSize.x - 2 * Ui::Theme::Margin;
+
+// Farsi reads from the right: the element takes the mirrored place in a Farsi row.
+void MirrorInFarsi(Node* node) {
+    auto* placement = node->AddComponent<Services::Localize>();
+    placement->Target = Services::TargetComponent::ElementRect;
+    const Engine::Vec2 at = node->Rect().AnchoredPosition;
+    const Engine::Vec2 size = node->Rect().SizeDelta;
+    const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
+    const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
+    placement->ElementRectProperties[english] = {at, size};
+    placement->ElementRectProperties[farsi] = {{-at.x, at.y}, size};
+}
 
 // One row: the row node is the background picture; the avatar sits in its frame.
 PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color color, const std::string& rank) {
@@ -62,6 +76,9 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     highlight->SetDefaultState("Highlight");
     highlight->SetEnabled(false);
     views.Highlight = highlight;
+
+    for (Node* placed : {views.RankLabel->GetNode(), frame, views.NameLabel->GetNode(), views.TrophyLabel->GetNode()})
+        MirrorInFarsi(placed);
 
     item->SetViews(views);
     row->SetActive(false);

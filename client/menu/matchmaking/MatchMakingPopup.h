@@ -6,6 +6,9 @@
 #include "engine/time/Routine.h"
 #include "messages/MatchMessages.h"
 
+#include <functional>
+#include <utility>
+
 namespace Quillmere::Engine {
 class Animator;
 class Image;
@@ -37,13 +40,19 @@ public:
     void Close();
     bool IsActive() const { return Popup::IsActive(); }
 
-    // A search cannot be left by the back key: the cancel button is the only way out, and only in its window.
-    void OnBackButtonClick() override {}
+    // The back key does what the cancel button does while that is shown, and nothing otherwise: a search
+    // cannot be left once its request is out.
+    void SetOnBackKey(std::function<void()> action) { onBackKey = std::move(action); }
+    void OnBackButtonClick() override {
+        if (onBackKey)
+            onBackKey();
+    }
 
 private:
     Engine::Routine CloseRoutine();
 
     Views views;
+    std::function<void()> onBackKey;
     Engine::RoutineHandle closing;
 };
 

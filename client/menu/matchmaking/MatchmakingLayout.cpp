@@ -76,6 +76,10 @@ MatchmakingManager* MatchmakingLayout::Build(Node* parent, bool isInGameplayStar
                                   "matchmaking_cancel_button", [manager] { manager->OnCancelBtn(); },
                                   Theme::ButtonFont, Theme::DangerButton);
     cancel->SetActive(false);
+    popup->SetOnBackKey([manager, cancel] {
+        if (cancel->ActiveSelf())
+            manager->OnCancelBtn();
+    });
 
     MatchMakingPopup::Views popupViews;
     popupViews.UserAvatar = player.Avatar;

@@ -54,8 +54,8 @@ void MatchmakingManager::OnDestroy() {
     if (views.IsInGameplayStart)
         return;
     ServerManager::ServerMatchStartEvent.Remove(matchStartSubscription);
-    // A later menu sets its own; this one must not be called once it is gone.
-    ServerManager::SendPlayerBackInMatchMaking = nullptr;
+    // NOTE: the reconnect hook is left in place: the one set here does nothing once this manager is gone, and
+    // the screen's composition may have installed its own since, which must survive this screen's end.
 }
 
 void MatchmakingManager::StartFindMatch(std::int32_t booster) {

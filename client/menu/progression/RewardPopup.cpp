@@ -14,9 +14,14 @@
 namespace Quillmere::Menu {
 namespace {
 
-RewardPopup*& Stored() {
-    static RewardPopup* stored = nullptr;
+// Held weakly: a popup found on the screen while hidden may never have woken, and then no OnDestroy clears it.
+Engine::Handle<RewardPopup>& Stored() {
+    static Engine::Handle<RewardPopup> stored;
     return stored;
+}
+
+Engine::Handle<RewardPopup> HandleOf(RewardPopup* popup) {
+    return popup ? Engine::Handle<RewardPopup>(popup, popup->GetHandle().Life()) : Engine::Handle<RewardPopup>();
 }
 
 } // namespace
@@ -24,17 +29,17 @@ RewardPopup*& Stored() {
 RewardPopup* RewardPopup::Instance() {
     if (!Stored())
         if (Engine::World* world = Engine::World::Current())
-            Stored() = world->ScreenRoot().GetComponentInChildren<RewardPopup>(true);
-    return Stored();
+            Stored() = HandleOf(world->ScreenRoot().GetComponentInChildren<RewardPopup>(true));
+    return Stored().Get();
 }
 
 void RewardPopup::Awake() {
-    Stored() = this;
+    Stored() = HandleOf(this);
 }
 
 void RewardPopup::OnDestroy() {
-    if (Stored() == this)
-        Stored() = nullptr;
+    if (Stored().Get() == this)
+        Stored().Reset();
     Popup::OnDestroy();
 }
 

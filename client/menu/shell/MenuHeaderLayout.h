@@ -17,6 +17,7 @@ public:
     // Node paths under the parent given to Build.
     static constexpr const char* BarName = "Header/Bar";
     static constexpr const char* AvatarName = "Header/Bar/Avatar";
+    // The coin counter is a button; the screen connects it to the footer (it opens the wheel's page).
     static constexpr const char* CoinButtonName = "Header/Bar/Coins";
     static constexpr const char* CoinLabelName = "Header/Bar/Coins/Label";
     static constexpr const char* TrophyLabelName = "Header/Bar/Trophies/Label";

@@ -20,7 +20,8 @@ InfoButton* InfoButtonLayout::Build(Engine::Node& parent, const char* name, Engi
     auto* info = node->AddComponent<InfoButton>();
     InfoButton::Views views;
     views.Bubble = Ui::Panel(node, BubbleName,
-                             RectTransform::Centered(Theme::HintBubbleSize, {0, -(Theme::IconSize.y + Theme::HintBubbleSize.y) / 2}),
+                             RectTransform::Centered(Theme::HintBubbleSize, {-(Theme::HintBubbleSize.x - Theme::IconSize.x) / 2,
+                                                                               -(Theme::IconSize.y + Theme::HintBubbleSize.y) / 2}),
                              Theme::Window);
     views.HintLabel = Ui::KeyText(views.Bubble, "Hint", RectTransform::Stretch(), Theme::SmallFont, hintKey)
                           ->GetNode()->GetComponent<Services::Localize>();

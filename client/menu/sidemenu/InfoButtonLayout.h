@@ -1,5 +1,6 @@
 #pragma once
-// Builds an info button with its hint bubble at a place of a panel.
+// Builds an info button with its hint bubble at a place of a panel. The bubble hangs under the button,
+// its right edge under the button's, so that a button near a panel's right edge keeps its hint on screen.
 
 #include "engine/support/Math.h"
 

@@ -14,6 +14,7 @@
 #include "client/match/towers/StressReceiver.h"
 #include "client/match/towers/TowerLayout.h"
 #include "client/services/audio/AudioLayout.h"
+#include "client/menu/matchmaking/MatchmakingLayout.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
@@ -69,10 +70,13 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     views.pawnDown = down.pawn;
     views.pawnUp = up.pawn;
     views.tokenTemplate = BoardLayout::BuildTokenTemplate(world);
-    for (int token = 0; token <= static_cast<int>(Models::TileToken::Grenade); ++token) {
+    // Indexed by token value; None shows nothing.
+    views.tiletokensSprites.push_back(nullptr);
+    views.tiletokensShadowSprites.push_back(nullptr);
+    for (int token = 1; token <= static_cast<int>(Models::TileToken::Grenade); ++token) {
         const std::string name = Models::TileTokenName(static_cast<Models::TileToken>(token));
         views.tiletokensSprites.push_back(Engine::MakeSprite("token_" + name));
-        views.tiletokensShadowSprites.push_back(Engine::MakeSprite("token_" + name + "_shadow"));
+        views.tiletokensShadowSprites.push_back(Engine::MakeSprite("token_shadow"));
     }
 
     views.diceDown = DiceLayout::Build(world, Side::Down).dice;
@@ -113,6 +117,8 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     gameplay->AddComponent<GameplayNetwork>();
 
     Ui::DialogPopupLayout::Build(&screenRoot);
+    // The menu's matchmaking popup, which closes over the freshly loaded board.
+    Menu::MatchmakingLayout::Build(&screenRoot, true);
     game->SetActive(true);
     return controller;
 }

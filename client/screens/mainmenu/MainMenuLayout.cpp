@@ -21,6 +21,7 @@
 #include "client/menu/shell/MenuHeaderManager.h"
 #include "client/menu/shell/TutorialLayout.h"
 #include "client/menu/sidemenu/BurgerMenuPopup.h"
+#include "client/menu/sidemenu/InfoButtonLayout.h"
 #include "client/menu/sidemenu/SideMenuLayout.h"
 #include "client/services/audio/AudioLayout.h"
 #include "client/services/notifications/LocalNotificationManager.h"
@@ -72,6 +73,12 @@ void MainMenuLayout::Build(Node& screenRoot) {
     Menu::ShopWheelOfFortuneSectionManager* wheel = Menu::WheelOfFortuneLayout::Build(page(MenuFooterManager::PageType::Team), popups);
     Menu::LeaderboardLayout::Build(*page(MenuFooterManager::PageType::Ranks));
     Menu::LobbyLayout::Build(page(MenuFooterManager::PageType::Lobby));
+    // Hints on the wheel's and the road's pages, in the page's top corner.
+    const Engine::Vec2 hintCorner{Ui::Theme::ScreenSize.x / 2 - Ui::Theme::Margin - Ui::Theme::IconSize.x / 2,
+                                  (Ui::Theme::ScreenSize.y - Ui::Theme::HeaderHeight - Ui::Theme::FooterHeight) / 2 -
+                                      Ui::Theme::Margin - Ui::Theme::IconSize.y / 2};
+    Menu::InfoButtonLayout::Build(*page(MenuFooterManager::PageType::Team), "WheelInfo", hintCorner, "info_wheel");
+    Menu::InfoButtonLayout::Build(*page(MenuFooterManager::PageType::Lobby), "RoadInfo", hintCorner, "info_progression");
     Menu::MenuHeaderManager* header = Menu::MenuHeaderLayout::Build(*canvas, closeProgressionRoad);
     MenuFooterManager* footerManager = footer.Manager;
     canvas->Find(Menu::MenuHeaderLayout::CoinButtonName)->GetComponent<Engine::Button>()->OnClick().Subscribe(

@@ -72,8 +72,14 @@ void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& ent
     }
     switch (reply->RequestValidityState) {
     case Models::RequestValidityState::Invalid:
-        // The match screen recovers on its own, and a refused player-back only means there is no match to resume.
-        if (ActiveScreen() == MatchScreenName || IsPlayerBackRequest(args))
+        // The match screen recovers on its own, and a refused player-back only means there is no match to
+        // resume; whoever asked for it is told, so that it can stop waiting for that match.
+        if (IsPlayerBackRequest(args)) {
+            if (entry->OnFailed)
+                entry->OnFailed();
+            return;
+        }
+        if (ActiveScreen() == MatchScreenName)
             return;
         DialogPopupManager::ShowServerError();
         return;

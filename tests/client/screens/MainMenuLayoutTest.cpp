@@ -9,7 +9,9 @@
 #include "client/menu/profile/ProfileLayout.h"
 #include "client/menu/shell/MenuFooterManager.h"
 #include "client/menu/shell/MenuHeaderLayout.h"
+#include "client/menu/shell/SettingsLayout.h"
 #include "client/menu/sidemenu/SideMenuLayout.h"
+#include "engine/ui/Image.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -128,6 +130,15 @@ TEST_F(ComposedMainMenuTest, TheHeadersButtonsOpenTheSideMenuAndTheProfile) {
     ASSERT_TRUE(Click(Canvas(Menu::MenuHeaderLayout::AvatarName)));
     world.StepSeconds(0.3);
     EXPECT_TRUE(Find(Popups(Menu::ProfileLayout::ProfilePopupName))->ActiveInHierarchy());
+}
+
+TEST_F(ComposedMainMenuTest, TheLobbysStartShowsTheStoredSoundChoicesInTheSettings) {
+    Engine::Preferences::Shared().SetFloat("IsMusicMuted", 1);
+    Engine::Screens::Load(MainMenuLayout::ScreenName);
+    world.StepFrames(3);
+    const std::string settings = Popups("SideMenu/") + Menu::SettingsLayout::PopupName + "/Window/";
+    EXPECT_EQ(Find(settings + "Music/Icon")->GetComponent<Engine::Image>()->SpriteName(), "switch_off");
+    EXPECT_EQ(Find(settings + "Sound/Icon")->GetComponent<Engine::Image>()->SpriteName(), "switch_on");
 }
 
 TEST_F(ComposedMainMenuTest, AReconnectThatFindsThePlayerInARoomAsksForThePlayerBack) {

@@ -2,6 +2,7 @@
 // ping that precedes requests on the match screen.
 
 #include "client/transport/ServerProxy.h"
+#include "engine/scene/FrameWake.h"
 #include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "messages/Records.h"
@@ -285,6 +286,27 @@ TEST_F(ServerProxyTest, OutsideTheMatchScreenRequestsGoOutAtOnceAndRepliesWaitFo
     EXPECT_EQ(calls, std::vector<std::string>{"connected"});
     proxy->Update();
     EXPECT_EQ(calls, (std::vector<std::string>{"connected", "found 2 OK", "found 1 OK"}));
+}
+
+TEST_F(ServerProxyTest, AReplyQueuedByTheNetworkWakesTheFrameLoopAndDrainWorkDoesNot) {
+    ConnectProxy();
+    proxy->Update();
+    Engine::FrameWake::Clear();
+    proxy->Ask<FindMatchRequest, FindMatchResponse>(FindMatch(1), [this](std::shared_ptr<FindMatchResponse>) {
+        // Work the drain queues for itself runs in this drain; it has no frame to bring forward.
+        Engine::FrameWake::Clear();
+        proxy->Enqueue([this] { Call("queued by the drain"); });
+        EXPECT_FALSE(Engine::FrameWake::Pending());
+        Call("found");
+    });
+    ASSERT_TRUE(server.WaitForFrames(1, WaitLimit));
+    EXPECT_FALSE(Engine::FrameWake::Pending()) << "sending a request woke the frame loop";
+    server.Write(FindMatchReply(-1, Models::FindMatchResponseResult::OK));
+    ASSERT_TRUE(WaitForQueued(1));
+    EXPECT_TRUE(Engine::FrameWake::Pending()) << "the reply would wait for the frame cap's next tick";
+    proxy->Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"connected", "found", "queued by the drain"}));
+    Engine::FrameWake::Clear();
 }
 
 TEST_F(ServerProxyTest, OnTheMatchScreenARequestWaitsForItsPingToBeConfirmedOnTheMainThread) {

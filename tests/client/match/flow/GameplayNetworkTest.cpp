@@ -11,6 +11,7 @@
 #include "client/match/hud/TopCanvas.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/scene/Screens.h"
 #include "tests/client/match/support/MatchFixture.h"
 
 namespace Quillmere::Match::Testing {
@@ -174,6 +175,41 @@ TEST_F(GameplayNetworkTest, PausedTwiceThenResumedSendsExactlyOnePlayerBackReque
     EXPECT_EQ(Received("PlayerBackRequest"), 1);
     EXPECT_EQ(log.Count("[>] OnApplication-Pause:True"), 2);
     EXPECT_EQ(log.Count("[>] OnApplication-Pause:False"), 2);
+}
+
+TEST_F(GameplayNetworkTest, APlayerBackRefusedByAServerThatLostTheMatchReturnsToTheMenu) {
+    StartMatch();
+    bool menuBuilt = false;
+    Engine::Screens::Register("MainMenu", [&](Engine::Node&) { menuBuilt = true; });
+    Models::PlayerBackResponse refused;
+    refused.RequestValidityState = Models::RequestValidityState::Invalid;
+    SetPlayerBackResponse(refused);
+    network->SendPlayerBackAfterReconnect();
+    ASSERT_TRUE(StepUntil([&] {
+        return log.Count("GameplayNetwork: the server holds no match for this player any more; back to the menu") == 1;
+    }));
+    world.StepFrame();
+    EXPECT_TRUE(menuBuilt);
+    EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
+}
+
+TEST_F(GameplayNetworkTest, AReconnectOnTheMatchScreenResynchronisesTheBoardOnce) {
+    StartMatch();
+    Models::PlayerBackResponse reply;
+    reply.MatchEndDateTimeString = "2030,5,1,12,0,30";
+    reply.RoomPlayers = std::vector<Models::RoomPlayer>{
+        Player(LocalPlayerID, "Me", 1, 6, 3, RoundInfo(2, 2, Tokens({}), 5, 70)),
+        Player(OpponentID, "Bot", 2, 5, 2, RoundInfo(1, 1, Tokens({}), 6, 90))};
+    SetPlayerBackResponse(reply);
+    peer.DropClients();
+    ASSERT_TRUE(StepUntil([&] { return manager->IsReconnecting(); }));
+    StepSeconds(2.1); // the reconnect loop tries every 2 s
+    ASSERT_TRUE(StepUntil([&] { return !manager->IsReconnecting(); }));
+    ASSERT_TRUE(WaitReceived("PlayerBackRequest", 1));
+    ASSERT_TRUE(StepUntil([&] { return controller->Ui(Side::Down)->HealthAmount() == 70; }));
+    EXPECT_EQ(controller->Ui(Side::Up)->HealthAmount(), 90);
+    StepUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(Received("PlayerBackRequest"), 1);
 }
 
 TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {

@@ -405,6 +405,17 @@ TEST_F(BoostersTest, TheInfoButtonTellsTheBoostersNameAndDescription) {
     EXPECT_EQ(info->Find("Window/Picture/Frame/Picture")->GetComponent<Engine::Image>()->SpriteName(), "booster_3");
 }
 
+TEST_F(BoostersTest, TheDailyResetWaitEndsWithTheScreen) {
+    OpenOne(0, true);
+    BoostersMenuManager::PlayerBoostersData.AdCountResetDateTimeString = "2024,5,1,14,5,15";
+    manager->Initialize();
+    EXPECT_TRUE(manager->IsWaitingForAdReset());
+    manager->OnBackButtonClick();
+    StepSeconds(8);
+    EXPECT_EQ(env.sender.Count(), 0) << "a closed screen waits again when it opens";
+    EXPECT_FALSE(manager->IsWaitingForAdReset());
+}
+
 TEST_F(BoostersTest, TheCoinButtonGoesToTheFirstPageAndCloses) {
     OpenOne(1, false);
     manager->OnCoinPlusBtn();

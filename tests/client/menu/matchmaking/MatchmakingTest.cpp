@@ -94,6 +94,22 @@ TEST_F(MatchmakingTest, CancelInsideTheWindowSendsNothing) {
     EXPECT_TRUE(manager->IsCancelled());
 }
 
+TEST_F(MatchmakingTest, TheBackKeyCancelsOnlyInsideTheWindow) {
+    manager->StartFindMatch(2);
+    world.StepFrame();
+    backButtons->OnBackButtonPress();
+    EXPECT_TRUE(manager->IsCancelled());
+    StepSeconds(4);
+    EXPECT_EQ(env.sender.Count(), 0);
+
+    manager->StartFindMatch(2);
+    StepSeconds(3.05);
+    backButtons->OnBackButtonPress();
+    EXPECT_FALSE(manager->IsCancelled());
+    EXPECT_TRUE(popup->IsActive());
+    EXPECT_EQ(env.sender.Count(), 1);
+}
+
 TEST_F(MatchmakingTest, TheRequestGoesAfterThreeSecondsAndTheCancelButtonGoes) {
     manager->StartFindMatch(5);
     StepSeconds(2.85);
@@ -155,7 +171,7 @@ TEST_F(MatchmakingTest, AStartEventAfterTheCheckStillEntersTheMatch) {
 
 TEST_F(MatchmakingTest, TheStartEventShowsTheOpponentAndHandsTheRoomOver) {
     Searching();
-    RaiseMatchStart({Player(7, "Ada", 12), Player(9, "Grace", 44)});
+    RaiseMatchStart({Player(9, "Grace", 44), Player(7, "Ada", 12)});
     EXPECT_EQ(env.Count(Log::Level::Debug, "<< MatchStartEvent"), 1);
     EXPECT_EQ(popup->GetNode()->Find("Popup/Window/Enemy/Name")->GetComponent<Engine::TextLabel>()->Text(), "Grace");
     EXPECT_EQ(popup->GetNode()->Find("Popup/Window/Enemy/Trophies")->GetComponent<Engine::TextLabel>()->Text(), "44");

@@ -72,6 +72,7 @@ struct ValidityCase {
     RequestValidityState Validity;
     std::size_t ServerErrors;
     bool ResultCalled;
+    bool FailedCalled = false; // a refused player-back tells its sender: there is no match to resume
 };
 
 TEST_F(RequestLayerTest, AnInvalidReplyShowsTheServerErrorOnlyOutsideTheMatchAndNeverForPlayerBack) {
@@ -79,8 +80,8 @@ TEST_F(RequestLayerTest, AnInvalidReplyShowsTheServerErrorOnlyOutsideTheMatchAnd
         {"MainMenu", false, RequestValidityState::Invalid, 1, false},
         {"Loading", false, RequestValidityState::Invalid, 1, false},
         {"Game", false, RequestValidityState::Invalid, 0, false},
-        {"MainMenu", true, RequestValidityState::Invalid, 0, false},
-        {"Game", true, RequestValidityState::Invalid, 0, false},
+        {"MainMenu", true, RequestValidityState::Invalid, 0, false, true},
+        {"Game", true, RequestValidityState::Invalid, 0, false, true},
         {"MainMenu", false, RequestValidityState::Valid, 0, true},
         {"Game", false, RequestValidityState::Valid, 0, true},
         {"MainMenu", true, RequestValidityState::Valid, 0, true},
@@ -119,7 +120,7 @@ TEST_F(RequestLayerTest, AnInvalidReplyShowsTheServerErrorOnlyOutsideTheMatchAnd
 
         EXPECT_EQ(ServerErrorsShown() - errorsBefore, test.ServerErrors);
         EXPECT_EQ(results, test.ResultCalled ? 1 : 0);
-        EXPECT_FALSE(failed);
+        EXPECT_EQ(failed, test.FailedCalled);
         EXPECT_FALSE(LoadingShown());
     }
 }

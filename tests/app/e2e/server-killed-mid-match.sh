@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The server killed (SIGKILL) in the middle of a match and started again within five seconds on the same
+# ports and database: the client shows the connection-lost indicator, reconnects, asks PlayerBackRequest
+# for the match and, since a restarted server holds no running match, returns to the menu; the coins and
+# trophies it shows there are what the server committed. Usage: server-killed-mid-match.sh SERVER_BIN CLIENT_BIN
+set -euo pipefail
+server_bin=$1
+client_bin=$2
+. "$(dirname "$0")/serve.sh"
+start_server "$server_bin" --match-seconds 30 --bot-after 1
+
+fail() {
+  echo "$1"
+  echo "---- client ----"; tail -n 80 "$work/client.log"
+  echo "---- server ----"; tail -n 30 "$work/server.log"
+  exit 1
+}
+expect() { grep -qF -- "$1" "$work/client.log" || fail "missing from the client's output: $1"; }
+
+"$client_bin" --headless --trace --autoplay --matches 1 --data-dir "$work/client" --exit-after 90 \
+  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
+  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
+  --ping-targets 127.0.0.1 >"$work/client.log" 2>&1 &
+client=$!
+for _ in $(seq 1 600); do
+  grep -qF "[trace] screen Game" "$work/client.log" && break
+  sleep 0.1
+done
+expect "[trace] screen Game"
+sleep 4
+
+kill -9 "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+server_pid=
+sleep 1
+"$server_bin" --bind 127.0.0.1 --port "$game_port" --http-port "$http_port" --db "$work/server.sqlite" \
+  --match-seconds 30 --bot-after 1 >>"$work/server.log" 2>&1 &
+server_pid=$!
+
+status=0
+wait "$client" || status=$?
+[ "$status" -eq 0 ] || fail "client exited with $status"
+expect "[trace] connection-lost on"
+expect "[trace] connection-lost off"
+expect "ServerConnection >>> Sending this request:ReconnectRequest"
+expect "ServerConnection >>> Sending this request:PlayerBackRequest"
+expect "GameplayNetwork: the server holds no match for this player any more; back to the menu"
+[ "$(grep -cF "[trace] screen MainMenu" "$work/client.log")" -ge 2 ] || fail "not back on the menu after the match"
+
+# What the client keeps of the account matches what the server committed.
+committed=$(sqlite3 "$work/server.sqlite" "SELECT coins || ' ' || trophies FROM players ORDER BY id LIMIT 1")
+shown=$(sqlite3 "$work/client/preferences.sqlite3" \
+  "SELECT (SELECT value FROM prefs WHERE key = 'Coin') || ' ' || (SELECT value FROM prefs WHERE key = 'Trophy')")
+[ "$committed" = "$shown" ] || fail "the client keeps coins and trophies '$shown', the server committed '$committed'"
+echo "server killed mid-match: ok"
