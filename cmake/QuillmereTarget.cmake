@@ -8,6 +8,12 @@ function(quillmere_defaults target)
       -Wno-missing-field-initializers)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wshadow=local)
+      # NOTE: GCC 12's optimiser reports -Wrestrict on std::string code that cannot overlap ("literal" +
+      # a temporary string, assigning a literal), with sizes near 2^63 (GCC bug 105651, fixed in 13).
+      # Optimised builds would print it for ordinary string code all over the tree.
+      if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+      endif()
     endif()
     if(QUILLMERE_WERROR)
       target_compile_options(${target} PRIVATE -Werror)

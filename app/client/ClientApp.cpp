@@ -2,6 +2,9 @@
 
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
+#include "app/client/SessionScript.h"
+#include "client/account/google/WindowSignInPrompt.h"
+#include "client/services/localization/LocalizationManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/support/Log.h"
@@ -42,6 +45,9 @@ int ClientApp::Run() {
     if (!options.Headless && !window.Open(options))
         return static_cast<int>(ExitCode::Failure);
     Engine::Preferences::OpenShared(dataDir);
+    if (options.Language &&
+        !Engine::Preferences::Shared().SetString(Services::LocalizationManager::LanguagePreferenceKey, *options.Language))
+        Log::Warning("The language " + *options.Language + " could not be stored; the stored one stays");
 
     Platform::PlatformSettings platformSettings;
     platformSettings.Headless = options.Headless;
@@ -50,7 +56,11 @@ int ClientApp::Run() {
     Platform::MainThreadDispatcher dispatcher;
     // Pictures are decoded by the engine's backend, in a window or headless alike.
     Engine::Sdl::SdlPictureDecoder pictureDecoder;
-    Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder);
+    // In the window the Google sign-in asks for the address in a popup of its own; headless runs keep the
+    // platform's configured answer.
+    Account::WindowSignInPrompt signInPrompt(world);
+    Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder, nullptr,
+                                        options.Headless ? nullptr : &signInPrompt);
     Platform::Services::Use(platform, dispatcher);
     Platform::DispatcherPump* pump =
         world.AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);
@@ -63,6 +73,7 @@ int ClientApp::Run() {
                 Engine::Application::Quit(static_cast<int>(ExitCode::Done));
         });
 
+    SessionScript script(options, world, window);
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
     bool backKeyPressed = false;
@@ -74,6 +85,8 @@ int ClientApp::Run() {
             pump->Update(0);
         }
         platform.Update(world.GetClock().DeltaTime());
+        if (!options.Headless)
+            script.Update();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
             // Queued as the window's Escape would be: the next frame handles it.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 namespace Quillmere::App {
@@ -56,7 +57,7 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     app.set_version_flag("--version", QUILLMERE_VERSION_STRING);
 
     std::string market = "CafeBazaar";
-    std::string fallback, server, dataDir, geoIp, pingTargets, deviceId, logFile, screenshot, exitOnScreen;
+    std::string fallback, server, dataDir, geoIp, pingTargets, deviceId, logFile, screenshot, exitOnScreen, language;
     double exitAfter = 0, screenshotAt = 0, backKeyAt = 0;
 
     app.add_flag("--headless", options.Headless, "No window and no audio device");
@@ -86,6 +87,14 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
                                    ->check(CLI::IsMember({"Loading", "MainMenu", "Game"}));
     auto* backKeyOption = app.add_option("--back-key-at", backKeyAt, "Press the back key once at that time")
                               ->check(CLI::NonNegativeNumber);
+    std::string after;
+    std::vector<std::string> presses;
+    auto* afterOption = app.add_option("--after", after,
+        "Count --screenshot-at and --press from the first trace line starting with this text");
+    app.add_option("--press", presses, "PATH@SECONDS: press the button at this node path (repeatable)");
+    app.add_flag("--exit-after-screenshot", options.ExitAfterScreenshot, "Exit 0 once the screenshot is saved");
+    auto* languageOption = app.add_option("--language", language, "Store this language before starting")
+                               ->check(CLI::IsMember({"English", "Farsi"}));
     double pauseAt = 0;
     auto* pauseOption = app.add_option("--pause-at", pauseAt, "Go to the background at that time (seconds)")
                             ->check(CLI::NonNegativeNumber);
@@ -145,6 +154,18 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     if (*screenshotOption) {
         options.ScreenshotFile = screenshot;
         options.ScreenshotAtSeconds = screenshotAt;
+    }
+    if (*languageOption)
+        options.Language = language;
+    if (*afterOption)
+        options.After = after;
+    for (const std::string& press : presses) {
+        const auto at = press.rfind('@');
+        char* end = nullptr;
+        const double seconds = at == std::string::npos ? -1 : std::strtod(press.c_str() + at + 1, &end);
+        if (at == std::string::npos || at == 0 || !end || *end != '\0' || !(seconds >= 0))
+            return {std::nullopt, 2, "quillmere: --press wants PATH@SECONDS, not " + press};
+        options.Presses.push_back({press.substr(0, at), seconds});
     }
     return {options, 0, {}};
 }

@@ -14,6 +14,12 @@ struct HostPort {
     int Port = 0;
 };
 
+// A button pressed by the session script: its node path's end, and when (seconds from the anchor).
+struct ScriptedPress {
+    std::string Path;
+    double Seconds = 0;
+};
+
 struct ClientOptions {
     bool Headless = false;
     std::optional<std::string> DataDir;
@@ -35,6 +41,13 @@ struct ClientOptions {
     std::optional<double> ScreenshotAtSeconds;
     // Exit 0 once this screen has loaded (scripts and end-to-end tests).
     std::optional<std::string> ExitOnScreen;
+    // "English" or "Farsi": stored as the language preference before the client starts (scripts, screenshots).
+    std::optional<std::string> Language;
+    // The screenshot time and the presses count from the first trace line starting with this text.
+    std::optional<std::string> After;
+    std::vector<ScriptedPress> Presses;
+    // Exit 0 once the screenshot is saved.
+    bool ExitAfterScreenshot = false;
     // Press the back key once, this many seconds after the start (scripts and end-to-end tests).
     std::optional<double> BackKeyAtSeconds;
     // Reports the application paused at that time and resumed PauseForSeconds later, as the platform does

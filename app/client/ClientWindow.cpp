@@ -32,7 +32,8 @@ bool ClientWindow::Open(const ClientOptions& options) {
         }
         return view;
     });
-    if (options.ScreenshotFile)
+    // With an anchor the session script schedules it once the anchor has been seen.
+    if (options.ScreenshotFile && !options.After)
         backend->ScheduleScreenshot(*options.ScreenshotFile, options.ScreenshotAtSeconds.value_or(0));
     return true;
 }
@@ -41,6 +42,13 @@ void ClientWindow::PumpWhileStopped() {
     if (backend->IsRunning())
         backend->PumpWhileStopped();
 }
+
+void ClientWindow::ScheduleScreenshot(const std::string& file, double atSeconds) {
+    if (backend->IsRunning())
+        backend->ScheduleScreenshot(file, atSeconds);
+}
+
+int ClientWindow::ScreenshotsTaken() const { return backend->ScreenshotsTaken(); }
 
 bool ClientWindow::ScreenshotPending() const { return backend->IsRunning() && backend->ScreenshotPending(); }
 

@@ -26,6 +26,9 @@ public:
     void PumpWhileStopped();
     // Whether a screenshot asked for on the command line is still to be taken.
     bool ScreenshotPending() const;
+    // Saved from the first frame drawn once the world's unscaled time has reached `atSeconds`.
+    void ScheduleScreenshot(const std::string& file, double atSeconds);
+    int ScreenshotsTaken() const;
 
 private:
     std::unique_ptr<Engine::Sdl::SdlBackend> backend;

@@ -31,6 +31,7 @@ void MatchAutoplay::OnScreenLoaded(const std::string& name) {
     if (name == "Game") {
         inMatch = true;
         closePressed = false;
+        resultShown = 0;
         diceWait = 0;
         return;
     }
@@ -92,8 +93,11 @@ void MatchAutoplay::Update(float dt) {
 
     Match::TopCanvas* canvas = Match::TopCanvas::Instance();
     Match::EndGameWinodw* window = canvas ? canvas->EndWindow() : nullptr;
-    if (window && window->IsOpen() && !closePressed && window->GetViews().closeButton)
-        closePressed = Press(window->GetViews().closeButton, "close on the result window");
+    if (window && window->IsOpen() && !closePressed && window->GetViews().closeButton) {
+        resultShown += dt;
+        if (resultShown >= ResultReadSeconds)
+            closePressed = Press(window->GetViews().closeButton, "close on the result window");
+    }
 }
 
 } // namespace Quillmere::App

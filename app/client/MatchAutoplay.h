@@ -1,7 +1,7 @@
 #pragma once
 // The bot of --autoplay in the match. It presses what a person would, through the same buttons: a die
 // whenever the local dice are selectable (never the locked first die), the fire button once the nuke holds 3
-// charges, the booster card once it is full, and the result window's close button. With --matches N it
+// charges, the booster card once it is full, and the result window's close button once it has been read. With --matches N it
 // ends the run once N matches have ended and the client is back on "MainMenu". It lives under the persistent
 // root and acts only while "Game" is the active screen.
 
@@ -19,6 +19,9 @@ class MatchAutoplay : public Engine::Component {
 public:
     // A person takes a moment before tapping; so does the bot, so that every animation gets its start.
     static constexpr float ReactionSeconds = 0.4f;
+    // The result window is read for a moment before close is pressed, as a person would (and so that the
+    // window shows in screenshots).
+    static constexpr float ResultReadSeconds = 2.0f;
 
     // matches: the number of finished matches after which the run ends (0: never).
     explicit MatchAutoplay(int matches = 0) : matches(matches) {}
@@ -39,6 +42,8 @@ private:
     int finished = 0;
     bool inMatch = false;
     bool closePressed = false;
+    // How long the result window has been open.
+    float resultShown = 0;
     float diceWait = 0;
     int screenSubscription = 0;
 };

@@ -17,7 +17,10 @@ using Engine::RectTransform;
 Node* Panel(Node* parent, const char* name, RectTransform rect, Engine::Color color) {
     Node* node = parent->CreateChild(name);
     node->Rect() = rect;
-    node->AddComponent<Engine::Image>()->SetColor(color);
+    auto* image = node->AddComponent<Engine::Image>();
+    image->SetColor(color);
+    if (color == Theme::Panel)
+        image->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     return node;
 }
 
@@ -41,6 +44,7 @@ Engine::TextLabel* KeyText(Node* parent, const char* name, RectTransform rect, f
 Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string_view key,
                  std::function<void()> onClick, float labelSize, Engine::Color color) {
     Node* node = Panel(parent, name, rect, color);
+    node->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     auto* button = node->AddComponent<Engine::Button>();
     if (onClick)
         button->OnClick().Subscribe(std::move(onClick));

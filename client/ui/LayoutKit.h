@@ -16,6 +16,8 @@ class TextLabel;
 
 namespace Quillmere::Ui {
 
+// A panel in the theme's panel colour is a card: the rounded panel sprite, tinted; any other colour fills
+// its rectangle plainly (backdrops, bars, screen backgrounds).
 Engine::Node* Panel(Engine::Node* parent, const char* name, Engine::RectTransform rect, Engine::Color color);
 // A centred label that lets presses through to what lies under it.
 Engine::TextLabel* Text(Engine::Node* parent, const char* name, Engine::RectTransform rect, float size);

@@ -6,8 +6,10 @@
 #include "client/services/popups/Popup.h"
 #include "client/ui/LayoutKit.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Ease.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
 #include <utility>
@@ -22,14 +24,21 @@ using Engine::RectTransform;
 using Engine::Vec2;
 using Engine::Vec3;
 
-AnimationClip ScaleClip(const char* name, Node* window, float from, float to, float seconds) {
+// The window's scale from `from` to `to` along an easing curve, sampled into keys (a clip blends its keys
+// linearly). The first and last keys are exactly `from` and `to`.
+AnimationClip ScaleClip(const char* name, Node* window, float from, float to, float seconds, Engine::Ease ease) {
     AnimationClip clip;
     clip.Name = name;
     clip.Length = seconds;
     AnimationTrack track;
     track.Target = window->GetHandle();
     track.Which = AnimationTrack::Property::Scale;
-    track.Keys = {{0, Vec3{from, from, 1}}, {seconds, Vec3{to, to, 1}}};
+    constexpr int Steps = 12;
+    for (int k = 0; k <= Steps; ++k) {
+        const float t = static_cast<float>(k) / Steps;
+        const float s = k == Steps ? to : from + (to - from) * Engine::Evaluate(ease, t);
+        track.Keys.push_back({seconds * t, Vec3{s, s, 1}});
+    }
     clip.Tracks.push_back(std::move(track));
     return clip;
 }
@@ -39,6 +48,7 @@ Node* AddCloseButton(Node* window, Vec2 windowSize, std::function<void()> onClic
     const Vec2 size = Theme::CloseButtonSize;
     const Vec2 corner{windowSize.x / 2 - Theme::Margin / 2 - size.x / 2, windowSize.y / 2 - Theme::Margin / 2 - size.y / 2};
     Node* button = Panel(window, "CloseButton", RectTransform::Centered(size, corner), Theme::DangerButton);
+    button->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     button->AddComponent<Engine::Button>()->OnClick().Subscribe(std::move(onClick));
     Text(button, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("X");
     auto* placement = button->AddComponent<Services::Localize>();
@@ -59,6 +69,7 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
     if (popup)
         popup->SetRoot(frame.Root);
     frame.Window = Panel(frame.Root, WindowName, RectTransform::Centered(options.WindowSize), options.WindowColor);
+    frame.Window->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::WindowSprite));
 
     if (!options.TitleKey.empty()) {
         const RectTransform rect = RectTransform::Centered(
@@ -81,8 +92,9 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
         frame.CloseButton = AddCloseButton(frame.Window, options.WindowSize, std::move(onClose));
     }
 
-    animator->AddState(ScaleClip(StartState, frame.Window, options.ClosedScale, 1, options.AnimationSeconds));
-    AnimationClip close = ScaleClip(CloseState, frame.Window, 1, options.ClosedScale, options.AnimationSeconds);
+    animator->AddState(ScaleClip(StartState, frame.Window, options.ClosedScale, 1, options.AnimationSeconds, Theme::PopupOpenEase));
+    AnimationClip close = ScaleClip(CloseState, frame.Window, 1, options.ClosedScale, options.AnimationSeconds,
+                                    Theme::PopupCloseEase);
     std::function<void()> hide;
     if (popup) {
         auto* closer = frame.Root->AddComponent<Services::ClosePopup>(popup);

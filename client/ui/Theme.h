@@ -2,6 +2,7 @@
 // Every colour, size, font size and spacing the layouts use. A layout names a Theme member instead of a
 // literal, so that the front end can restyle every screen in one place.
 
+#include "engine/animation/Ease.h"
 #include "engine/support/Math.h"
 
 namespace Quillmere::Ui::Theme {
@@ -13,7 +14,7 @@ inline constexpr Engine::Color LostBackdrop{0, 0, 0, 0.7f};      // the connecti
 inline constexpr Engine::Color Window{0.12f, 0.14f, 0.22f, 1};   // a popup's window
 inline constexpr Engine::Color AlertWindow{0.3f, 0.08f, 0.1f, 1};
 inline constexpr Engine::Color ScreenBackground{0.07f, 0.08f, 0.13f, 1};
-inline constexpr Engine::Color Panel{0.09f, 0.1f, 0.16f, 1};
+inline constexpr Engine::Color Panel{0.16f, 0.22f, 0.42f, 0.92f}; // a card on a screen
 inline constexpr Engine::Color Track{0.2f, 0.22f, 0.3f, 1};      // an empty bar
 inline constexpr Engine::Color Fill{0.26f, 0.54f, 1.0f, 1.0f};   // a bar's fill
 inline constexpr Engine::Color Button{0.18f, 0.55f, 0.34f, 1};   // a confirming button
@@ -26,6 +27,25 @@ inline constexpr Engine::Color MutedText{0.7f, 0.72f, 0.8f, 1};
 inline constexpr Engine::Color InputBackground{1, 1, 1, 1};
 inline constexpr Engine::Color InputText{0, 0, 0, 1};
 inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
+inline constexpr Engine::Color Picture{1, 1, 1, 1};             // a sprite shown in its own colours
+// The outline of labels that stand on pictures rather than on a plain panel.
+inline constexpr const char* TextOutline = "Outline";
+
+// Sprites the kit puts under its elements. They are white, so that the element's colour tints them, and
+// sliced, so that their rounded corners keep their size at every shape.
+inline constexpr const char* ButtonSprite = "button";
+inline constexpr const char* WindowSprite = "popup_window";
+inline constexpr const char* PanelSprite = "panel";
+inline constexpr const char* BarFrameSprite = "progress_frame";
+inline constexpr const char* BarFillSprite = "progress_fill";
+inline constexpr const char* BarFillTintSprite = "bar_fill"; // white, for fills tinted by their colour
+inline constexpr const char* LoadingBackdropSprite = "loading_backdrop";
+inline constexpr const char* MenuBackdropSprite = "menu_backdrop";
+inline constexpr const char* WheelSprite = "wheel";
+inline constexpr const char* WheelPointerSprite = "wheel_pointer";
+inline constexpr Engine::Vec2 WheelPointerSize{80, 90};
+inline constexpr const char* LogoSprite = "logo";
+inline constexpr const char* TitleRibbonSprite = "title_ribbon";
 
 // Font sizes.
 inline constexpr float HeadlineFont = 96;
@@ -44,6 +64,13 @@ inline constexpr Engine::Vec2 DialogWindow{860, 560};
 inline constexpr Engine::Vec2 PopupWindow{880, 640};    // a popup with a title, text and a row of buttons
 inline constexpr Engine::Vec2 LinkWindow{860, 600};     // the account-link offer
 inline constexpr Engine::Vec2 AlertWindowSize{760, 300};
+// The window's Google sign-in prompt: its text, the address field and a hint under it, then the buttons.
+inline constexpr Engine::Vec2 SignInPromptWindow{880, 700};
+inline constexpr float SignInPromptBodyHeight = 160;
+inline constexpr Engine::Vec2 SignInAddressFieldSize{760, 100};
+inline constexpr Engine::Vec2 SignInAddressFieldPosition{0, -20};
+inline constexpr Engine::Vec2 SignInHintSize{760, 60};
+inline constexpr Engine::Vec2 SignInHintPosition{0, -110};
 inline constexpr Engine::Vec2 ButtonSize{320, 110};
 inline constexpr Engine::Vec2 RowButtonSize{340, 110};  // one of two buttons side by side in a window
 inline constexpr Engine::Vec2 MenuButtonSize{420, 110}; // a button standing alone on a screen
@@ -110,11 +137,17 @@ inline constexpr Engine::Color ClaimedTint{0.16f, 0.3f, 0.2f, 1};
 // A popup's opening and closing clips: the window grows from and shrinks to this scale.
 inline constexpr float PopupAnimationSeconds = 0.15f;
 inline constexpr float PopupClosedScale = 0.9f;
+// Windows open with a little overshoot and close accelerating away.
+inline constexpr Engine::Ease PopupOpenEase = Engine::Ease::OutBack;
+inline constexpr Engine::Ease PopupCloseEase = Engine::Ease::InQuad;
 // Indicators and the loading screen's popups open from further away.
 inline constexpr float AlertClosedScale = 0.8f;
 
 // Where the loading screen puts its parts.
 namespace Loading {
+inline constexpr Engine::Vec2 LogoSize{420, 420};
+inline constexpr Engine::Vec2 LogoPosition{0, 690};
+inline constexpr Engine::Vec2 TitleRibbonSize{940, 210};
 inline constexpr Engine::Vec2 TitleSize{900, 160};
 inline constexpr Engine::Vec2 TitlePosition{0, 400};
 inline constexpr Engine::Vec2 BarSize{800, 48};

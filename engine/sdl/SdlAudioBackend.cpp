@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Quillmere::Engine::Sdl {
@@ -22,6 +23,20 @@ int Volume(float gain) {
     if (std::isnan(gain))
         return 0;
     return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+// SDL_mixer's channel volume only attenuates; the part of a gain above 1 (a mixer group boosted above
+// 0 dB) is applied by this effect on the channel's samples, saturating instead of wrapping.
+void BoostEffect(int, void* stream, int length, void* data) {
+    const float boost = static_cast<std::atomic<float>*>(data)->load(std::memory_order_relaxed);
+    if (boost <= 1.0f)
+        return;
+    auto* samples = static_cast<Sint16*>(stream);
+    const int count = length / static_cast<int>(sizeof(Sint16));
+    for (int i = 0; i < count; ++i) {
+        const float value = static_cast<float>(samples[i]) * boost;
+        samples[i] = static_cast<Sint16>(std::clamp(value, -32768.0f, 32767.0f));
+    }
 }
 
 } // namespace
@@ -57,6 +72,13 @@ bool SdlAudioBackend::Open() {
     }
     const int allocated = Mix_AllocateChannels(Channels);
     channelVoices.assign(static_cast<std::size_t>(std::max(allocated, 0)), 0);
+    boosts = std::make_unique<std::atomic<float>[]>(channelVoices.size());
+    for (std::size_t i = 0; i < channelVoices.size(); ++i)
+        boosts[i].store(1.0f);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    // The boost effect reads 16-bit samples; on any other device format gains stop at 1.
+    canBoost = Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS;
     open = true;
     return true;
 }
@@ -99,7 +121,10 @@ void SdlAudioBackend::Play(const AudioVoiceStart& start) {
     }
     channelVoices[static_cast<std::size_t>(channel)] = start.Voice;
     voiceChannels[start.Voice] = channel;
-    Mix_Volume(channel, Volume(start.Gain));
+    ApplyGain(channel, start.Gain);
+    // SDL_mixer drops a channel's effects when it finishes, so each start registers it again.
+    if (canBoost)
+        Mix_RegisterEffect(channel, BoostEffect, nullptr, &boosts[static_cast<std::size_t>(channel)]);
 }
 
 int SdlAudioBackend::ChannelOf(AudioVoiceId voice) const {
@@ -122,7 +147,18 @@ void SdlAudioBackend::Stop(AudioVoiceId voice) {
 void SdlAudioBackend::SetGain(AudioVoiceId voice, float gain) {
     const int channel = ChannelOf(voice);
     if (channel >= 0)
-        Mix_Volume(channel, Volume(gain));
+        ApplyGain(channel, gain);
+}
+
+void SdlAudioBackend::ApplyGain(int channel, float gain) {
+    Mix_Volume(channel, Volume(gain));
+    const float boost = canBoost && gain > 1.0f ? std::min(gain, MaxBoost) : 1.0f;
+    boosts[static_cast<std::size_t>(channel)].store(boost, std::memory_order_relaxed);
+}
+
+float SdlAudioBackend::ChannelBoost(AudioVoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 ? boosts[static_cast<std::size_t>(channel)].load() : 0.0f;
 }
 
 bool SdlAudioBackend::IsSounding(AudioVoiceId voice) const {

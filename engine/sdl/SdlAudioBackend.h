@@ -1,12 +1,15 @@
 #pragma once
 // Sound output over SDL_mixer: each voice of the audio model plays a clip loaded by name from the sound
 // folder (OGG, WAV or MP3) on a mixer channel. A clip without a file is reported once and plays nothing;
-// without an audio device every voice is silent, after one warning.
+// without an audio device every voice is silent, after one warning. Gains above 1 (groups boosted above
+// 0 dB) are applied to the samples, up to MaxBoost; clips are therefore mastered with headroom.
 
 #include "engine/audio/AudioBackend.h"
 
 #include <filesystem>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +34,11 @@ public:
     void SetGain(AudioVoiceId voice, float gain) override;
     bool IsFinished(AudioVoiceId voice) const override;
 
+    static constexpr float MaxBoost = 10.0f;
+
+    // The factor applied above the channel volume to a voice's samples (1 when its gain is at most 1),
+    // 0 when it has no channel.
+    float ChannelBoost(AudioVoiceId voice) const;
     // Whether the voice sounds on a channel now.
     bool IsSounding(AudioVoiceId voice) const;
     const std::set<std::string>& MissingClips() const { return missing; }
@@ -38,6 +46,7 @@ public:
 private:
     Mix_Chunk* Load(const std::string& clip);
     int ChannelOf(AudioVoiceId voice) const;
+    void ApplyGain(int channel, float gain);
 
     std::filesystem::path directory;
     bool open = false;
@@ -48,6 +57,9 @@ private:
     std::vector<AudioVoiceId> channelVoices;
     std::map<AudioVoiceId, int> voiceChannels;
     std::set<AudioVoiceId> ended;
+    // Read by the mixer's thread in the boost effect.
+    std::unique_ptr<std::atomic<float>[]> boosts;
+    bool canBoost = false;
 };
 
 } // namespace Quillmere::Engine::Sdl

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioHeadlessBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/FrameSystem.h"
+#include "engine/scene/Screens.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/support/Log.h"
 #include "engine/scene/World.h"
@@ -19,6 +20,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace Quillmere::Engine::Sdl {
@@ -137,7 +140,25 @@ void SdlBackend::StopAudio() {
     audio = nullptr;
 }
 
+void SdlBackend::LogFrameTimes() {
+    if (frameMilliseconds.empty())
+        return;
+    std::vector<double> sorted = frameMilliseconds;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&sorted](double share) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sorted.size())))];
+    };
+    char line[220];
+    std::snprintf(line, sizeof line,
+                  "window: frame work on %s: %zu frames, p50 %.2f ms, p99 %.2f ms, max %.2f ms; %llu sprite textures made",
+                  frameScreen.empty() ? "(none)" : frameScreen.c_str(), sorted.size(), at(0.5), at(0.99), sorted.back(),
+                  static_cast<unsigned long long>(sprites ? sprites->MadeCount() : 0));
+    Log::Debug(line);
+    frameMilliseconds.clear();
+}
+
 void SdlBackend::Shutdown() {
+    LogFrameTimes();
     if (eventPass)
         world.RemoveSystem(eventPass.get());
     if (renderPass)
@@ -167,6 +188,8 @@ void SdlBackend::Shutdown() {
 void SdlBackend::BeginFrame() {
     if (!window)
         return;
+    frameStart = std::chrono::steady_clock::now();
+    frameStarted = true;
     if (audio)
         audio->Poll();
     SDL_Event event;
@@ -196,6 +219,23 @@ void SdlBackend::Render() {
     sprites->EndFrame();
     text->EndFrame();
     fonts->EndFrame();
+    if (!firstFrameLogged) {
+        firstFrameLogged = true;
+        // Wall-clock time, so that a script can measure from the moment it started the program.
+        const auto epoch = std::chrono::system_clock::now().time_since_epoch();
+        Log::Debug("window: first frame drawn at epoch ms " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(epoch).count()));
+    }
+    if (frameStarted) {
+        const std::string& screen = Screens::ActiveName();
+        if (screen != frameScreen) {
+            LogFrameTimes();
+            frameScreen = screen;
+        }
+        frameMilliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+        frameStarted = false;
+    }
 }
 
 void SdlBackend::RequestScreenshot(std::filesystem::path file) { ScheduleScreenshot(std::move(file), 0); }
@@ -214,7 +254,9 @@ void SdlBackend::TakeScreenshot() {
         return;
     }
     ++screenshotsTaken;
-    Log::Debug("screenshot: saved " + file.string());
+    // What the picture holds, for scripts that check it.
+    Log::Debug("screenshot: saved " + file.string() + " (" + std::to_string(scene->LabelCount()) + " labels, " +
+               std::to_string(scene->RightToLeftLabelCount()) + " right to left)");
 }
 
 } // namespace Quillmere::Engine::Sdl

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <chrono>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -86,6 +88,9 @@ public:
     // Whether the last screenshot was saved, and why not.
     std::optional<ScreenshotError> LastScreenshotError() const { return lastScreenshotError; }
     int ScreenshotsTaken() const { return screenshotsTaken; }
+    // How long each frame's work took (reading events to presenting), for the screen it was spent on; the
+    // summary of a screen's frames is logged when the screen changes and at shutdown.
+    const std::vector<double>& FrameMilliseconds() const { return frameMilliseconds; }
 
     SDL_Window* Window() const { return window; }
     SDL_Renderer* Renderer() const { return renderer; }
@@ -120,6 +125,12 @@ private:
     double screenshotAt = 0;
     std::optional<ScreenshotError> lastScreenshotError;
     int screenshotsTaken = 0;
+    void LogFrameTimes();
+    std::chrono::steady_clock::time_point frameStart;
+    bool frameStarted = false;
+    bool firstFrameLogged = false;
+    std::string frameScreen;
+    std::vector<double> frameMilliseconds;
 };
 
 } // namespace Quillmere::Engine::Sdl

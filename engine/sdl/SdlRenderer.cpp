@@ -1,13 +1,16 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include "engine/scene/DrawLayer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/FillGeometry.h"
+#include "engine/sdl/SliceGeometry.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextRenderer.h"
+#include "engine/sdl/Utf8.h"
 
 #include <SDL.h>
 
@@ -37,6 +40,13 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SpriteCache& spriteCache, TextRenderer& textRenderer)
     : renderer(sdlRenderer), sprites(spriteCache), text(textRenderer) {}
 
+bool SdlRenderer::HasRightToLeftLetters(std::string_view text) {
+    for (char32_t c : Utf8::Decode(text))
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+            return true;
+    return false;
+}
+
 bool SdlRenderer::HasOutline(std::string_view material) {
     const std::string name = Lower(material);
     return !name.empty() && name.find("nooutline") == std::string::npos && name.find("none") == std::string::npos;
@@ -52,6 +62,8 @@ void SdlRenderer::Render(const World& world) {
     mapping = ScreenMapping(world.ScreenSize(), {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
     screenToOutput = mapping.ScreenToOutput();
     drawn = 0;
+    labels = 0;
+    rightToLeftLabels = 0;
     clip.reset();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -75,9 +87,19 @@ void SdlRenderer::Render(const World& world) {
     UseClip(std::nullopt);
 }
 
-void SdlRenderer::DrawTree(const Node& node, const ElementFrame& frame) {
+void SdlRenderer::DrawTree(const Node& node, const ElementFrame& nodeFrame) {
     if (!node.IsLive())
         return;
+    // A button held down is drawn pressed in: a little smaller about its middle and darker, with everything
+    // on it. Only the picture changes; hit-testing keeps the real geometry.
+    ElementFrame frame = nodeFrame;
+    const Color outerShade = shade;
+    if (const auto* button = node.GetComponent<Button>(); button && button->IsPressed() && node.HasRect()) {
+        const Vec2 middle = frame.Point({0.5f, 0.5f});
+        frame.ToScreen = Affine::Of({middle.x, middle.y, 0}, {}, {PressedScale, PressedScale, 1}) *
+                         Affine::Of({-middle.x, -middle.y, 0}, {}, {1, 1, 1}) * frame.ToScreen;
+        shade = {shade.r * PressedShade, shade.g * PressedShade, shade.b * PressedShade, shade.a};
+    }
     if (node.HasRect() && UseClip(frame.Clip)) {
         for (const auto& component : node.Components()) {
             if (!component->IsActiveAndEnabled())
@@ -88,21 +110,24 @@ void SdlRenderer::DrawTree(const Node& node, const ElementFrame& frame) {
                 DrawLabel(*label, frame);
         }
     }
-    if (frame.ChildClip && !OutputClip(frame.ChildClip))
+    if (frame.ChildClip && !OutputClip(frame.ChildClip)) {
+        shade = outerShade;
         return; // nothing inside an empty viewport shows
+    }
     for (const auto& child : node.Children()) {
         // A layer inside a layer is drawn in its own turn, by its sorting order.
         if (child->HasRect() && child->GetComponent<DrawLayer>())
             continue;
         DrawTree(*child, ElementGeometry::Child(frame, *child));
     }
+    shade = outerShade;
 }
 
 void SdlRenderer::DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions,
     Color color) {
     if (fractions.empty())
         return;
-    const SDL_Color tint = ToSdl(color);
+    const SDL_Color tint = ToSdl(Shaded(color));
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(fractions.size());
     for (Vec2 f : fractions) {
@@ -145,12 +170,62 @@ void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
     const float k = mapping.Scale();
     const int width = static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({1, 0})) * k));
     const int height = static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({0, 1})) * k));
+    if (const float border = sprites.SliceBorder(name); border > 0 && DrawSliced(image, frame, border, width, height))
+        return;
     const SpriteTexture texture = sprites.Get(name, width, height);
     if (!texture.Texture) {
         DrawPlaceholder(frame, color);
         return;
     }
     DrawTriangles(texture.Texture, frame, fractions, color);
+}
+
+bool SdlRenderer::DrawSliced(const Image& image, const ElementFrame& frame, float border, int width, int height) {
+    // Radial fills cut across the patches; those sprites stretch as a whole.
+    Vec2 min{0, 0}, max{1, 1};
+    if (image.Type() == Image::ImageType::Filled) {
+        const float amount = std::isnan(image.FillAmount()) ? 0.0f : std::clamp(image.FillAmount(), 0.0f, 1.0f);
+        switch (image.GetFillMethod()) {
+        case Image::FillMethod::Horizontal:
+            (image.FillOrigin() == 1 ? min.x : max.x) = image.FillOrigin() == 1 ? 1 - amount : amount;
+            break;
+        case Image::FillMethod::Vertical:
+            (image.FillOrigin() == 1 ? min.y : max.y) = image.FillOrigin() == 1 ? 1 - amount : amount;
+            break;
+        default: return false;
+        }
+        if (amount <= 0)
+            return true;
+    }
+    auto [naturalWidth, naturalHeight] = sprites.NaturalSize(image.SpriteName());
+    if (naturalWidth <= 0 || naturalHeight <= 0 || width <= 0 || height <= 0)
+        return false;
+    // A document unit is drawn as one layout pixel, so corners keep their designed size in windows of every
+    // size; a rectangle too small for two borders shrinks them until they fit.
+    const float pixelsPerUnit = frame.UnitLength() * mapping.Scale();
+    const float scale = std::min({pixelsPerUnit, static_cast<float>(width) / (2 * border),
+        static_cast<float>(height) / (2 * border)});
+    if (!(scale > 0))
+        return false;
+    const SpriteTexture texture = sprites.Get(image.SpriteName(), static_cast<int>(std::ceil(naturalWidth * scale)),
+        static_cast<int>(std::ceil(naturalHeight * scale)));
+    if (!texture.Texture || texture.Width <= 0 || texture.Height <= 0)
+        return false;
+    const float drawnBorder = border * scale;
+    const Vec2 rectBorder{drawnBorder / static_cast<float>(width), drawnBorder / static_cast<float>(height)};
+    const Vec2 uvBorder{border / static_cast<float>(naturalWidth), border / static_cast<float>(naturalHeight)};
+    const SDL_Color tint = ToSdl(Shaded(image.GetColor()));
+    std::vector<SDL_Vertex> vertices;
+    for (const SliceVertex& v : SliceGeometry::Triangles(rectBorder, uvBorder, min, max)) {
+        const Vec2 s = frame.Point(v.Fraction);
+        const Vec3 p = screenToOutput.Apply({s.x, s.y, 0});
+        vertices.push_back({{p.x, p.y}, tint, {v.Uv.x, 1 - v.Uv.y}});
+    }
+    if (!vertices.empty()) {
+        SDL_RenderGeometry(renderer, texture.Texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        ++drawn;
+    }
+    return true;
 }
 
 void SdlRenderer::DrawPlaceholder(const ElementFrame& frame, Color tint) {
@@ -191,6 +266,9 @@ void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
     const TextBlock* block = text.Render(label.Text(), style);
     if (!block)
         return;
+    ++labels;
+    if (HasRightToLeftLetters(label.Text()))
+        ++rightToLeftLabels;
 
     // The text's box in the label's frame (y up), placed by the alignment.
     const float width = static_cast<float>(block->ContentWidth()) / raster;

@@ -44,6 +44,15 @@ public:
     const ScreenMapping& Mapping() const { return mapping; }
     // Graphics drawn in the last frame.
     int DrawnCount() const { return drawn; }
+    // Labels drawn in the last frame, and those among them written in a right-to-left script.
+    int LabelCount() const { return labels; }
+    int RightToLeftLabelCount() const { return rightToLeftLabels; }
+    // Whether the text holds a letter of a right-to-left script (Hebrew, Arabic and their presentation forms).
+    static bool HasRightToLeftLetters(std::string_view text);
+
+    // How a button held down by the pointer is drawn: scaled about its middle, its colours multiplied.
+    static constexpr float PressedScale = 0.94f;
+    static constexpr float PressedShade = 0.82f;
 
     // Whether a label's outline material asks for an outline, and its colour.
     static bool HasOutline(std::string_view material);
@@ -60,6 +69,8 @@ private:
     void DrawImage(const Image& image, const ElementFrame& frame);
     void DrawLabel(const TextLabel& label, const ElementFrame& frame);
     void DrawPlaceholder(const ElementFrame& frame, Color tint);
+    // A sprite with a slice border as a nine-patch; false when it has to be drawn stretched instead.
+    bool DrawSliced(const Image& image, const ElementFrame& frame, float border, int width, int height);
     void DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions, Color color);
     // A screen clip in whole output pixels; empty when nothing of the screen area is left.
     std::optional<Clip> OutputClip(const std::optional<ScreenRect>& screenClip) const;
@@ -73,7 +84,12 @@ private:
     ScreenMapping mapping;
     Affine screenToOutput;
     std::optional<Clip> clip; // the clip the renderer has now
+    // Multiplies every colour drawn (the pressed button's darkening of itself and what is on it).
+    Color shade{1, 1, 1, 1};
+    Color Shaded(Color c) const { return {c.r * shade.r, c.g * shade.g, c.b * shade.b, c.a * shade.a}; }
     int drawn = 0;
+    int labels = 0;
+    int rightToLeftLabels = 0;
 };
 
 } // namespace Quillmere::Engine::Sdl

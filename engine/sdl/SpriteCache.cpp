@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,28 @@ bool IsSafeName(std::string_view name) {
 std::vector<char> ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return in ? std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::vector<char>();
+}
+
+// A number attribute of the SVG's root element (data-slice, width, height); zero without one or when it is
+// not a plain positive number (a width with units is left to the SVG reader).
+float ReadRootNumber(const std::vector<char>& bytes, std::string_view name) {
+    const std::string_view text(bytes.data(), bytes.size());
+    std::string attribute = " ";
+    attribute.append(name).append("=\"");
+    const std::size_t root = text.find("<svg");
+    if (root == std::string_view::npos)
+        return 0;
+    const std::size_t at = text.find(attribute, root);
+    const std::size_t rootEnd = text.find('>', root);
+    if (at == std::string_view::npos || rootEnd == std::string_view::npos || at > rootEnd)
+        return 0;
+    const std::size_t start = at + attribute.size();
+    const std::size_t end = text.find('"', start);
+    if (end == std::string_view::npos)
+        return 0;
+    float value = 0;
+    const auto [last, error] = std::from_chars(text.data() + start, text.data() + end, value);
+    return error == std::errc() && last == text.data() + end && value > 0 && value <= MaxSide ? value : 0.0f;
 }
 
 SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -103,16 +126,24 @@ SpriteCache::Source& SpriteCache::Find(const std::string& name) {
         source.Type = Kind::Missing;
     }
     if (source.Type == Kind::Vector) {
-        // The document's own size, for elements that keep the sprite's proportions.
-        SDL_RWops* rw = SDL_RWFromConstMem(source.Bytes.data(), static_cast<int>(source.Bytes.size()));
-        if (SDL_Surface* natural = IMG_LoadSVG_RW(rw)) {
-            source.NaturalWidth = natural->w;
-            source.NaturalHeight = natural->h;
-            SDL_FreeSurface(natural);
+        // The document's own size, for elements that keep the sprite's proportions: read from the root
+        // element when it is given in plain numbers, which spares rasterising a large backdrop twice.
+        source.SliceBorder = ReadRootNumber(source.Bytes, "data-slice");
+        const float width = ReadRootNumber(source.Bytes, "width"), height = ReadRootNumber(source.Bytes, "height");
+        if (width >= 1 && height >= 1) {
+            source.NaturalWidth = static_cast<int>(std::ceil(width));
+            source.NaturalHeight = static_cast<int>(std::ceil(height));
         } else {
-            source.Type = Kind::Missing;
+            SDL_RWops* rw = SDL_RWFromConstMem(source.Bytes.data(), static_cast<int>(source.Bytes.size()));
+            if (SDL_Surface* natural = IMG_LoadSVG_RW(rw)) {
+                source.NaturalWidth = natural->w;
+                source.NaturalHeight = natural->h;
+                SDL_FreeSurface(natural);
+            } else {
+                source.Type = Kind::Missing;
+            }
+            SDL_RWclose(rw);
         }
-        SDL_RWclose(rw);
     }
     if (source.Type == Kind::Missing && missing.insert(name).second)
         Log::Warning("sprites: no sprite \"" + name + "\" under " + directory.string() + "; drawing a placeholder");
@@ -123,6 +154,8 @@ std::pair<int, int> SpriteCache::NaturalSize(const std::string& name) {
     const Source& source = Find(name);
     return {source.NaturalWidth, source.NaturalHeight};
 }
+
+float SpriteCache::SliceBorder(const std::string& name) { return Find(name).SliceBorder; }
 
 SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int heightPixels) {
     Source& source = Find(name);
@@ -139,6 +172,18 @@ SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int hei
         found->second.LastUsed = frame;
         return found->second.Texture;
     }
+    if (source.Type == Kind::Vector) {
+        // A sprite that shrinks (a press, a pop, a burst fading out) is drawn from a larger raster it
+        // already has, up to twice the size, instead of being rasterised again at every step of the way.
+        for (auto it = textures.lower_bound(Key{name, 0, 0}); it != textures.end() && std::get<0>(it->first) == name; ++it) {
+            const auto [cachedName, cachedWidth, cachedHeight] = it->first;
+            if (cachedWidth >= width && cachedHeight >= height && cachedWidth <= 2 * width && cachedHeight <= 2 * height) {
+                it->second.LastUsed = frame;
+                return it->second.Texture;
+            }
+        }
+    }
+    ++rasterised;
     SpriteTexture made = Make(name, source, width, height);
     if (!made.Texture) {
         source.Type = Kind::Missing;

@@ -46,6 +46,9 @@ public:
     SpriteTexture Get(const std::string& name, int widthPixels, int heightPixels);
     // The sprite's own size (an SVG's document size); zero when unknown.
     std::pair<int, int> NaturalSize(const std::string& name);
+    // The border, in document units, that an SVG marks with data-slice="N" to be kept unscaled when the
+    // sprite is stretched (nine-patch); zero for sprites that stretch as a whole.
+    float SliceBorder(const std::string& name);
     // Asked first for every name it has not answered yet.
     void SetPixelSource(PixelSource source) { pixelSource = std::move(source); }
     // Frees textures not used for a while.
@@ -53,6 +56,8 @@ public:
 
     const std::set<std::string>& MissingNames() const { return missing; }
     std::size_t TextureCount() const { return textures.size(); }
+    // Textures made so far (rasterised SVGs, decoded files, uploaded pixels).
+    std::uint64_t MadeCount() const { return rasterised; }
     // The rasterising size for a wanted size: the next step up, so nearby sizes share a texture.
     static int SizeStep(int pixels);
 
@@ -64,6 +69,7 @@ private:
         std::filesystem::path File;
         int NaturalWidth = 0;
         int NaturalHeight = 0;
+        float SliceBorder = 0;
     };
     struct Cached {
         SpriteTexture Texture;
@@ -81,6 +87,7 @@ private:
     std::map<Key, Cached> textures;
     std::set<std::string> missing;
     std::uint64_t frame = 0;
+    std::uint64_t rasterised = 0;
 };
 
 } // namespace Quillmere::Engine::Sdl

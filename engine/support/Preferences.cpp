@@ -157,7 +157,9 @@ fs::path AsidePath(const fs::path& file) {
     std::error_code error;
     for (int n = 2; n < 1000 && fs::exists(fs::symlink_status(candidate, error)); ++n) {
         candidate = base;
-        candidate += "-" + std::to_string(n);
+        // Appended piece by piece: GCC 12 reports a false -Wrestrict on a literal added to a temporary string.
+        candidate += "-";
+        candidate += std::to_string(n);
     }
     return candidate;
 }

@@ -20,11 +20,18 @@ public:
     bool Click();
     int ClickCount() const { return clickCount; }
 
+    // Held down by the pointer now (the window draws it pressed in).
+    bool IsPressed() const { return pressed; }
+
     bool HandlesClick() const override { return true; }
+    void OnPointerDown(const PointerEventData&) override { pressed = interactable; }
+    void OnPointerUp(const PointerEventData&) override { pressed = false; }
     void OnPointerClick(const PointerEventData&) override { Click(); }
+    void OnDisable() override { pressed = false; }
 
 private:
     bool interactable = true;
+    bool pressed = false;
     int clickCount = 0;
     Event<> onClick;
 };

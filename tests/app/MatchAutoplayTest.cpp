@@ -89,6 +89,8 @@ TEST_F(MatchAutoplayTest, ClosesTheResultWindowAndEndsTheRunBackOnTheMenu) {
     ASSERT_TRUE(SendEvent(end, [&] { return Live()->gameEnded; }));
     ASSERT_TRUE(StepVirtual(3.2, [&] { return TopCanvas::Instance()->EndWindow()->IsOpen(); }));
     Step(0.05);
+    EXPECT_EQ(Clicks(TopCanvas::Instance()->EndWindow()->GetViews().closeButton), 0); // still reading it
+    Step(App::MatchAutoplay::ResultReadSeconds);
     EXPECT_EQ(Clicks(TopCanvas::Instance()->EndWindow()->GetViews().closeButton), 1);
     EXPECT_FALSE(quit);
     ASSERT_TRUE(StepVirtual(1.2, [&] { return Engine::Screens::ActiveName() == "MainMenu"; }));

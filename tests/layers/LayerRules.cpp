@@ -117,8 +117,8 @@ const std::vector<std::string>& ScannedFolders() {
 }
 
 std::optional<std::string> CrossedLayer(std::string_view file, std::string_view included) {
-    if (IsSdlHeader(included) && !UnderAny(file, {"engine/sdl/", "tests/engine/sdl/"}))
-        return "SDL appears only in the engine's backend, engine/sdl/";
+    if (IsSdlHeader(included) && !UnderAny(file, {"engine/sdl/", "tests/engine/sdl/", "bench/engine/sdl/"}))
+        return "SDL appears only in the engine's backend, engine/sdl/ (and its tests and benchmarks)";
     if (!IsProjectPath(included))
         return std::nullopt;
     if (StartsWith(file, "engine/"))

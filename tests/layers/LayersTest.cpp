@@ -38,6 +38,8 @@ TEST(LayersTest, RulesAllowWhatStandsBelowAndRefuseTheRest) {
         // SDL only in the backend and its tests.
         {"engine/sdl/SdlRenderer.cpp", "SDL.h", true},
         {"tests/engine/sdl/window/WindowFixture.h", "SDL.h", true},
+        {"bench/engine/sdl/MinimalWindow.cpp", "SDL.h", true},
+        {"bench/client/match/GameFrameBench.cpp", "SDL.h", false},
         {"platform/picture/Decoder.cpp", "SDL_image.h", false},
         {"client/menu/Shell.cpp", "SDL2/SDL.h", false},
         {"app/client/ClientWindow.cpp", "SDL_events.h", false},

@@ -40,13 +40,23 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     Node* canvas = parent.CreateChild(CanvasName);
     canvas->Rect() = RectTransform::Stretch();
     canvas->AddComponent<Engine::DrawLayer>(0);
-    Panel(canvas, "Background", RectTransform::Stretch(), Theme::ScreenBackground);
+    Panel(canvas, "Background", RectTransform::Stretch(), Theme::Picture)
+        ->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::LoadingBackdropSprite));
+    auto* logo = Panel(canvas, "Logo", RectTransform::Centered(Theme::Loading::LogoSize, Theme::Loading::LogoPosition),
+                       Theme::Picture)->GetComponent<Engine::Image>();
+    logo->SetSprite(Engine::MakeSprite(Theme::LogoSprite));
+    logo->SetPreserveAspect(true);
+    logo->SetRaycastTarget(false);
+    Panel(canvas, "TitleRibbon", RectTransform::Centered(Theme::Loading::TitleRibbonSize, Theme::Loading::TitlePosition),
+          Theme::Picture)->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::TitleRibbonSprite));
     KeyText(canvas, "Title", RectTransform::Centered(Theme::Loading::TitleSize, Theme::Loading::TitlePosition),
-            Theme::HeadlineFont, "gamename");
+            Theme::HeadlineFont, "gamename")->SetOutlineMaterial(Theme::TextOutline);
 
     Node* bar = Panel(canvas, "ProgressBar", RectTransform::Centered(Theme::Loading::BarSize, Theme::Loading::BarPosition),
-                      Theme::Track);
-    auto* fill = Panel(bar, "Fill", RectTransform::Stretch(), Theme::Accent)->GetComponent<Engine::Image>();
+                      Theme::Picture);
+    bar->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::BarFrameSprite));
+    auto* fill = Panel(bar, "Fill", RectTransform::Stretch(), Theme::Picture)->GetComponent<Engine::Image>();
+    fill->SetSprite(Engine::MakeSprite(Theme::BarFillSprite));
     fill->SetType(Engine::Image::ImageType::Filled);
     fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0);
@@ -58,6 +68,8 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     views.percentTxt->SetRightToLeft(true);
     views.versionTxt = Text(canvas, "VersionText",
         RectTransform::Centered(Theme::Loading::VersionSize, Theme::Loading::VersionPosition), Theme::CaptionFont);
+    for (Engine::TextLabel* label : {views.progressTxt, views.percentTxt, views.versionTxt})
+        label->SetOutlineMaterial(Theme::TextOutline);
 
     Ui::PopupFrame maintenance = LoadingPopup(canvas, "MaintenancePopup", "loading_maintenance_title");
     views.underMaintenancePopup = maintenance.Root;

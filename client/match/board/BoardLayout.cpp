@@ -34,14 +34,19 @@ void BuildTile(Engine::Node& tiles, Side side, int index) {
     float x = 0, y = 0;
     BoardLayout::TilePosition(side, index, x, y);
     const std::string name = "Tile" + std::to_string(index);
-    Engine::Node* tile = BoardKit::ColorBox(&tiles, name.c_str(), {x, y, TileZ}, {TileSize, TileSize}, Ui::Theme::BoardTile)->GetNode();
+    Engine::Node* tile = BoardKit::SpriteBox(&tiles, name.c_str(), {x, y, TileZ}, {TileSize, TileSize},
+        index == 0 ? (side == Side::Down ? "tile_start_down" : "tile_start_up") : (side == Side::Down ? "tile_down" : "tile_up"))->GetNode();
     // The children the tile relies on: token holder first, destination marker fourth.
     BoardKit::Box(tile, BoardLayout::TokenHolderName, {0, 0, -0.1f}, {0, 0});
-    Engine::Node* highlight = BoardKit::ColorBox(tile, "Highlight", {0, 0, -0.05f}, {TileSize, TileSize}, Ui::Theme::BoardTileHighlight)->GetNode();
+    Engine::Image* highlightImage = BoardKit::ColorBox(tile, "Highlight", {0, 0, -0.05f}, {TileSize, TileSize}, Ui::Theme::BoardTileHighlight);
+    highlightImage->SetSprite(Engine::MakeSprite("glow"));
+    Engine::Node* highlight = highlightImage->GetNode();
     highlight->SetActive(false);
     BoardKit::Box(tile, "Decoration", {}, {TileSize, TileSize});
     Engine::Node* marker = BoardKit::Box(tile, BoardLayout::MarkerName, {0, 0, -0.2f}, {TileSize, TileSize});
-    Engine::Node* ring = BoardKit::ColorBox(marker, "Ring", {}, {TileSize * 0.9f, TileSize * 0.9f}, Ui::Theme::DestinationMarker)->GetNode();
+    Engine::Image* ringImage = BoardKit::ColorBox(marker, "Ring", {}, {TileSize * 0.9f, TileSize * 0.9f}, Ui::Theme::DestinationMarker);
+    ringImage->SetSprite(Engine::MakeSprite("marker_ring"));
+    Engine::Node* ring = ringImage->GetNode();
     ring->SetActive(false);
 
     const float press = BoardLayout::PushDownSeconds;
@@ -96,8 +101,7 @@ BoardLayout::Half BoardLayout::Build(Engine::Node& parent, Side side) {
     float x = 0, y = 0;
     TilePosition(side, 0, x, y);
     Engine::Node* pawnNode = BoardKit::Box(&parent, side == Side::Down ? PawnDownName : PawnUpName, {x, y, Pawn::PawnZ}, PawnSize);
-    Engine::Node* body = BoardKit::ColorBox(pawnNode, "Body", {}, PawnSize,
-        side == Side::Down ? Ui::Theme::PawnDown : Ui::Theme::PawnUp)->GetNode();
+    Engine::Node* body = BoardKit::SpriteBox(pawnNode, "Body", {}, PawnSize, side == Side::Down ? "pawn_down" : "pawn_up")->GetNode();
     auto* anim = pawnNode->AddComponent<Engine::Animator>();
     const float jump = PawnJumpSeconds;
     anim->AddState(ClipKit::Clip(Pawn::JumpState, jump,
@@ -113,7 +117,7 @@ Engine::Node* BoardLayout::BuildTokenTemplate(Engine::Node& parent) {
     Engine::Node* node = BoardKit::Template(&parent, TokenTemplateName);
     node->Rect() = Engine::RectTransform::Centered(TokenSize);
     auto* token = node->AddComponent<Token>();
-    token->_shadowSpriteRenderer = BoardKit::ColorBox(node, "Shadow", {0.06f, -0.06f, 0.01f}, TokenSize, Ui::Theme::TokenShadow);
+    token->_shadowSpriteRenderer = BoardKit::ColorBox(node, "Shadow", {0.06f, -0.06f, 0.01f}, TokenSize, Ui::Theme::Picture);
     token->_spriteRenderer = BoardKit::ColorBox(node, "Sprite", {}, TokenSize, Ui::Theme::Text);
     return node;
 }

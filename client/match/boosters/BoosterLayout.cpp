@@ -39,7 +39,7 @@ BoosterObject* NewTemplate(Engine::Node& parent, int boosterId, int kind, Engine
 
 BoosterObject* Glove(Engine::Node& parent) {
     BoosterObject* booster = NewTemplate(parent, 1, BoosterObject::DiceLockKind, GloveDown);
-    Engine::Node* glove = BoardKit::ColorBox(booster->GetNode(), "Glove", GloveStart, {1.0f, 0.7f}, Ui::Theme::BoosterGlove)->GetNode();
+    Engine::Node* glove = BoardKit::SpriteBox(booster->GetNode(), "Glove", GloveStart, {1.0f, 0.75f}, "glove")->GetNode();
     const float in = BoosterLayout::GloveSeconds, out = BoosterLayout::GloveReturnSeconds;
     booster->clips.push_back(ClipKit::Clip(BoosterObject::GloveState, in,
         {ClipKit::Track(*glove, Property::Position, {{0, GloveStart}, {in * 0.7f, {0.25f, 0, 0}}, {in, {}}}),
@@ -52,11 +52,11 @@ BoosterObject* Glove(Engine::Node& parent) {
 BoosterObject* FireHat(Engine::Node& parent, int boosterId) {
     BoosterObject* booster = NewTemplate(parent, boosterId, BoosterObject::FireKind, OwnHalfDown);
     Engine::Node* node = booster->GetNode();
-    Engine::Node* hat = BoardKit::ColorBox(node, "Hat", {}, {1.2f, 0.9f}, Ui::Theme::BoosterHat)->GetNode();
+    Engine::Node* hat = BoardKit::SpriteBox(node, "Hat", {}, {1.2f, 0.9f}, "fire_hat")->GetNode();
 
     Engine::Node* flier = BoardKit::Template(node, BoosterLayout::HatFireName);
-    BoardKit::ColorBox(flier, "Flame", {}, {0.45f, 0.45f}, Ui::Theme::BoosterHat);
-    Engine::Node* spark = BoardKit::ColorBox(flier, "Spark", {0, 0, -0.05f}, {0.25f, 0.25f}, Ui::Theme::Gold)->GetNode();
+    BoardKit::SpriteBox(flier, "Flame", {}, {0.45f, 0.45f}, "particle_fire");
+    Engine::Node* spark = BoardKit::SpriteBox(flier, "Spark", {0, 0, -0.05f}, {0.25f, 0.25f}, "particle_spark")->GetNode();
     spark->SetActive(false);
     auto* mover = flier->AddComponent<RandomCurvedMovement>();
     mover->childToActivate = spark;
@@ -75,9 +75,9 @@ BoosterObject* FireHat(Engine::Node& parent, int boosterId) {
 BoosterObject* Bomb(Engine::Node& parent, int boosterId) {
     BoosterObject* booster = NewTemplate(parent, boosterId, BoosterObject::ExplosionKind, OwnHalfDown);
     Engine::Node* node = booster->GetNode();
-    Engine::Node* bomb = BoardKit::ColorBox(node, "Bomb", {}, {1.0f, 1.0f}, Ui::Theme::BoosterBomb)->GetNode();
+    Engine::Node* bomb = BoardKit::SpriteBox(node, "Bomb", {}, {1.0f, 1.0f}, "bomb")->GetNode();
     Engine::Node* grenade = BoardKit::Template(node, BoosterLayout::GrenadeName);
-    BoardKit::ColorBox(grenade, "Body", {}, {0.4f, 0.4f}, Ui::Theme::BoosterBomb);
+    BoardKit::SpriteBox(grenade, "Body", {}, {0.4f, 0.4f}, "token_Grenade");
     booster->gerenadeObject = grenade;
 
     const float length = BoosterLayout::ExplosionSeconds;

@@ -1,5 +1,6 @@
 #include "client/match/controller/BoardKit.h"
 
+#include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
@@ -24,9 +25,17 @@ Engine::Image* ColorBox(Engine::Node* parent, const char* name, Engine::Vec3 pos
     return image;
 }
 
+Engine::Image* SpriteBox(Engine::Node* parent, const char* name, Engine::Vec3 position, Engine::Vec2 size,
+                         const char* sprite) {
+    Engine::Image* image = ColorBox(parent, name, position, size, Ui::Theme::Picture);
+    image->SetSprite(Engine::MakeSprite(sprite));
+    return image;
+}
+
 Engine::Image* FillBar(Engine::Node* parent, const char* name, Engine::Vec3 position, Engine::Vec2 size,
                        Engine::Color color) {
     Engine::Image* image = ColorBox(parent, name, position, size, color);
+    image->SetSprite(Engine::MakeSprite(Ui::Theme::BarFillTintSprite));
     image->SetType(Engine::Image::ImageType::Filled);
     image->SetFillMethod(Engine::Image::FillMethod::Horizontal);
     image->SetFillAmount(1);

@@ -22,6 +22,9 @@ namespace Quillmere::Match::BoardKit {
 Engine::Node* Box(Engine::Node* parent, const char* name, Engine::Vec3 position, Engine::Vec2 size);
 Engine::Image* ColorBox(Engine::Node* parent, const char* name, Engine::Vec3 position, Engine::Vec2 size,
                         Engine::Color color);
+// A box showing a sprite in its own colours (tint it with SetColor).
+Engine::Image* SpriteBox(Engine::Node* parent, const char* name, Engine::Vec3 position, Engine::Vec2 size,
+                         const char* sprite);
 // A horizontally filled image, full at start.
 Engine::Image* FillBar(Engine::Node* parent, const char* name, Engine::Vec3 position, Engine::Vec2 size,
                        Engine::Color color);

@@ -28,7 +28,7 @@ std::string FaceSprite(int value) { return "die_" + std::to_string(value); }
 
 // One die: body, face picture, tap target and a face state for every value.
 Engine::Node* BuildDie(Engine::Node& pair, const char* name, float x, Dice& dice, int id) {
-    Engine::Image* body = BoardKit::ColorBox(&pair, name, {x, 0, 0}, DieSize, Ui::Theme::DieBody);
+    Engine::Image* body = BoardKit::SpriteBox(&pair, name, {x, 0, 0}, DieSize, "dice_shadow");
     body->SetRaycastTarget(true);
     Engine::Node* die = body->GetNode();
     // The face is the whole die picture, untinted; it starts on one pip.
@@ -70,7 +70,9 @@ DiceLayout::Result DiceLayout::Build(Engine::Node& parent, Side side) {
     Result result;
     const float y = side == Side::Down ? PairY : -PairY;
     Engine::Node* pair = BoardKit::Box(&parent, side == Side::Down ? "DiceDown" : "DiceUp", {0, y, -1}, {2.4f, 1.2f});
-    Engine::Node* glow = BoardKit::ColorBox(pair, "Glow", {0, 0, 0.05f}, {2.4f, 1.2f}, Ui::Theme::BoardTileHighlight)->GetNode();
+    Engine::Image* glowImage = BoardKit::ColorBox(pair, "Glow", {0, 0, 0.05f}, {2.4f, 1.2f}, Ui::Theme::BoardTileHighlight);
+    glowImage->SetSprite(Engine::MakeSprite("glow"));
+    Engine::Node* glow = glowImage->GetNode();
     glow->SetActive(false);
     auto* mainAnim = pair->AddComponent<Engine::Animator>();
     auto* dice = pair->AddComponent<Dice>();

@@ -25,22 +25,24 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     views.damagePopTemplate = templates.damagePop;
     views.healPopTemplate = templates.healPop;
 
-    views.avatarImg = ColorBox(root, "Avatar", {-4.2f, 0, 0}, {1.4f, 1.4f}, Ui::Theme::Panel);
+    views.avatarImg = ColorBox(root, "Avatar", {-4.2f, 0, 0}, {1.4f, 1.4f}, Ui::Theme::Picture);
     views.usernameTxt = Label(root, "Username", {-1.8f, 0.55f, 0}, {3, 0.5f}, 0.4f);
 
     Engine::Node* health = Box(root, "Health", {-1.2f, -0.2f, 0}, {4, 0.4f});
-    ColorBox(health, "Track", {}, {4, 0.4f}, Ui::Theme::Track);
+    SpriteBox(health, "Track", {}, {4, 0.4f}, Ui::Theme::BarFrameSprite);
     views.healthFillDown = FillBar(health, "Trail", {}, {4, 0.4f}, Ui::Theme::Text);
     views.healthFill = FillBar(health, "Fill", {}, {4, 0.4f}, Ui::Theme::Button);
     views.healthTxt = Label(health, "Text", {}, {4, 0.4f}, 0.35f, "100");
 
     Engine::Node* nuke = Box(root, "Nuke", {1.9f, -0.2f, 0}, {1.6f, 0.4f});
-    ColorBox(nuke, "Track", {}, {1.6f, 0.4f}, Ui::Theme::Track);
+    SpriteBox(nuke, "Track", {}, {1.6f, 0.4f}, Ui::Theme::BarFrameSprite);
     views.nukeFill = FillBar(nuke, "Fill", {}, {1.6f, 0.4f}, Ui::Theme::DangerButton);
     views.nukeFill->SetFillAmount(0);
     views.nukeTxt = Label(nuke, "Text", {}, {1.6f, 0.4f}, 0.35f, "0/3");
     if (local) {
-        Engine::Node* fire = ColorBox(nuke, "FireButton", {0, 0.6f, 0}, {1.4f, 0.6f}, Ui::Theme::DangerButton)->GetNode();
+        Engine::Image* fireImage = ColorBox(nuke, "FireButton", {0, 0.6f, 0}, {1.4f, 0.6f}, Ui::Theme::DangerButton);
+        fireImage->SetSprite(Engine::MakeSprite(Ui::Theme::ButtonSprite));
+        Engine::Node* fire = fireImage->GetNode();
         Label(fire, "Label", {}, {1.4f, 0.6f}, 0.3f)->GetNode()->AddComponent<Services::Localize>()->LocalizedString.key =
             "gameplay_nuke_button";
         fire->GetComponent<Engine::Image>()->SetRaycastTarget(true);
@@ -56,7 +58,9 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     }
 
     Engine::Node* card = Box(root, "BoosterCard", {3.9f, 0, 0}, {1.6f, 2});
-    views.boosterImage = ColorBox(card, "Image", {}, {1.6f, 2}, Ui::Theme::Window);
+    views.boosterImage = ColorBox(card, "Image", {}, {1.6f, 2}, Ui::Theme::Picture);
+    // Until the match tells which booster the side plays with.
+    views.boosterImage->SetSprite(Engine::MakeSprite("booster_inactive"));
     views.boosterFill = FillBar(card, "Fill", {0, -0.85f, 0}, {1.5f, 0.2f}, Ui::Theme::Accent);
     views.boosterFill->SetFillAmount(0);
     views.boosterDiceImg = ColorBox(card, "Die", {0, 0.3f, 0}, {0.6f, 0.6f}, Ui::Theme::Text);
@@ -78,8 +82,8 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
         });
     }
 
-    views.x = ColorBox(root, "X", {-4.2f, 0, -0.1f}, {0.5f, 0.5f}, Ui::Theme::DangerButton)->GetNode();
-    views.x2 = ColorBox(root, "X2", {-4.2f, 0, -0.1f}, {0.5f, 0.5f}, Ui::Theme::DangerButton)->GetNode();
+    views.x = SpriteBox(root, "X", {-4.2f, 0, -0.1f}, {0.5f, 0.5f}, "x_mark")->GetNode();
+    views.x2 = SpriteBox(root, "X2", {-4.2f, 0, -0.1f}, {0.5f, 0.5f}, "x_mark")->GetNode();
 
     auto* ui = root->AddComponent<GameplayUi>();
     ui->SetViews(views);

@@ -28,7 +28,7 @@ Engine::TextLabel* Row(Engine::Node* window, const char* name, float y, const ch
 }
 
 Engine::Image* Picture(Engine::Node* parent, const char* name, Vec2 size, Vec2 at) {
-    return Layout::Panel(parent, name, RectTransform::Centered(size, at), Ui::Theme::Panel)->GetComponent<Engine::Image>();
+    return Layout::Panel(parent, name, RectTransform::Centered(size, at), Ui::Theme::Picture)->GetComponent<Engine::Image>();
 }
 
 // The canvas component is added last, so that its views are complete before it wakes; the buttons find it on
@@ -40,7 +40,7 @@ void OnCanvas(Engine::Node* canvasNode, void (TopCanvas::*action)()) {
 
 EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     Engine::Node* root = Layout::Panel(canvasNode, "EndGameWindow", RectTransform::Stretch(), Ui::Theme::Backdrop);
-    Engine::Node* window = Layout::Panel(root, "Window", RectTransform::Centered({900, 1200}), Ui::Theme::Window);
+    Engine::Node* window = Layout::Panel(root, "Window", RectTransform::Centered({900, 1200}), Ui::Theme::Picture);
     EndGameWinodw::Views views;
     views.windowImg = window->GetComponent<Engine::Image>();
     views.ribbonImg = Picture(window, "Ribbon", {800, 160}, {0, 520});
@@ -58,6 +58,9 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     views.boosterLoseText = Row(window, "BoosterRow", -260, "gameplay_result_booster_lost", views.boosterLoseRow);
     views.boosterFrameImage = Picture(views.boosterLoseRow, "BoosterFrame", {90, 90}, {-330, 0});
     views.boosterImage = Picture(views.boosterLoseRow, "Booster", {80, 80}, {-330, 0});
+    // Until the window is filled in with the booster that was lost.
+    views.boosterFrameImage->SetSprite(Engine::MakeSprite("frame_common"));
+    views.boosterImage->SetSprite(Engine::MakeSprite("booster_inactive"));
     for (auto [sprite, name] : {std::pair{&views.winSprite, "result_window_win"}, {&views.loseSprite, "result_window_lose"},
              {&views.drawSprite, "result_window_draw"}, {&views.ribbonWinSprite, "result_ribbon_win"},
              {&views.ribbonLoseSprite, "result_ribbon_lose"}, {&views.ribbonDrawSprite, "result_ribbon_draw"},
@@ -75,9 +78,11 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     return component;
 }
 
-Engine::Node* Banner(Engine::Node* canvas, const char* name, const char* key) {
-    Engine::Node* banner = Layout::Panel(canvas, name, RectTransform::Centered({1000, 220}, {0, 200}), Ui::Theme::Panel);
-    Layout::KeyText(banner, "Text", RectTransform::Stretch(), Ui::Theme::HeadlineFont, key);
+Engine::Node* Banner(Engine::Node* canvas, const char* name, const char* key, const char* sprite) {
+    Engine::Node* banner = Layout::Panel(canvas, name, RectTransform::Centered({1000, 220}, {0, 200}), Ui::Theme::Picture);
+    banner->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(sprite));
+    Layout::KeyText(banner, "Text", RectTransform::Stretch(), Ui::Theme::HeadlineFont, key)
+        ->SetOutlineMaterial(Ui::Theme::TextOutline);
     banner->SetActive(false);
     return banner;
 }
@@ -93,10 +98,10 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     // The clock and the two buttons sit in the band between the halves, clear of both HUDs.
     built.timerText = Layout::Text(canvasNode, "Timer", RectTransform::Centered({300, 100}, {0, 0}), Ui::Theme::TitleFont);
     TopCanvas::Views views;
-    views._startAnim = Banner(canvasNode, "StartBanner", "gameplay_start_banner");
-    views._30SecAnim = Banner(canvasNode, "Banner30", "gameplay_30_seconds");
-    views._10secAnim = Banner(canvasNode, "Banner10", "gameplay_10_seconds");
-    views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_time_up");
+    views._startAnim = Banner(canvasNode, "StartBanner", "gameplay_start_banner", "banner_start");
+    views._30SecAnim = Banner(canvasNode, "Banner30", "gameplay_30_seconds", "banner_30");
+    views._10secAnim = Banner(canvasNode, "Banner10", "gameplay_10_seconds", "banner_10");
+    views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_time_up", "banner_end");
     // Above the band, so that the digits never cover the clock.
     views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}, {0, 200}), 200);
     views._countDownTxt->GetNode()->SetActive(false);

@@ -36,7 +36,9 @@ using ClipKit::Property;
 // camera.
 Engine::Node* Effect(Engine::Node& parent, const char* name, float size, Engine::Color color, float stress) {
     Engine::Node* node = BoardKit::Template(&parent, name);
-    Engine::Node* flash = BoardKit::ColorBox(node, "Flash", {}, {size, size}, color)->GetNode();
+    Engine::Image* flashImage = BoardKit::ColorBox(node, "Flash", {}, {size, size}, color);
+    flashImage->SetSprite(Engine::MakeSprite("explosion"));
+    Engine::Node* flash = flashImage->GetNode();
     auto* anim = node->AddComponent<Engine::Animator>();
     anim->AddState(ClipKit::Clip(ParticleBurst::PlayState, BurstSeconds,
         {ClipKit::Track(*flash, Property::Scale, {{0, {0.2f, 0.2f, 1}}, {BurstSeconds * 0.4f, {1.2f, 1.2f, 1}}, {BurstSeconds, {0, 0, 1}}})}));
@@ -58,9 +60,11 @@ TowerLayout::Result TowerLayout::Build(Engine::Node& parent, Side side) {
 
     Engine::Image* body = BoardKit::ColorBox(&parent, side == Side::Down ? TowerDownName : TowerUpName,
         {TowerX, PieceY * flip, -0.5f}, TowerSize, Ui::Theme::Text);
-    body->SetSprite(Engine::MakeSprite("tower"));
+    body->SetSprite(Engine::MakeSprite(side == Side::Down ? "tower_down" : "tower_up"));
+    body->SetPreserveAspect(true);
     Engine::Node* towerNode = body->GetNode();
-    Engine::Node* commander = BoardKit::ColorBox(towerNode, CommanderPath, {0, 0.95f * flip, -0.1f}, CommanderSize, Ui::Theme::Commander)->GetNode();
+    Engine::Node* commander = BoardKit::SpriteBox(towerNode, CommanderPath, {0, 0.95f * flip, -0.1f}, CommanderSize,
+        side == Side::Down ? "commander_down" : "commander_up")->GetNode();
     Engine::Node* turret = BoardKit::Box(towerNode, TurretPath, {0, 0.6f * flip, -0.2f}, {0, 0});
 
     auto* anim = towerNode->AddComponent<Engine::Animator>();
@@ -96,7 +100,9 @@ TowerLayout::Result TowerLayout::Build(Engine::Node& parent, Side side) {
 
     // The nuke: its missile rests hidden until charged and flies to the opponent's tower when fired.
     Engine::Node* nukeNode = BoardKit::Box(&parent, side == Side::Down ? NukeDownName : NukeUpName, {NukeX, PieceY * flip, -0.5f}, MissileSize);
-    Engine::Node* missile = BoardKit::ColorBox(nukeNode, "Missile", {}, MissileSize, Ui::Theme::NukeBody)->GetNode();
+    Engine::Image* missileImage = BoardKit::SpriteBox(nukeNode, "Missile", {}, MissileSize, "nuke_missile");
+    missileImage->SetPreserveAspect(true);
+    Engine::Node* missile = missileImage->GetNode();
     missile->SetActive(false);
     auto* nukeAnim = nukeNode->AddComponent<Engine::Animator>();
     const Engine::Vec3 toTower{TowerX - NukeX, -2 * PieceY * flip, -1};
@@ -135,7 +141,7 @@ Engine::Node* TowerLayout::BuildPopTemplate(Engine::Node& parent, bool isHeal) {
 
 Engine::Node* TowerLayout::BuildChargeEffectTemplate(Engine::Node& parent) {
     Engine::Node* node = BoardKit::Template(&parent, "BoosterChargeEffect");
-    BoardKit::ColorBox(node, "Glow", {0, 0, 0.05f}, {0.8f, 0.8f}, Ui::Theme::Accent);
+    BoardKit::ColorBox(node, "Glow", {0, 0, 0.05f}, {0.8f, 0.8f}, Ui::Theme::Accent)->SetSprite(Engine::MakeSprite("glow"));
     Engine::Image* die = BoardKit::ColorBox(node, "Die", {}, {0.55f, 0.55f}, Ui::Theme::Text);
     auto* flight = node->AddComponent<MoveAndScaleWithTween>();
     flight->moveTime = ChargeFlightSeconds;

@@ -66,7 +66,8 @@ WheelOfFortunePopup* BuildPopup(Node* popups, ShopWheelOfFortuneSectionManager* 
 
     const float diameter = 2 * Theme::WheelRadius + Theme::WheelSlotSize.y;
     constexpr float wheelY = -20;
-    Node* wheel = Ui::Panel(frame.Window, "Wheel", RectTransform::Centered({diameter, diameter}, {0, wheelY}), Theme::Panel);
+    Node* wheel = Ui::Panel(frame.Window, "Wheel", RectTransform::Centered({diameter, diameter}, {0, wheelY}), Theme::Picture);
+    wheel->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::WheelSprite));
     wheel->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     WheelOfFortunePopup::Views views;
     for (int slot = 0; slot < WheelOfFortuneLayout::SlotCount; ++slot) {
@@ -77,8 +78,11 @@ WheelOfFortunePopup* BuildPopup(Node* popups, ShopWheelOfFortuneSectionManager* 
         item->SetViews(row);
         views.Items.push_back(item);
     }
-    Ui::Panel(frame.Window, "Pointer", RectTransform::Centered({40, 60}, {0, wheelY + diameter / 2}), Theme::DangerButton)
-        ->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    auto* pointer = Ui::Panel(frame.Window, "Pointer", RectTransform::Centered(Theme::WheelPointerSize, {0, wheelY + diameter / 2}),
+                              Theme::Picture)->GetComponent<Engine::Image>();
+    pointer->SetSprite(Engine::MakeSprite(Theme::WheelPointerSprite));
+    pointer->SetPreserveAspect(true);
+    pointer->SetRaycastTarget(false);
 
     views.SpinAnimation = wheel->AddComponent<Engine::Animator>();
     views.SpinAnimation->SetKeepStateOnDisable(true);

@@ -13,6 +13,7 @@
 #include "client/match/network/GameplayNetwork.h"
 #include "client/match/towers/StressReceiver.h"
 #include "client/match/towers/TowerLayout.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/menu/matchmaking/MatchmakingLayout.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/popups/DialogPopupManager.h"
@@ -31,34 +32,6 @@ namespace {
 
 using namespace Match;
 
-// The screen's sounds by role; the clips themselves come with the front end.
-void FillClips(Services::AudioManager& audio) {
-    auto clip = [](const char* name, float seconds) { return Engine::AudioClip{std::string("sounds/") + name, seconds}; };
-    audio.mainMusic = clip("main_music", 60);
-    audio.matchmakingEnd = clip("matchmaking_end", 1);
-    audio._30SecondsRemainingMusic = clip("30_seconds_remaining", 2);
-    audio._10SecondsRemainingMusic = clip("10_seconds_remaining", 2);
-    audio.endingMusic = clip("ending_music", 20);
-    audio.reset = clip("reset", 0.5f);
-    audio.pawnMove = clip("pawn_move", 0.2f);
-    audio.cannonHit = clip("cannon_hit", 0.6f);
-    audio.heal = clip("heal", 0.5f);
-    audio.nukeFill1 = clip("nuke_fill_1", 0.4f);
-    audio.nukeFill2 = clip("nuke_fill_2", 0.6f);
-    audio.nukeShot = clip("nuke_shot", 1);
-    audio.nukeHit = clip("nuke_hit", 1);
-    audio.chooseDice = clip("choose_dice", 0.2f);
-    audio.diceRoll1 = clip("dice_roll_1", 0.8f);
-    audio.diceRoll2 = clip("dice_roll_2", 0.8f);
-    audio.towerDestruction = clip("tower_destruction", 1.5f);
-    audio.boosterCharge = clip("booster_charge", 0.4f);
-    audio.boosterClick = clip("booster_click", 0.3f);
-    audio.boosterStart = clip("booster_start", 0.8f);
-    audio.boosterSounds = {clip("booster_glove", 1), clip("booster_fire", 1.5f), clip("booster_bomb", 1.5f)};
-    audio.win = clip("win", 3);
-    audio.lose = clip("lose", 3);
-}
-
 Engine::Node* Hand(Engine::Node* parent, const char* name, Engine::Vec3 at) {
     Engine::Node* hand = BoardKit::ColorBox(parent, name, at, {0.8f, 0.8f}, Ui::Theme::Gold)->GetNode();
     hand->SetActive(false);
@@ -74,13 +47,13 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     game->Rect() = Engine::RectTransform::Stretch();
 
     auto* audio = game->CreateChild("AudioManager")->AddComponent<Services::AudioManager>();
-    FillClips(*audio);
+    Services::AudioLayout::FillClips(*audio);
 
     Engine::Node* board = game->CreateChild("Board");
     board->Rect() = Engine::RectTransform::Stretch();
     board->AddComponent<Engine::DrawLayer>(0);
-    BoardKit::ColorBox(board, "Background", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0},
-        Ui::Theme::ScreenSize, Ui::Theme::ScreenBackground);
+    BoardKit::SpriteBox(board, "Background", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0},
+        Ui::Theme::ScreenSize, "board");
     // The view maps the board's world units to the layer: its scale is the camera's.
     Engine::Node* view = BoardKit::Box(board, "View", {Ui::Theme::ScreenSize.x / 2, Ui::Theme::ScreenSize.y / 2, 0}, {0, 0});
     Engine::Node* cameraNode = BoardKit::Box(view, "MainCamera", {}, {0, 0});
@@ -126,8 +99,8 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     views.handForNuke = Hand(&world, HandForNukeName, {1.9f, -7.4f, -1});
 
     Engine::Node* trees = BoardKit::Box(&world, "Trees", {}, {0, 0});
-    BoardKit::ColorBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
-    BoardKit::ColorBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, Ui::Theme::Button);
+    BoardKit::SpriteBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, "tree");
+    BoardKit::SpriteBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, "tree");
     auto* treeAnimator = trees->AddComponent<Engine::Animator>();
     BoardKit::States(*treeAnimator, {"Trees_Sway", "Trees_Rest", "Trees_Wind"}, 2.5f);
     auto* treeScenery = trees->AddComponent<TreeAnimator>();

@@ -32,6 +32,7 @@
 #include "client/ui/Theme.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/Screens.h"
 #include "engine/ui/Button.h"
 
@@ -61,7 +62,8 @@ void MainMenuLayout::Build(Node& screenRoot) {
     };
 
     Node* canvas = Layer(screenRoot, CanvasName, CanvasOrder);
-    Ui::Panel(canvas, "Background", RectTransform::Stretch(), Ui::Theme::Panel);
+    Ui::Panel(canvas, "Background", RectTransform::Stretch(), Ui::Theme::Picture)
+        ->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Ui::Theme::MenuBackdropSprite));
 
     // The pages and the frame around them. Popups go to a layer of their own in front of the pages; the
     // features that bring their own layers order themselves within it.

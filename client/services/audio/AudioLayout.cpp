@@ -9,44 +9,47 @@ namespace {
 
 using Engine::AudioClip;
 
-// NOTE: a clip's length is its file's; the match's clips have no files yet and play silently (length 0)
-// until they are added under the same names.
-void FillClips(AudioManager& manager) {
-    manager.menuMusic = AudioLayout::MenuMusic();
-    manager.tapBtn = AudioClip{"tap_button", 0.06f};
+} // namespace
+
+AudioClip AudioLayout::MenuMusic() { return AudioClip{"menu_music", 8.0f}; }
+
+// The lengths are the files' own (scripts/make-sounds renders them to these lengths): a clip ends by its
+// length in headless runs, so the two must agree.
+void AudioLayout::FillClips(AudioManager& manager) {
+    manager.menuMusic = MenuMusic();
+    manager.tapBtn = AudioClip{"tap_button", 0.08f};
     manager.coinCollect = AudioClip{"coin_collect", 0.3f};
     manager.trophyCollect = AudioClip{"trophy_collect", 0.6f};
     manager.wheel = AudioClip{"wheel", 1.0f};
 
-    manager.matchmakingStart = AudioClip{"matchmaking_start"};
-    manager.matchmakingLoop = AudioClip{"matchmaking_loop"};
-    manager.matchmakingEnd = AudioClip{"matchmaking_end"};
-    manager.mainMusic = AudioClip{"match_music"};
-    manager._30SecondsRemainingMusic = AudioClip{"30_seconds_remaining"};
-    manager._10SecondsRemainingMusic = AudioClip{"10_seconds_remaining"};
-    manager.endingMusic = AudioClip{"ending_music"};
-    manager.reset = AudioClip{"reset"};
-    manager.pawnMove = AudioClip{"pawn_move"};
-    manager.cannonHit = AudioClip{"cannon_hit"};
-    manager.heal = AudioClip{"heal"};
-    manager.nukeFill1 = AudioClip{"nuke_fill_1"};
-    manager.nukeFill2 = AudioClip{"nuke_fill_2"};
-    manager.nukeShot = AudioClip{"nuke_shot"};
-    manager.nukeHit = AudioClip{"nuke_hit"};
-    manager.chooseDice = AudioClip{"choose_dice"};
-    manager.diceRoll1 = AudioClip{"dice_roll_1"};
-    manager.diceRoll2 = AudioClip{"dice_roll_2"};
-    manager.towerDestruction = AudioClip{"tower_destruction"};
-    manager.boosterCharge = AudioClip{"booster_charge"};
-    manager.boosterClick = AudioClip{"booster_click"};
-    manager.boosterStart = AudioClip{"booster_start"};
-    manager.win = AudioClip{"win"};
-    manager.lose = AudioClip{"lose"};
+    manager.matchmakingStart = AudioClip{"matchmaking_start", 1.0f};
+    manager.matchmakingLoop = AudioClip{"matchmaking_loop", 4.0f};
+    manager.matchmakingEnd = AudioClip{"matchmaking_end", 1.0f};
+    manager.mainMusic = AudioClip{"main_music", 7.5f};
+    manager._30SecondsRemainingMusic = AudioClip{"30_seconds_remaining", 2.0f};
+    manager._10SecondsRemainingMusic = AudioClip{"10_seconds_remaining", 2.0f};
+    manager.endingMusic = AudioClip{"ending_music", 18.0f};
+    manager.reset = AudioClip{"reset", 0.5f};
+    manager.pawnMove = AudioClip{"pawn_move", 0.2f};
+    manager.cannonHit = AudioClip{"cannon_hit", 0.6f};
+    manager.heal = AudioClip{"heal", 0.5f};
+    manager.nukeFill1 = AudioClip{"nuke_fill_1", 0.4f};
+    manager.nukeFill2 = AudioClip{"nuke_fill_2", 0.6f};
+    manager.nukeShot = AudioClip{"nuke_shot", 1.0f};
+    manager.nukeHit = AudioClip{"nuke_hit", 1.0f};
+    manager.chooseDice = AudioClip{"choose_dice", 0.2f};
+    manager.diceRoll1 = AudioClip{"dice_roll_1", 0.8f};
+    manager.diceRoll2 = AudioClip{"dice_roll_2", 0.8f};
+    manager.towerDestruction = AudioClip{"tower_destruction", 1.5f};
+    manager.boosterCharge = AudioClip{"booster_charge", 0.4f};
+    manager.boosterClick = AudioClip{"booster_click", 0.3f};
+    manager.boosterStart = AudioClip{"booster_start", 0.8f};
+    // By booster object kind - 1: the glove, the fire hat and the bomb.
+    manager.boosterSounds = {AudioClip{"booster_glove", 1.0f}, AudioClip{"booster_fire", 1.5f},
+        AudioClip{"booster_bomb", 1.5f}};
+    manager.win = AudioClip{"win", 3.0f};
+    manager.lose = AudioClip{"lose", 3.0f};
 }
-
-} // namespace
-
-AudioClip AudioLayout::MenuMusic() { return AudioClip{"menu_music", 8.0f}; }
 
 AudioManager* AudioLayout::Build(Engine::Node& parent, const AudioClip& screenMusic) {
     AudioChannels::ApplyStoredSettings();

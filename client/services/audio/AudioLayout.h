@@ -20,6 +20,9 @@ public:
     // The main menu's loop, which the loading screen plays as well.
     static Engine::AudioClip MenuMusic();
 
+    // Every clip role of the game, on a manager that a screen builds itself (the match).
+    static void FillClips(AudioManager& manager);
+
     // Builds under `parent` (a screen root). `screenMusic` is the music of a screen whose music the manager
     // does not choose itself (neither the main menu nor the match).
     static AudioManager* Build(Engine::Node& parent, const Engine::AudioClip& screenMusic = {});

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace Quillmere::Ui {
 namespace {
@@ -127,6 +129,41 @@ TEST_F(PopupFrameTest, BodyAndButtonsSitInsideTheWindow) {
     EXPECT_LE(top(plain.BodyRect(260)), 320);
     EXPECT_GE(bottom(titled.ButtonRect({340, 110})), -320);
     EXPECT_LE(titled.BodyRect(260).SizeDelta.x, 880);
+}
+
+} // namespace
+} // namespace Quillmere::Ui
+
+namespace Quillmere::Ui {
+namespace {
+
+// The window's scale through the clip, sampled every frame of a 60 Hz world.
+std::vector<float> ScalesThrough(Engine::Testing::HeadlessWorld& world, Engine::Animator& animator, Node& window,
+                                 const char* state, float seconds) {
+    animator.Play(state);
+    std::vector<float> scales;
+    for (float t = 0; t < seconds + 0.05f; t += 1.0f / 60) {
+        world.StepFrame();
+        scales.push_back(window.Scale().x);
+    }
+    return scales;
+}
+
+TEST_F(PopupFrameTest, TheWindowOpensWithAnOvershootAndClosesAcceleratingToItsClosedScale) {
+    Node* holder = canvas->CreateChild("Holder");
+    PopupFrame frame = PopupFrame::Build(holder, "Frame", nullptr, {.AnimationSeconds = 0.3f, .ClosedScale = 0.8f});
+    world.StepFrame();
+    const std::vector<float> opening = ScalesThrough(world, *frame.Animator, *frame.Window, PopupFrame::StartState, 0.3f);
+    ASSERT_FALSE(opening.empty());
+    EXPECT_GT(*std::max_element(opening.begin(), opening.end()), 1.01f) << "no overshoot: a plain linear grow";
+    EXPECT_NEAR(opening.back(), 1.0f, 1e-5f);
+
+    // Closing: slow at first, fast at the end, never past the closed scale.
+    frame.Animator->Play(PopupFrame::CloseState);
+    world.StepSeconds(0.075);
+    const float quarter = frame.Window->Scale().x;
+    EXPECT_GT(quarter, 1.0f - 0.2f * 0.25f) << "a linear close would have shrunk a quarter of the way";
+    EXPECT_GE(quarter, 0.8f);
 }
 
 } // namespace

@@ -111,3 +111,29 @@ TEST_F(SdlAudioBackendTest, WithoutADeviceEverythingIsSilentAfterOneWarning) {
 
 } // namespace
 } // namespace Quillmere::Engine::Sdl
+
+namespace Quillmere::Engine::Sdl {
+namespace {
+
+// A mixer group above 0 dB must make its sources louder, not stop at the channel's full volume.
+TEST_F(SdlAudioBackendTest, GainsAboveOneBoostTheSamplesUpToTheLimit) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioBackend backend(directory);
+    ASSERT_TRUE(backend.Open());
+    const AudioClip tone{"tone", 1.0f};
+    AudioVoiceStart start = Start(1, tone, true);
+    start.Gain = 3.1623f; // +10 dB
+    backend.Play(start);
+    EXPECT_NEAR(backend.ChannelBoost(1), 3.1623f, 1e-4f);
+    struct Case {
+        float Gain, Boost;
+    } cases[] = {{0.5f, 1.0f}, {1.0f, 1.0f}, {2.0f, 2.0f}, {50.0f, SdlAudioBackend::MaxBoost}, {NAN, 1.0f}};
+    for (const Case& c : cases) {
+        backend.SetGain(1, c.Gain);
+        EXPECT_FLOAT_EQ(backend.ChannelBoost(1), c.Boost) << c.Gain;
+    }
+    EXPECT_EQ(backend.ChannelBoost(99), 0.0f);
+}
+
+} // namespace
+} // namespace Quillmere::Engine::Sdl

@@ -75,10 +75,10 @@ TEST_F(GameplayControllerTest, AClockStartingAtThreeSecondsPlaysTheTenSecondMusi
     EXPECT_EQ(TimerText(), "1");
     EXPECT_TRUE(controller->Is30SecondsRemainingMusicPlayed());
     // A second clock (a resynchronisation) does not reset the guards.
-    const int stings = Played("sounds/10_seconds_remaining");
+    const int stings = Played("10_seconds_remaining");
     controller->SetTimer(Engine::Clock::LocalNow() + std::chrono::seconds(8));
     Step(2);
-    EXPECT_EQ(Played("sounds/10_seconds_remaining"), stings);
+    EXPECT_EQ(Played("10_seconds_remaining"), stings);
 }
 
 TEST_F(GameplayControllerTest, TheDiceHintShowsAfterNineSecondsUnlessADieIsPickedFirst) {
@@ -113,19 +113,19 @@ TEST_F(GameplayControllerTest, TheDestinationMarkerWrapsAroundTheTrack) {
 TEST_F(GameplayControllerTest, TokensAreLaidOneHundredMillisecondsApartAndOnlyWhenTheTrackMustBeReset) {
     StartMatch();
     Step(1);
-    const int resets = Played("sounds/reset");
+    const int resets = Played("reset");
     const auto tokens = Tokens({{0, TileToken::Health}, {5, TileToken::Nuke}, {9, TileToken::Damage}});
 
     controller->SetTileTokens(Side::Down, tokens, false, false); // no flag: ignored
     Step(0.5);
     EXPECT_EQ(TileOf(Side::Down, 0)->TileToken(), TileToken::None);
     EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::Health); // the first deal stays
-    EXPECT_EQ(Played("sounds/reset"), resets);
+    EXPECT_EQ(Played("reset"), resets);
 
     Ui(Side::Down)->mustResetTiles = true; // a lap was completed
     controller->SetTileTokens(Side::Down, tokens, false, false);
     EXPECT_FALSE(Ui(Side::Down)->mustResetTiles);
-    EXPECT_EQ(Played("sounds/reset"), resets + 1);
+    EXPECT_EQ(Played("reset"), resets + 1);
     EXPECT_EQ(TileOf(Side::Down, 0)->TileToken(), TileToken::Health);
     EXPECT_EQ(TileOf(Side::Down, 5)->TileToken(), TileToken::None);
     Step(0.1);
@@ -139,7 +139,7 @@ TEST_F(GameplayControllerTest, TokensAreLaidOneHundredMillisecondsApartAndOnlyWh
     Step(0.05);
     EXPECT_EQ(TileOf(Side::Down, 3)->TileToken(), TileToken::Grenade);
     EXPECT_EQ(TileOf(Side::Down, 0)->TileToken(), TileToken::None);
-    EXPECT_EQ(Played("sounds/reset"), resets + 1);
+    EXPECT_EQ(Played("reset"), resets + 1);
 }
 
 TEST_F(GameplayControllerTest, ATokenListLongerThanTheTrackIsLaidUpToTheTrackAndLogged) {

@@ -215,7 +215,7 @@ TEST_F(GameplayNetworkTest, AReconnectOnTheMatchScreenResynchronisesTheBoardOnce
 TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {
     StartMatch();
     Step(2); // first tokens laid
-    const int resetsBefore = Played("sounds/reset");
+    const int resetsBefore = Played("reset");
 
     Models::PlayerBackResponse reply;
     reply.MatchEndDateTimeString = "2030,5,1,12,0,25"; // 25 s after the start, 22 s from the reply
@@ -246,7 +246,7 @@ TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {
     Tile* tile7 = controller->GetTiles(Side::Down)->Child(7)->GetComponent<Tile>();
     EXPECT_EQ(tile7->TileToken(), TileToken::Health);
     EXPECT_EQ(controller->GetTiles(Side::Down)->Child(1)->GetComponent<Tile>()->TileToken(), TileToken::None);
-    EXPECT_EQ(Played("sounds/reset"), resetsBefore); // re-laid without the reset sound
+    EXPECT_EQ(Played("reset"), resetsBefore); // re-laid without the reset sound
     Step(1.0);
     EXPECT_TRUE(DiceDown()->IsRolling() || DiceDown()->canClick);
 }

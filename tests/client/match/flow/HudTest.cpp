@@ -47,7 +47,7 @@ TEST_F(HudTest, AHealOfTwentyFromSeventyShowsTheNumberTheWhiteTrailAndGrowsAfter
     EXPECT_NEAR(Fill(views.healthFillDown), 0.9f, 1e-4);
     EXPECT_EQ(views.healthFillDown->GetColor(), (Engine::Color{1, 1, 1, 1}));
     EXPECT_EQ(Pops(), std::vector<std::string>{"+20"});
-    EXPECT_EQ(Played("sounds/heal"), 1);
+    EXPECT_EQ(Played("heal"), 1);
     Step(0.29);
     EXPECT_NEAR(Fill(views.healthFill), 0.7f, 1e-4);
     Step(0.21);
@@ -84,8 +84,8 @@ TEST_F(HudTest, EnergyStopsAtThreeAndEveryExtraChargeRearmsTheNukeHint) {
     EXPECT_EQ(down->GetViews().nukeTxt->Text(), "3/3");
     EXPECT_NEAR(Fill(down->GetViews().nukeFill), 0.999f, 1e-3);
     EXPECT_TRUE(controller->WaitingForNuke());
-    EXPECT_EQ(Played("sounds/nuke_fill_1"), 2);
-    EXPECT_EQ(Played("sounds/nuke_fill_2"), 1);
+    EXPECT_EQ(Played("nuke_fill_1"), 2);
+    EXPECT_EQ(Played("nuke_fill_2"), 1);
 
     Step(5);
     down->AddEnergy(0); // a fourth charge: still 3, the hint counts again from here

@@ -98,13 +98,13 @@ protected:
         world.StepFrame();
     }
 
-    static Engine::AudioClip Clip(const char* name) { return Engine::AudioClip{std::string("sounds/") + name, 0.2f}; }
+    static Engine::AudioClip Clip(const char* name) { return Engine::AudioClip{std::string("") + name, 0.2f}; }
 
     // Sounds started since the test began, by clip name.
     static int Played(const std::string& clip) {
         int count = 0;
         for (const auto& record : Engine::AudioSystem::Shared().Headless()->Played())
-            if (record.Clip == "sounds/" + clip)
+            if (record.Clip == "" + clip)
                 ++count;
         return count;
     }

@@ -1,0 +1,61 @@
+// How the window draws sprites beyond a plain stretch: sliced sprites keep their corners, a button held
+// down is drawn pressed in, and a shrinking sprite reuses the raster it has.
+
+#include "WindowFixture.h"
+
+#include "engine/sdl/SpriteCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace Quillmere::Engine::Sdl::Testing {
+namespace {
+
+using SpriteDrawing = WindowFixture;
+
+// The kit's button sprite (white, sliced, 256 × 96 with a border of 36) across a wide, low rectangle.
+TEST_F(SpriteDrawing, ASlicedSpriteKeepsItsRoundCornersAndFillsItsMiddle) {
+    auto* wide = Box("Wide", {10, 100}, {300, 50}, {1, 1, 1, 1});
+    wide->SetSprite(MakeSprite("button"));
+    ASSERT_GT(backend->Sprites().SliceBorder("button"), 0.0f);
+    const CapturedPixels pixels = Draw();
+    // The rounded corner leaves the very corner empty, while a stretched picture would not be round.
+    EXPECT_TRUE(Near(At(pixels, 12, 148), Background, 40)) << Show(At(pixels, 12, 148));
+    // The face reaches well along the rectangle: near both ends and in the middle it is light.
+    for (float x : {40.0f, 160.0f, 280.0f}) {
+        const Pixel face = At(pixels, x, 135);
+        EXPECT_GT(face[0], 200) << x << " " << Show(face);
+    }
+}
+
+TEST_F(SpriteDrawing, AButtonHeldDownIsDrawnSmallerAndDarkerUntilReleased) {
+    auto* image = Box("Button", {100, 60}, {120, 120}, {1, 1, 1, 1});
+    auto* button = image->GetNode()->AddComponent<Button>();
+    const Pixel edgeBefore = At(Draw(), 102, 120);
+    EXPECT_TRUE(Near(edgeBefore, {255, 255, 255, 255})) << Show(edgeBefore);
+
+    button->OnPointerDown({});
+    const CapturedPixels pressed = Draw();
+    EXPECT_TRUE(Near(At(pressed, 102, 120), Background)) << "the edge moved in: " << Show(At(pressed, 102, 120));
+    const Pixel middle = At(pressed, 160, 120);
+    EXPECT_LT(middle[0], 230) << "darker while held: " << Show(middle);
+    EXPECT_GT(middle[0], 150) << Show(middle);
+
+    button->OnPointerUp({});
+    EXPECT_TRUE(Near(At(Draw(), 102, 120), {255, 255, 255, 255}));
+}
+
+TEST_F(SpriteDrawing, AShrinkingSpriteIsDrawnFromTheRasterItHasUpToHalfItsSize) {
+    SpriteCache& sprites = backend->Sprites();
+    ASSERT_TRUE(sprites.Get("coin", 128, 128).Texture);
+    const auto made = sprites.MadeCount();
+    for (int size : {120, 100, 80, 70})
+        EXPECT_TRUE(sprites.Get("coin", size, size).Texture);
+    EXPECT_EQ(sprites.MadeCount(), made);
+    // Far smaller, or larger, it is rasterised anew so that it stays sharp.
+    EXPECT_TRUE(sprites.Get("coin", 40, 40).Texture);
+    EXPECT_TRUE(sprites.Get("coin", 200, 200).Texture);
+    EXPECT_EQ(sprites.MadeCount(), made + 2);
+}
+
+} // namespace
+} // namespace Quillmere::Engine::Sdl::Testing
