@@ -72,13 +72,16 @@ TEST(RoomPlayer, IsBotFollowsThePlayerId)
         bool IsBot;
     };
     for (const Case c : {Case{0, true}, Case{17, false}, Case{-1, false}, Case{std::nullopt, false}}) {
-        RoomPlayer player;
-        if (c.PlayerID) {
+        // Built in one go: assigning over a default RoomPlayer makes GCC 12's optimiser warn, wrongly, that
+        // the optional's string may be used uninitialised.
+        const RoomPlayer player = [&c] {
+            if (!c.PlayerID)
+                return RoomPlayer();
             RoomPlayerInfo info;
             info.PlayerID = *c.PlayerID;
             EXPECT_EQ(info.IsBot(), c.IsBot);
-            player = RoomPlayer(info);
-        }
+            return RoomPlayer(info);
+        }();
         EXPECT_EQ(player.IsBot(), c.IsBot) << c.PlayerID.value_or(-999);
         EXPECT_FALSE(player.PlayerRoundInfo);
     }
