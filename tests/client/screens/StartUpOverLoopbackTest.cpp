@@ -17,29 +17,55 @@
 namespace Quillmere::Account::Testing {
 namespace {
 
-// Steps frames (bounded: ten seconds of real time) until the main menu's startup requests have run; false
-// when they did not.
-bool RunUntilTheMenuHasStarted(Engine::Testing::HeadlessWorld& world, AccountEnvironment& env) {
-    bool menuStarted = false;
-    return TestSupport::WaitUntil([&] {
-        env.dispatcher.Drain();
-        world.StepFrame();
-        if (Engine::Screens::ActiveName() == "MainMenu" && menuStarted &&
-            !MainMenuStartupRequestsManager::StartupRequestsAreRunning)
-            return true;
-        menuStarted = menuStarted || MainMenuStartupRequestsManager::StartupRequestsAreRunning;
-        return false;
-    });
-}
+// The client's start-up against a scripted game server on loopback, through the real path: server manager,
+// request layer, transport. The internet check passes, so that nothing but the screens drives the connection.
+class StartUpOverLoopbackTest : public ::testing::Test {
+protected:
+    StartUpOverLoopbackTest() {
+        RequestSender::Use(nullptr);
+        for (const auto& address : ClientSettings::DefaultPingTargets())
+            env.pinger.SetResult(address, 5);
+        env.pinger.SetResult("127.0.0.9", 5);
+    }
+    ~StartUpOverLoopbackTest() override { ClientSettings::Reset(); }
 
-TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData) {
+    // Points the client at the peer and loads the loading screen; set the peer's responder first.
+    void StartClient() {
+        Services::LocalizationManager::ResetForTests();
+        world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
+        ClientSettings settings;
+        settings.ConnectToLocalServer = true;
+        settings.LocalServerIP = "127.0.0.1";
+        settings.LocalServerPort = peer.Port();
+        ClientSettings::Use(settings);
+        LoadingFlow::ResetBuildMarket();
+        MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
+        Screens::LoadingScreenLayout::Register();
+        Screens::MainMenuLayout::Register();
+        Engine::Screens::Load("Loading");
+    }
+
+    // Steps frames (bounded: ten seconds of real time) until the main menu's startup requests have run; false
+    // when they did not.
+    bool RunUntilTheMenuHasStarted() {
+        bool menuStarted = false;
+        return TestSupport::WaitUntil([&] {
+            env.dispatcher.Drain();
+            world.StepFrame();
+            if (Engine::Screens::ActiveName() == "MainMenu" && menuStarted &&
+                !MainMenuStartupRequestsManager::StartupRequestsAreRunning)
+                return true;
+            menuStarted = menuStarted || MainMenuStartupRequestsManager::StartupRequestsAreRunning;
+            return false;
+        });
+    }
+
     AccountEnvironment env;
-    RequestSender::Use(nullptr); // the real path: server manager, request layer, transport
-    // The internet check passes, so that nothing but the screens drives the connection.
-    for (const auto& address : ClientSettings::DefaultPingTargets())
-        env.pinger.SetResult(address, 5);
-    env.pinger.SetResult("127.0.0.9", 5);
     ScriptedGamePeer peer;
+    Engine::Testing::HeadlessWorld world;
+};
+
+TEST_F(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData) {
     peer.SetResponder([](const Models::Message& request) -> std::unique_ptr<Models::Message> {
         if (dynamic_cast<const Models::AuthenticateRequest*>(&request))
             return std::make_unique<Models::AuthenticateResponse>(MakeAuthenticateResponse(AuthenticateResponseResult::OK));
@@ -52,21 +78,8 @@ TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData
         return nullptr;
     });
 
-    Engine::Testing::HeadlessWorld world;
-    Services::LocalizationManager::ResetForTests();
-    world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
-    ClientSettings settings;
-    settings.ConnectToLocalServer = true;
-    settings.LocalServerIP = "127.0.0.1";
-    settings.LocalServerPort = peer.Port();
-    ClientSettings::Use(settings);
-    LoadingFlow::ResetBuildMarket();
-    MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-    Screens::LoadingScreenLayout::Register();
-    Screens::MainMenuLayout::Register();
-
-    Engine::Screens::Load("Loading");
-    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
+    StartClient();
+    EXPECT_TRUE(RunUntilTheMenuHasStarted());
 
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
     EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 1);
@@ -79,22 +92,15 @@ TEST(StartUpOverLoopbackTest, LoadingAuthenticatesAndTheMenuFetchesThePlayerData
     // An account switch sends the client back to the loading screen: the whole start-up runs again on a
     // fresh connection and the menu is entered a second time.
     Engine::Screens::Load("Loading");
-    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
+    EXPECT_TRUE(RunUntilTheMenuHasStarted());
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
     EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 2);
     EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 2);
 
-    ClientSettings::Reset();
 }
 
-TEST(StartUpOverLoopbackTest, AnUnansweredAuthenticationIsGivenUpAndTheReconnectAuthenticatesAgain) {
-    AccountEnvironment env;
-    RequestSender::Use(nullptr);
-    for (const auto& address : ClientSettings::DefaultPingTargets())
-        env.pinger.SetResult(address, 5);
-    env.pinger.SetResult("127.0.0.9", 5);
+TEST_F(StartUpOverLoopbackTest, AnUnansweredAuthenticationIsGivenUpAndTheReconnectAuthenticatesAgain) {
     // The first authentication is never answered; the one after the reconnect is.
-    ScriptedGamePeer peer;
     int authentications = 0;
     peer.SetResponder([&authentications](const Models::Message& request) -> std::unique_ptr<Models::Message> {
         if (dynamic_cast<const Models::AuthenticateRequest*>(&request) && ++authentications > 1)
@@ -107,38 +113,18 @@ TEST(StartUpOverLoopbackTest, AnUnansweredAuthenticationIsGivenUpAndTheReconnect
         return nullptr;
     });
 
-    Engine::Testing::HeadlessWorld world;
     world.SetFrameDelta(0.05f);
-    Services::LocalizationManager::ResetForTests();
-    world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
-    ClientSettings settings;
-    settings.ConnectToLocalServer = true;
-    settings.LocalServerIP = "127.0.0.1";
-    settings.LocalServerPort = peer.Port();
-    ClientSettings::Use(settings);
-    LoadingFlow::ResetBuildMarket();
-    MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-    Screens::LoadingScreenLayout::Register();
-    Screens::MainMenuLayout::Register();
-
-    Engine::Screens::Load("Loading");
-    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
+    StartClient();
+    EXPECT_TRUE(RunUntilTheMenuHasStarted());
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
     EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 2);
     EXPECT_EQ(env.Lines(Log::Level::Warning, "No answer to AuthenticateRequest"),
               (std::vector<std::string>{"No answer to AuthenticateRequest within 15 seconds; connecting again"}));
 
-    ClientSettings::Reset();
 }
 
-TEST(StartUpOverLoopbackTest, APlayerDataRequestCutOffByADropIsSentAgainOnceAfterTheReconnect) {
-    AccountEnvironment env;
-    RequestSender::Use(nullptr);
-    for (const auto& address : ClientSettings::DefaultPingTargets())
-        env.pinger.SetResult(address, 5);
-    env.pinger.SetResult("127.0.0.9", 5);
+TEST_F(StartUpOverLoopbackTest, APlayerDataRequestCutOffByADropIsSentAgainOnceAfterTheReconnect) {
     // The first player-data request goes unanswered and the connection drops under it.
-    ScriptedGamePeer peer;
     std::atomic<int> playerDataRequests{0};
     peer.SetResponder([&](const Models::Message& request) -> std::unique_ptr<Models::Message> {
         if (dynamic_cast<const Models::AuthenticateRequest*>(&request))
@@ -156,21 +142,8 @@ TEST(StartUpOverLoopbackTest, APlayerDataRequestCutOffByADropIsSentAgainOnceAfte
         return nullptr;
     });
 
-    Engine::Testing::HeadlessWorld world;
-    Services::LocalizationManager::ResetForTests();
-    world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
-    ClientSettings settings;
-    settings.ConnectToLocalServer = true;
-    settings.LocalServerIP = "127.0.0.1";
-    settings.LocalServerPort = peer.Port();
-    ClientSettings::Use(settings);
-    LoadingFlow::ResetBuildMarket();
-    MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-    Screens::LoadingScreenLayout::Register();
-    Screens::MainMenuLayout::Register();
-
-    Engine::Screens::Load("Loading");
-    EXPECT_TRUE(RunUntilTheMenuHasStarted(world, env));
+    StartClient();
+    EXPECT_TRUE(RunUntilTheMenuHasStarted());
     EXPECT_EQ(peer.CountReceived("ReconnectRequest"), 1);
     EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 2);
     EXPECT_EQ(env.Count(Log::Level::Debug, "Main menu last done request:GetPlayerData"), 1);
@@ -181,7 +154,6 @@ TEST(StartUpOverLoopbackTest, APlayerDataRequestCutOffByADropIsSentAgainOnceAfte
     }
     EXPECT_EQ(peer.CountReceived("GetPlayerDataRequest"), 2);
 
-    ClientSettings::Reset();
 }
 
 } // namespace
