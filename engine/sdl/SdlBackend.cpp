@@ -16,6 +16,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextRenderer.h"
+#include "engine/sdl/TextureAtlas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -107,9 +108,10 @@ SdlInitResult SdlBackend::Init(const SdlBackendSettings& settings) {
     if (!fonts->Available())
         Log::Error("fonts: Noto Sans and Noto Sans Arabic are missing under " + settings.FontDirectory.string() +
                    " (Debian package fonts-noto-core); labels stay empty");
-    sprites = std::make_unique<SpriteCache>(renderer, settings.AssetsDirectory / "sprites");
-    text = std::make_unique<TextRenderer>(renderer, *fonts);
-    scene = std::make_unique<SdlRenderer>(renderer, *sprites, *text);
+    atlas = std::make_unique<TextureAtlas>(renderer);
+    sprites = std::make_unique<SpriteCache>(*atlas, settings.AssetsDirectory / "sprites");
+    text = std::make_unique<TextRenderer>(*atlas, *fonts);
+    scene = std::make_unique<SdlRenderer>(*atlas, *sprites, *text);
     scene->SetClearColor(settings.ClearColor);
     input = std::make_unique<SdlInput>(window, renderer);
     eventPass = std::make_unique<EventPass>(*this);
@@ -171,6 +173,7 @@ void SdlBackend::Shutdown() {
     scene.reset();
     text.reset();
     sprites.reset();
+    atlas.reset();
     fonts.reset();
     if (renderer)
         SDL_DestroyRenderer(renderer);

@@ -32,6 +32,7 @@ class SdlAudioBackend;
 class SdlInput;
 class SdlRenderer;
 class SpriteCache;
+class TextureAtlas;
 class TextRenderer;
 
 struct SdlBackendSettings {
@@ -97,6 +98,7 @@ public:
     SdlRenderer& Scene() { return *scene; }
     SpriteCache& Sprites() { return *sprites; }
     TextRenderer& Text() { return *text; }
+    TextureAtlas& Atlas() { return *atlas; }
     SdlInput& Input() { return *input; }
     // The audio output in use, or null when the model stays silent (also while the device still opens).
     SdlAudioBackend* Audio() const;
@@ -114,6 +116,7 @@ private:
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
     std::unique_ptr<FontLibrary> fonts;
+    std::unique_ptr<TextureAtlas> atlas;
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::unique_ptr<SdlRenderer> scene;

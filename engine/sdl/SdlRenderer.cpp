@@ -10,6 +10,7 @@
 #include "engine/sdl/SliceGeometry.h"
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextRenderer.h"
+#include "engine/sdl/TextureAtlas.h"
 #include "engine/sdl/Utf8.h"
 
 #include <SDL.h>
@@ -37,8 +38,10 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SpriteCache& spriteCache, TextRenderer& textRenderer)
-    : renderer(sdlRenderer), sprites(spriteCache), text(textRenderer) {}
+SdlRenderer::SdlRenderer(TextureAtlas& textureAtlas, SpriteCache& spriteCache, TextRenderer& textRenderer)
+    : renderer(textureAtlas.Renderer()), atlas(textureAtlas), sprites(spriteCache), text(textRenderer) {}
+
+SdlRenderer::~SdlRenderer() = default;
 
 bool SdlRenderer::HasRightToLeftLetters(std::string_view text) {
     for (char32_t c : Utf8::Decode(text))
@@ -65,16 +68,21 @@ void SdlRenderer::Render(const World& world) {
     labels = 0;
     rightToLeftLabels = 0;
     clip.reset();
+    vertices.clear();
+    batches.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    // The screen's colour replaces the black rather than blending over it: a screenful of pixels less to
+    // blend for a software rasteriser.
     const SDL_Color clear = ToSdl(clearColor);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
     const Vec2 origin = mapping.Offset();
     const SDL_FRect screen{origin.x, origin.y, mapping.ScreenSize().x * mapping.Scale(),
         mapping.ScreenSize().y * mapping.Scale()};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer, &screen);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     std::vector<DrawLayer*> layers = world.DrawLayers();
     std::stable_sort(layers.begin(), layers.end(),
@@ -84,7 +92,27 @@ void SdlRenderer::Render(const World& world) {
             continue;
         DrawTree(*layer->GetNode(), ElementGeometry::OfLayer(*layer));
     }
-    UseClip(std::nullopt);
+    // Pictures made while gathering reach their textures before any draw is sent.
+    atlas.Upload();
+    Send();
+}
+
+void SdlRenderer::Send() {
+    std::optional<Clip> applied;
+    for (const Batch& batch : batches) {
+        if (batch.Scissor != applied) {
+            applied = batch.Scissor;
+            if (applied) {
+                const SDL_Rect rect{applied->X, applied->Y, applied->W, applied->H};
+                SDL_RenderSetClipRect(renderer, &rect);
+            } else {
+                SDL_RenderSetClipRect(renderer, nullptr);
+            }
+        }
+        SDL_RenderGeometry(renderer, batch.Texture, vertices.data() + batch.First, batch.Count, nullptr, 0);
+    }
+    if (applied)
+        SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void SdlRenderer::DrawTree(const Node& node, const ElementFrame& nodeFrame) {
@@ -123,20 +151,35 @@ void SdlRenderer::DrawTree(const Node& node, const ElementFrame& nodeFrame) {
     shade = outerShade;
 }
 
-void SdlRenderer::DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions,
+void SdlRenderer::DrawTriangles(const AtlasImage& image, const ElementFrame& frame, const std::vector<Vec2>& fractions,
     Color color) {
     if (fractions.empty())
         return;
+    const AtlasImage& source = image ? image : atlas.White();
     const SDL_Color tint = ToSdl(Shaded(color));
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(fractions.size());
+    const UvRect& uv = source.Uv;
+    const std::size_t first = vertices.size();
     for (Vec2 f : fractions) {
         const Vec2 s = frame.Point(f);
         const Vec3 p = screenToOutput.Apply({s.x, s.y, 0});
-        vertices.push_back({{p.x, p.y}, tint, {f.x, 1 - f.y}});
+        vertices.push_back({{p.x, p.y}, tint, {uv.U0 + (uv.U1 - uv.U0) * f.x, uv.V0 + (uv.V1 - uv.V0) * (1 - f.y)}});
     }
-    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    Queue(source.Texture, first);
+}
+
+void SdlRenderer::Queue(SDL_Texture* texture, std::size_t first) {
+    const int count = static_cast<int>(vertices.size() - first);
+    if (count <= 0)
+        return;
     ++drawn;
+    if (!batches.empty()) {
+        Batch& last = batches.back();
+        if (last.Texture == texture && last.Scissor == clip && static_cast<std::size_t>(last.First + last.Count) == first) {
+            last.Count += count;
+            return;
+        }
+    }
+    batches.push_back({texture, clip, static_cast<int>(first), count});
 }
 
 void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
@@ -149,7 +192,7 @@ void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
     const std::string& name = image.SpriteName();
     if (name.empty()) {
         // An image without a sprite is a plain rectangle of its colour.
-        DrawTriangles(nullptr, rectFrame, fractions, color);
+        DrawTriangles({}, rectFrame, fractions, color);
         return;
     }
     ElementFrame frame = rectFrame;
@@ -173,11 +216,11 @@ void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
     if (const float border = sprites.SliceBorder(name); border > 0 && DrawSliced(image, frame, border, width, height))
         return;
     const SpriteTexture texture = sprites.Get(name, width, height);
-    if (!texture.Texture) {
+    if (!texture) {
         DrawPlaceholder(frame, color);
         return;
     }
-    DrawTriangles(texture.Texture, frame, fractions, color);
+    DrawTriangles(texture, frame, fractions, color);
 }
 
 bool SdlRenderer::DrawSliced(const Image& image, const ElementFrame& frame, float border, int width, int height) {
@@ -209,39 +252,51 @@ bool SdlRenderer::DrawSliced(const Image& image, const ElementFrame& frame, floa
         return false;
     const SpriteTexture texture = sprites.Get(image.SpriteName(), static_cast<int>(std::ceil(naturalWidth * scale)),
         static_cast<int>(std::ceil(naturalHeight * scale)));
-    if (!texture.Texture || texture.Width <= 0 || texture.Height <= 0)
+    if (!texture || texture.Width <= 0 || texture.Height <= 0)
         return false;
     const float drawnBorder = border * scale;
     const Vec2 rectBorder{drawnBorder / static_cast<float>(width), drawnBorder / static_cast<float>(height)};
     const Vec2 uvBorder{border / static_cast<float>(naturalWidth), border / static_cast<float>(naturalHeight)};
     const SDL_Color tint = ToSdl(Shaded(image.GetColor()));
-    std::vector<SDL_Vertex> vertices;
+    const UvRect& uv = texture.Uv;
+    const std::size_t first = vertices.size();
     for (const SliceVertex& v : SliceGeometry::Triangles(rectBorder, uvBorder, min, max)) {
         const Vec2 s = frame.Point(v.Fraction);
         const Vec3 p = screenToOutput.Apply({s.x, s.y, 0});
-        vertices.push_back({{p.x, p.y}, tint, {v.Uv.x, 1 - v.Uv.y}});
+        vertices.push_back({{p.x, p.y}, tint, {uv.U0 + (uv.U1 - uv.U0) * v.Uv.x, uv.V0 + (uv.V1 - uv.V0) * (1 - v.Uv.y)}});
     }
-    if (!vertices.empty()) {
-        SDL_RenderGeometry(renderer, texture.Texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-        ++drawn;
-    }
+    Queue(texture.Texture, first);
     return true;
 }
 
 void SdlRenderer::DrawPlaceholder(const ElementFrame& frame, Color tint) {
     // Loud on purpose: a missing picture must be seen, not mistaken for an empty spot.
-    DrawTriangles(nullptr, frame, FillGeometry::Quad(), {1.0f, 0.0f, 1.0f, 0.45f * tint.a});
+    DrawTriangles({}, frame, FillGeometry::Quad(), {1.0f, 0.0f, 1.0f, 0.45f * tint.a});
     Vec2 corners[] = {frame.Point({0, 0}), frame.Point({1, 0}), frame.Point({1, 1}), frame.Point({0, 1})};
     for (Vec2& corner : corners) {
         const Vec3 p = screenToOutput.Apply({corner.x, corner.y, 0});
         corner = {p.x, p.y};
     }
-    const SDL_FPoint outline[] = {{corners[0].x, corners[0].y}, {corners[1].x, corners[1].y},
-        {corners[2].x, corners[2].y}, {corners[3].x, corners[3].y}, {corners[0].x, corners[0].y},
-        {corners[2].x, corners[2].y}};
-    SDL_SetRenderDrawColor(renderer, 255, 0, 255, Channel(tint.a));
-    SDL_RenderDrawLinesF(renderer, outline, 6);
-    SDL_RenderDrawLineF(renderer, corners[1].x, corners[1].y, corners[3].x, corners[3].y);
+    const SDL_Color magenta{255, 0, 255, Channel(tint.a)};
+    const std::pair<int, int> edges[] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}};
+    for (auto [from, to] : edges)
+        QueueLine(corners[from], corners[to], magenta);
+}
+
+void SdlRenderer::QueueLine(Vec2 from, Vec2 to, SDL_Color color) {
+    // A line one output pixel wide, as a thin quad through the white pixel.
+    const float length = Distance(from, to);
+    if (length <= 0)
+        return;
+    const Vec2 across{(from.y - to.y) / length * 0.5f, (to.x - from.x) / length * 0.5f};
+    const AtlasImage& white = atlas.White();
+    const SDL_FPoint uv{white.Uv.U0, white.Uv.V0};
+    const SDL_FPoint a{from.x + across.x, from.y + across.y}, b{to.x + across.x, to.y + across.y};
+    const SDL_FPoint c{to.x - across.x, to.y - across.y}, d{from.x - across.x, from.y - across.y};
+    const std::size_t first = vertices.size();
+    for (SDL_FPoint p : {a, b, c, a, c, d})
+        vertices.push_back({p, color, uv});
+    Queue(white.Texture, first);
 }
 
 void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
@@ -327,15 +382,7 @@ bool SdlRenderer::UseClip(const std::optional<ScreenRect>& screenClip) {
         if (!wanted)
             return false;
     }
-    if (wanted != clip) {
-        clip = wanted;
-        if (clip) {
-            const SDL_Rect rect{clip->X, clip->Y, clip->W, clip->H};
-            SDL_RenderSetClipRect(renderer, &rect);
-        } else {
-            SDL_RenderSetClipRect(renderer, nullptr);
-        }
-    }
+    clip = wanted;
     return true;
 }
 

@@ -18,6 +18,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Color;
 
 namespace Quillmere::Engine {
 class DrawLayer;
@@ -31,10 +33,13 @@ namespace Quillmere::Engine::Sdl {
 
 class SpriteCache;
 class TextRenderer;
+class TextureAtlas;
+struct AtlasImage;
 
 class SdlRenderer {
 public:
-    SdlRenderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& text);
+    SdlRenderer(TextureAtlas& atlas, SpriteCache& sprites, TextRenderer& text);
+    ~SdlRenderer();
 
     // The colour of the screen behind every layer; the bars beside a screen of another shape are black.
     void SetClearColor(Color color) { clearColor = color; }
@@ -44,6 +49,8 @@ public:
     const ScreenMapping& Mapping() const { return mapping; }
     // Graphics drawn in the last frame.
     int DrawnCount() const { return drawn; }
+    // Draw calls the last frame took: graphics in a row on one texture under one clip go together.
+    int BatchCount() const { return static_cast<int>(batches.size()); }
     // Labels drawn in the last frame, and those among them written in a right-to-left script.
     int LabelCount() const { return labels; }
     int RightToLeftLabelCount() const { return rightToLeftLabels; }
@@ -71,23 +78,42 @@ private:
     void DrawPlaceholder(const ElementFrame& frame, Color tint);
     // A sprite with a slice border as a nine-patch; false when it has to be drawn stretched instead.
     bool DrawSliced(const Image& image, const ElementFrame& frame, float border, int width, int height);
-    void DrawTriangles(SDL_Texture* texture, const ElementFrame& frame, const std::vector<Vec2>& fractions, Color color);
+    // Triangles in rectangle fractions, textured by the image's place on its texture (a plain colour through
+    // the atlas's white pixel when the image is empty).
+    void DrawTriangles(const AtlasImage& image, const ElementFrame& frame, const std::vector<Vec2>& fractions, Color color);
+    // Adds the vertices gathered since `first` to the frame's draws, joining them to the draw before when
+    // that one has the same texture and clip.
+    void Queue(SDL_Texture* texture, std::size_t first);
+    void QueueLine(Vec2 from, Vec2 to, SDL_Color color);
+    // Sends the frame's draws to the renderer.
+    void Send();
     // A screen clip in whole output pixels; empty when nothing of the screen area is left.
     std::optional<Clip> OutputClip(const std::optional<ScreenRect>& screenClip) const;
-    // Sets the renderer's clip to the element's, and says whether any of it can show.
+    // Makes the element's clip the one for the graphics gathered next, and says whether any of it can show.
     bool UseClip(const std::optional<ScreenRect>& screenClip);
 
     SDL_Renderer* renderer;
+    TextureAtlas& atlas;
     SpriteCache& sprites;
     TextRenderer& text;
     Color clearColor{0.09f, 0.10f, 0.14f, 1};
     ScreenMapping mapping;
     Affine screenToOutput;
-    std::optional<Clip> clip; // the clip the renderer has now
+    std::optional<Clip> clip; // the clip for the graphics gathered now
     // Multiplies every colour drawn (the pressed button's darkening of itself and what is on it).
     Color shade{1, 1, 1, 1};
     Color Shaded(Color c) const { return {c.r * shade.r, c.g * shade.g, c.b * shade.b, c.a * shade.a}; }
     int drawn = 0;
+    // The frame's graphics, gathered before any is sent: vertices in output pixels, and runs of them that go
+    // to the renderer in one call each. Kept between frames to spare allocations.
+    struct Batch {
+        SDL_Texture* Texture;
+        std::optional<Clip> Scissor;
+        int First;
+        int Count;
+    };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<Batch> batches;
     int labels = 0;
     int rightToLeftLabels = 0;
 };

@@ -63,25 +63,14 @@ float ReadRootNumber(const std::vector<char>& bytes, std::string_view name) {
     return error == std::errc() && last == text.data() + end && value > 0 && value <= MaxSide ? value : 0.0f;
 }
 
-SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
-    if (!surface)
-        return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
-}
-
 } // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* sdlRenderer, std::filesystem::path spriteDirectory)
-    : renderer(sdlRenderer), directory(std::move(spriteDirectory)) {}
+SpriteCache::SpriteCache(TextureAtlas& textureAtlas, std::filesystem::path spriteDirectory)
+    : atlas(textureAtlas), directory(std::move(spriteDirectory)) {}
 
 SpriteCache::~SpriteCache() {
     for (auto& [key, cached] : textures)
-        SDL_DestroyTexture(cached.Texture.Texture);
+        atlas.Remove(cached.Texture);
 }
 
 int SpriteCache::SizeStep(int pixels) {
@@ -216,7 +205,7 @@ SpriteTexture SpriteCache::Make(const std::string& name, Source& source, int wid
     }
     SpriteTexture result;
     if (surface) {
-        result = {Upload(renderer, surface), surface->w, surface->h};
+        result = atlas.Add(surface);
         SDL_FreeSurface(surface);
     }
     return result;
@@ -229,7 +218,7 @@ void SpriteCache::EndFrame() {
     for (auto it = textures.begin(); it != textures.end();) {
         const std::uint64_t idle = frame - it->second.LastUsed;
         if (idle > IdleFrames || (textures.size() > KeptTextures && idle > 1)) {
-            SDL_DestroyTexture(it->second.Texture.Texture);
+            atlas.Remove(it->second.Texture);
             it = textures.erase(it);
         } else {
             ++it;

@@ -3,6 +3,8 @@
 // (in steps, so a growing element is not rasterised every frame); PNG files; and pictures handed over
 // by a pixel source (downloaded images). A name that has none is reported once and drawn as a placeholder.
 
+#include "engine/sdl/TextureAtlas.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,9 +15,6 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace Quillmere::Engine::Sdl {
 
@@ -28,15 +27,12 @@ struct PixelView {
 };
 using PixelSource = std::function<PixelView(std::string_view spriteName)>;
 
-struct SpriteTexture {
-    SDL_Texture* Texture = nullptr;
-    int Width = 0;
-    int Height = 0;
-};
+// A sprite's raster: a place on a shared texture (see TextureAtlas).
+using SpriteTexture = AtlasImage;
 
 class SpriteCache {
 public:
-    SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDirectory);
+    SpriteCache(TextureAtlas& atlas, std::filesystem::path spriteDirectory);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -80,7 +76,7 @@ private:
     Source& Find(const std::string& name);
     SpriteTexture Make(const std::string& name, Source& source, int width, int height);
 
-    SDL_Renderer* renderer;
+    TextureAtlas& atlas;
     std::filesystem::path directory;
     PixelSource pixelSource;
     std::map<std::string, Source, std::less<>> sources;

@@ -255,17 +255,11 @@ void Accumulate(SDL_Surface* rendered, std::vector<std::uint8_t>& plane, int pla
         SDL_FreeSurface(argb);
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<std::uint8_t>& plane, int width, int height) {
+AtlasImage MakeImage(TextureAtlas& atlas, const std::vector<std::uint8_t>& plane, int width, int height) {
     std::vector<std::uint32_t> pixels(plane.size());
     for (std::size_t i = 0; i < plane.size(); ++i)
         pixels[i] = (static_cast<std::uint32_t>(plane[i]) << 24) | 0x00FFFFFFu;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture)
-        return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
+    return atlas.Add(pixels.data(), width, height);
 }
 
 } // namespace
@@ -276,8 +270,8 @@ std::string TextStyle::Key() const {
            '\x1f' + std::to_string(Outline);
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* sdlRenderer, FontLibrary& fontLibrary)
-    : renderer(sdlRenderer), fonts(fontLibrary) {}
+TextRenderer::TextRenderer(TextureAtlas& textureAtlas, FontLibrary& fontLibrary)
+    : atlas(textureAtlas), fonts(fontLibrary) {}
 
 TextRenderer::~TextRenderer() {
     for (auto& [key, entry] : blocks)
@@ -285,10 +279,8 @@ TextRenderer::~TextRenderer() {
 }
 
 void TextRenderer::Free(TextBlock& block) {
-    if (block.Fill)
-        SDL_DestroyTexture(block.Fill);
-    if (block.Outline)
-        SDL_DestroyTexture(block.Outline);
+    atlas.Remove(block.Fill);
+    atlas.Remove(block.Outline);
     block = {};
 }
 
@@ -355,8 +347,9 @@ bool TextRenderer::Build(std::string_view text, const TextStyle& style, TextBloc
         top += line.Height;
     }
 
-    block.Fill = MakeTexture(renderer, fill, width, height);
-    block.Outline = outline.empty() ? nullptr : MakeTexture(renderer, outline, width, height);
+    block.Fill = MakeImage(atlas, fill, width, height);
+    if (!outline.empty())
+        block.Outline = MakeImage(atlas, outline, width, height);
     block.Width = width;
     block.Height = height;
     block.Padding = padding;
@@ -366,7 +359,7 @@ bool TextRenderer::Build(std::string_view text, const TextStyle& style, TextBloc
     block.LineCount = static_cast<int>(lines.size());
     if (!block.Fill)
         Log::Error(std::string("text: cannot make a texture: ") + SDL_GetError());
-    return block.Fill != nullptr;
+    return static_cast<bool>(block.Fill);
 }
 
 void TextRenderer::EndFrame() {

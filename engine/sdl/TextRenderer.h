@@ -2,18 +2,16 @@
 // Lays out and rasterises label text: lines cut at line breaks and wrapped at the label's width, each line
 // cut into directional runs (FriBidi) and shaped per run with SDL_ttf and HarfBuzz, Arabic script
 // right to left with an Arabic face, extra space between words, an optional outline. The result is a
-// white texture (tinted when drawn) and, for outlined text, a second texture drawn behind it. Kept by
-// content, so a label that does not change is rasterised once.
+// white picture (tinted when drawn) and, for outlined text, a second one drawn behind it, both on the
+// shared texture atlas. Kept by content, so a label that does not change is rasterised once.
 
+#include "engine/sdl/TextureAtlas.h"
 #include "engine/ui/TextLabel.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace Quillmere::Engine::Sdl {
 
@@ -35,8 +33,8 @@ struct TextStyle {
 };
 
 struct TextBlock {
-    SDL_Texture* Fill = nullptr;
-    SDL_Texture* Outline = nullptr;
+    AtlasImage Fill;
+    AtlasImage Outline;
     // Texture size, the padding on every side included.
     int Width = 0;
     int Height = 0;
@@ -52,7 +50,7 @@ struct TextBlock {
 
 class TextRenderer {
 public:
-    TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    TextRenderer(TextureAtlas& atlas, FontLibrary& fonts);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -72,7 +70,7 @@ private:
     bool Build(std::string_view text, const TextStyle& style, TextBlock& block);
     void Free(TextBlock& block);
 
-    SDL_Renderer* renderer;
+    TextureAtlas& atlas;
     FontLibrary& fonts;
     std::map<std::string, Entry, std::less<>> blocks;
     std::uint64_t frame = 0;

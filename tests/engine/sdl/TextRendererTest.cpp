@@ -22,10 +22,12 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        text = std::make_unique<TextRenderer>(renderer, fonts);
+        atlas = std::make_unique<TextureAtlas>(renderer);
+        text = std::make_unique<TextRenderer>(*atlas, fonts);
     }
     void TearDown() override {
         text.reset();
+        atlas.reset();
         if (renderer)
             SDL_DestroyRenderer(renderer);
         if (surface)
@@ -41,6 +43,7 @@ protected:
     FontLibrary fonts;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextureAtlas> atlas;
     std::unique_ptr<TextRenderer> text;
 };
 
@@ -94,8 +97,8 @@ TEST_F(TextRendererTest, OutlinedTextHasAnOutlineLayerAndRoomForIt) {
     TextStyle outlined = plain;
     outlined.Outline = 3;
     const TextBlock a = Render("Play", plain), b = Render("Play", outlined);
-    EXPECT_EQ(a.Outline, nullptr);
-    EXPECT_NE(b.Outline, nullptr);
+    EXPECT_FALSE(a.Outline);
+    EXPECT_TRUE(b.Outline);
     EXPECT_EQ(b.Padding - a.Padding, 3);
 }
 
@@ -110,6 +113,8 @@ TEST_F(TextRendererTest, SameTextIsRasterisedOnceAndIdleTextIsFreed) {
         fonts.EndFrame();
     }
     EXPECT_LT(text->CachedCount(), 120u);
+    // Their pictures leave the shared texture with them.
+    EXPECT_EQ(atlas->PagedCount() + atlas->OwnTextureCount(), static_cast<int>(text->CachedCount()));
 }
 
 TEST_F(TextRendererTest, NothingToDrawGivesNoBlock) {

@@ -118,6 +118,25 @@ TEST_F(SceneRender, SpritesAreDrawnTintedAtTheirPlace) {
     EXPECT_TRUE(backend->Sprites().MissingNames().empty());
 }
 
+TEST_F(SceneRender, GraphicsInARowGoInOneDrawCallUntilTheClipChanges) {
+    for (int i = 0; i < 6; ++i) {
+        Box("Coin", {10.0f + 40.0f * i, 20}, {30, 30}, {1, 1, 1, 1})->SetSprite(MakeSprite("coin"));
+        Box("Plain", {10.0f + 40.0f * i, 60}, {30, 10}, Red);
+    }
+    CapturedPixels pixels = Draw();
+    EXPECT_EQ(backend->Scene().BatchCount(), 1);
+    EXPECT_TRUE(Near(At(pixels, 15, 65), RedPixel));
+    EXPECT_GT(At(pixels, 25, 47)[0], 180) << "a coin drawn in its first frame shows";
+
+    Node* view = Element("View", {20, 100}, {100, 50});
+    view->AddComponent<ScrollView>();
+    Box("Inside", {0, 0}, {300, 20}, Blue, view);
+    pixels = Draw();
+    EXPECT_EQ(backend->Scene().BatchCount(), 2);
+    EXPECT_TRUE(Near(At(pixels, 60, 110), BluePixel));
+    EXPECT_TRUE(Near(At(pixels, 200, 110), Background)) << "the clip holds for the joined draw";
+}
+
 TEST_F(SceneRender, MissingSpriteIsAPlaceholderReportedOncePerName) {
     TestSupport::LogCapture log;
     for (const char* name : {"no_such_sprite", "no_such_sprite", "../assets/sprites/coin"}) {
