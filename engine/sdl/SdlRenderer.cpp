@@ -71,17 +71,24 @@ void SdlRenderer::Render(const World& world) {
     vertices.clear();
     batches.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    // The screen's colour replaces the black rather than blending over it: a screenful of pixels less to
-    // blend for a software rasteriser.
+    // The screen's colour, with black bars beside a screen of another shape. A clear costs next to nothing
+    // where a filled rectangle is a screenful of pixels for a software rasteriser.
     const SDL_Color clear = ToSdl(clearColor);
-    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
     const Vec2 origin = mapping.Offset();
     const SDL_FRect screen{origin.x, origin.y, mapping.ScreenSize().x * mapping.Scale(),
         mapping.ScreenSize().y * mapping.Scale()};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(renderer, &screen);
+    const bool letterboxed = screen.x > 0.5f || screen.y > 0.5f || screen.w < outputWidth - 0.5f ||
+                             screen.h < outputHeight - 0.5f;
+    if (letterboxed) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer, &screen);
+    } else {
+        SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer);
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     std::vector<DrawLayer*> layers = world.DrawLayers();
@@ -92,6 +99,9 @@ void SdlRenderer::Render(const World& world) {
             continue;
         DrawTree(*layer->GetNode(), ElementGeometry::OfLayer(*layer));
     }
+    // Labels not drawn in this frame are forgotten.
+    std::erase_if(seenLabels, [this](const auto& entry) { return entry.second.Frame != frames; });
+    ++frames;
     // Pictures made while gathering reach their textures before any draw is sent.
     atlas.Upload();
     Send();
@@ -109,7 +119,11 @@ void SdlRenderer::Send() {
                 SDL_RenderSetClipRect(renderer, nullptr);
             }
         }
+        if (batch.Opaque)
+            SDL_SetTextureBlendMode(batch.Texture, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer, batch.Texture, vertices.data() + batch.First, batch.Count, nullptr, 0);
+        if (batch.Opaque)
+            SDL_SetTextureBlendMode(batch.Texture, SDL_BLENDMODE_BLEND);
     }
     if (applied)
         SDL_RenderSetClipRect(renderer, nullptr);
@@ -164,22 +178,23 @@ void SdlRenderer::DrawTriangles(const AtlasImage& image, const ElementFrame& fra
         const Vec3 p = screenToOutput.Apply({s.x, s.y, 0});
         vertices.push_back({{p.x, p.y}, tint, {uv.U0 + (uv.U1 - uv.U0) * f.x, uv.V0 + (uv.V1 - uv.V0) * (1 - f.y)}});
     }
-    Queue(source.Texture, first);
+    Queue(source.Texture, first, source.Opaque && tint.a == 255);
 }
 
-void SdlRenderer::Queue(SDL_Texture* texture, std::size_t first) {
+void SdlRenderer::Queue(SDL_Texture* texture, std::size_t first, bool opaque) {
     const int count = static_cast<int>(vertices.size() - first);
     if (count <= 0)
         return;
     ++drawn;
     if (!batches.empty()) {
         Batch& last = batches.back();
-        if (last.Texture == texture && last.Scissor == clip && static_cast<std::size_t>(last.First + last.Count) == first) {
+        if (last.Texture == texture && last.Scissor == clip && last.Opaque == opaque &&
+            static_cast<std::size_t>(last.First + last.Count) == first) {
             last.Count += count;
             return;
         }
     }
-    batches.push_back({texture, clip, static_cast<int>(first), count});
+    batches.push_back({texture, clip, static_cast<int>(first), count, opaque});
 }
 
 void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
@@ -265,7 +280,7 @@ bool SdlRenderer::DrawSliced(const Image& image, const ElementFrame& frame, floa
         const Vec3 p = screenToOutput.Apply({s.x, s.y, 0});
         vertices.push_back({{p.x, p.y}, tint, {uv.U0 + (uv.U1 - uv.U0) * v.Uv.x, uv.V0 + (uv.V1 - uv.V0) * (1 - v.Uv.y)}});
     }
-    Queue(texture.Texture, first);
+    Queue(texture.Texture, first, texture.Opaque && tint.a == 255);
     return true;
 }
 
@@ -309,7 +324,7 @@ void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
         return;
     TextStyle style;
     style.Font = label.Font();
-    style.PixelSize = std::clamp(static_cast<int>(std::lround(label.FontSize() * unit)), 1, 512);
+    style.PixelSize = LabelPixelSize(label, std::clamp(static_cast<int>(std::lround(label.FontSize() * unit)), 1, 512));
     // Pixels of the rasterised text per layout pixel of the label.
     const float raster = static_cast<float>(style.PixelSize) / label.FontSize();
     style.WordSpacing = label.WordSpacing();
@@ -359,6 +374,24 @@ void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
         DrawTriangles(block->Outline, box, quad, outline);
     }
     DrawTriangles(block->Fill, box, quad, color);
+}
+
+int SdlRenderer::TextSizeStep(int pixels) {
+    // Steps of one eighth from 12 pixels up, like the sprites' rasters.
+    double step = 12;
+    while (step < pixels)
+        step *= 1.125;
+    return static_cast<int>(std::ceil(step));
+}
+
+int SdlRenderer::LabelPixelSize(const TextLabel& label, int pixels) {
+    // A label whose size changes from frame to frame (a pop, a popup scaling in) is drawn from text made at
+    // size steps and scaled, instead of having its text made again at every pixel size on the way; once it
+    // keeps its size it is made at that size, sharp.
+    auto [seen, first] = seenLabels.try_emplace(&label, SeenLabel{pixels, frames});
+    const bool changing = !first && seen->second.Pixels != pixels;
+    seen->second = {pixels, frames};
+    return changing ? TextSizeStep(pixels) : pixels;
 }
 
 std::optional<SdlRenderer::Clip> SdlRenderer::OutputClip(const std::optional<ScreenRect>& screenClip) const {

@@ -12,7 +12,9 @@
 #include "engine/ui/ElementGeometry.h"
 #include "engine/sdl/ScreenMapping.h"
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +63,9 @@ public:
     static constexpr float PressedScale = 0.94f;
     static constexpr float PressedShade = 0.82f;
 
+    // The text size a label whose size is changing is made at: the next step up.
+    static int TextSizeStep(int pixels);
+
     // Whether a label's outline material asks for an outline, and its colour.
     static bool HasOutline(std::string_view material);
     static Color OutlineColor(std::string_view material);
@@ -76,14 +81,16 @@ private:
     void DrawImage(const Image& image, const ElementFrame& frame);
     void DrawLabel(const TextLabel& label, const ElementFrame& frame);
     void DrawPlaceholder(const ElementFrame& frame, Color tint);
+    // The pixel size to make a label's text at, given the size it is drawn at now.
+    int LabelPixelSize(const TextLabel& label, int pixels);
     // A sprite with a slice border as a nine-patch; false when it has to be drawn stretched instead.
     bool DrawSliced(const Image& image, const ElementFrame& frame, float border, int width, int height);
     // Triangles in rectangle fractions, textured by the image's place on its texture (a plain colour through
     // the atlas's white pixel when the image is empty).
     void DrawTriangles(const AtlasImage& image, const ElementFrame& frame, const std::vector<Vec2>& fractions, Color color);
     // Adds the vertices gathered since `first` to the frame's draws, joining them to the draw before when
-    // that one has the same texture and clip.
-    void Queue(SDL_Texture* texture, std::size_t first);
+    // that one has the same texture and clip. Opaque ones are drawn without blending.
+    void Queue(SDL_Texture* texture, std::size_t first, bool opaque = false);
     void QueueLine(Vec2 from, Vec2 to, SDL_Color color);
     // Sends the frame's draws to the renderer.
     void Send();
@@ -111,9 +118,17 @@ private:
         std::optional<Clip> Scissor;
         int First;
         int Count;
+        bool Opaque;
     };
     std::vector<SDL_Vertex> vertices;
     std::vector<Batch> batches;
+    // The size each label was drawn at in the last frame.
+    struct SeenLabel {
+        int Pixels = 0;
+        std::uint64_t Frame = 0;
+    };
+    std::unordered_map<const TextLabel*, SeenLabel> seenLabels;
+    std::uint64_t frames = 0;
     int labels = 0;
     int rightToLeftLabels = 0;
 };

@@ -102,9 +102,9 @@ SpriteCache::Source& SpriteCache::Find(const std::string& name) {
         const auto svg = directory / (name + ".svg");
         const auto png = directory / (name + ".png");
         if (std::filesystem::is_regular_file(svg, error)) {
-            source.Bytes = ReadAll(svg);
+            source.Document = std::make_shared<const std::vector<char>>(ReadAll(svg));
             source.File = svg;
-            source.Type = source.Bytes.empty() ? Kind::Missing : Kind::Vector;
+            source.Type = source.Document->empty() ? Kind::Missing : Kind::Vector;
         } else if (std::filesystem::is_regular_file(png, error)) {
             source.File = png;
             source.Type = Kind::Raster;
@@ -117,13 +117,13 @@ SpriteCache::Source& SpriteCache::Find(const std::string& name) {
     if (source.Type == Kind::Vector) {
         // The document's own size, for elements that keep the sprite's proportions: read from the root
         // element when it is given in plain numbers, which spares rasterising a large backdrop twice.
-        source.SliceBorder = ReadRootNumber(source.Bytes, "data-slice");
-        const float width = ReadRootNumber(source.Bytes, "width"), height = ReadRootNumber(source.Bytes, "height");
+        source.SliceBorder = ReadRootNumber(*source.Document, "data-slice");
+        const float width = ReadRootNumber(*source.Document, "width"), height = ReadRootNumber(*source.Document, "height");
         if (width >= 1 && height >= 1) {
             source.NaturalWidth = static_cast<int>(std::ceil(width));
             source.NaturalHeight = static_cast<int>(std::ceil(height));
         } else {
-            SDL_RWops* rw = SDL_RWFromConstMem(source.Bytes.data(), static_cast<int>(source.Bytes.size()));
+            SDL_RWops* rw = SDL_RWFromConstMem(source.Document->data(), static_cast<int>(source.Document->size()));
             if (SDL_Surface* natural = IMG_LoadSVG_RW(rw)) {
                 source.NaturalWidth = natural->w;
                 source.NaturalHeight = natural->h;
@@ -164,12 +164,26 @@ SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int hei
     if (source.Type == Kind::Vector) {
         // A sprite that shrinks (a press, a pop, a burst fading out) is drawn from a larger raster it
         // already has, up to twice the size, instead of being rasterised again at every step of the way.
+        Cached* nearest = nullptr;
+        int nearestDistance = 0;
         for (auto it = textures.lower_bound(Key{name, 0, 0}); it != textures.end() && std::get<0>(it->first) == name; ++it) {
             const auto [cachedName, cachedWidth, cachedHeight] = it->first;
             if (cachedWidth >= width && cachedHeight >= height && cachedWidth <= 2 * width && cachedHeight <= 2 * height) {
                 it->second.LastUsed = frame;
                 return it->second.Texture;
             }
+            const int distance = std::abs(cachedWidth - width) + std::abs(cachedHeight - height);
+            if (!nearest || distance < nearestDistance) {
+                nearest = &it->second;
+                nearestDistance = distance;
+            }
+        }
+        // Any other size is made in the background, the raster it has drawn meanwhile; only a sprite seen
+        // for the first time is rasterised on the spot.
+        if (nearest) {
+            rasteriser.Request(name, source.Document, width, height);
+            nearest->LastUsed = frame;
+            return nearest->Texture;
         }
     }
     ++rasterised;
@@ -184,16 +198,29 @@ SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int hei
     return made;
 }
 
+void SpriteCache::TakeBackgroundRasters() {
+    for (SvgRasteriser::Finished& done : rasteriser.TakeFinished()) {
+        const Key key{done.Name, done.Width, done.Height};
+        if (done.Surface && !textures.count(key)) {
+            if (SpriteTexture made = atlas.Add(done.Surface)) {
+                ++rasterised;
+                textures[key] = {made, frame};
+            }
+        }
+        SDL_FreeSurface(done.Surface);
+    }
+}
+
+void SpriteCache::WaitForBackgroundRasters() {
+    rasteriser.WaitIdle();
+    TakeBackgroundRasters();
+}
+
 SpriteTexture SpriteCache::Make(const std::string& name, Source& source, int width, int height) {
     SDL_Surface* surface = nullptr;
     PixelView view;
     switch (source.Type) {
-    case Kind::Vector: {
-        SDL_RWops* rw = SDL_RWFromConstMem(source.Bytes.data(), static_cast<int>(source.Bytes.size()));
-        surface = IMG_LoadSizedSVG_RW(rw, width, height);
-        SDL_RWclose(rw);
-        break;
-    }
+    case Kind::Vector: surface = SvgRasteriser::Rasterise(*source.Document, width, height); break;
     case Kind::Raster: surface = IMG_Load(source.File.c_str()); break;
     case Kind::Pixels:
         view = pixelSource ? pixelSource(name) : PixelView{};
@@ -213,6 +240,7 @@ SpriteTexture SpriteCache::Make(const std::string& name, Source& source, int wid
 
 void SpriteCache::EndFrame() {
     ++frame;
+    TakeBackgroundRasters();
     if (textures.size() <= KeptTextures / 2)
         return;
     for (auto it = textures.begin(); it != textures.end();) {

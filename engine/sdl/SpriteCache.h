@@ -1,8 +1,10 @@
 #pragma once
 // Textures of sprites by name: SVG files of the sprite folder, rasterised at the size they are drawn
-// (in steps, so a growing element is not rasterised every frame); PNG files; and pictures handed over
-// by a pixel source (downloaded images). A name that has none is reported once and drawn as a placeholder.
+// (in steps, so a growing element is not rasterised every frame; a new size of a sprite already drawn is
+// made in the background, the raster it has drawn meanwhile); PNG files; and pictures handed over by a
+// pixel source (downloaded images). A name that has none is reported once and drawn as a placeholder.
 
+#include "engine/sdl/SvgRasteriser.h"
 #include "engine/sdl/TextureAtlas.h"
 
 #include <cstdint>
@@ -47,8 +49,10 @@ public:
     float SliceBorder(const std::string& name);
     // Asked first for every name it has not answered yet.
     void SetPixelSource(PixelSource source) { pixelSource = std::move(source); }
-    // Frees textures not used for a while.
+    // Takes in the rasters made in the background, and frees textures not used for a while.
     void EndFrame();
+    // Waits for the rasters asked for in the background and takes them in (for tests).
+    void WaitForBackgroundRasters();
 
     const std::set<std::string>& MissingNames() const { return missing; }
     std::size_t TextureCount() const { return textures.size(); }
@@ -61,7 +65,7 @@ private:
     enum class Kind { Unknown, Vector, Raster, Pixels, Missing };
     struct Source {
         Kind Type = Kind::Unknown;
-        std::vector<char> Bytes; // SVG document
+        std::shared_ptr<const std::vector<char>> Document; // SVG
         std::filesystem::path File;
         int NaturalWidth = 0;
         int NaturalHeight = 0;
@@ -75,6 +79,7 @@ private:
 
     Source& Find(const std::string& name);
     SpriteTexture Make(const std::string& name, Source& source, int width, int height);
+    void TakeBackgroundRasters();
 
     TextureAtlas& atlas;
     std::filesystem::path directory;
@@ -84,6 +89,7 @@ private:
     std::set<std::string> missing;
     std::uint64_t frame = 0;
     std::uint64_t rasterised = 0;
+    SvgRasteriser rasteriser; // last: its thread stops before anything it could touch goes
 };
 
 } // namespace Quillmere::Engine::Sdl

@@ -79,6 +79,8 @@ AtlasImage TextureAtlas::OwnTexture(const std::uint32_t* argb, int width, int he
     image.Texture = texture;
     image.Width = width;
     image.Height = height;
+    image.Opaque = std::all_of(argb, argb + static_cast<std::ptrdiff_t>(width) * height,
+        [](std::uint32_t pixel) { return (pixel >> 24) == 0xFFu; });
     return image;
 }
 

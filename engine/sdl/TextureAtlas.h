@@ -36,6 +36,8 @@ struct AtlasImage {
     // Where it lives: a page and a place on it, or no page for a texture of its own.
     int Page = -1;
     AtlasSlot Slot;
+    // A texture of its own with no see-through pixel: drawn without blending while it is not faded.
+    bool Opaque = false;
     explicit operator bool() const { return Texture != nullptr; }
 };
 

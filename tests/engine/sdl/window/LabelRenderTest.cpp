@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "engine/sdl/TextRenderer.h"
 #include "engine/ui/TextLabel.h"
 
 namespace Quillmere::Engine::Sdl::Testing {
@@ -129,6 +130,29 @@ TEST_F(LabelRender, OutlineMaterialDrawsADarkRimBehindTheText) {
         }
     EXPECT_EQ(darkPlain, 0);
     EXPECT_GT(darkOutlined, 100);
+}
+
+TEST_F(LabelRender, AGrowingLabelIsMadeAtSizeStepsAndSharpOnceItStops) {
+    // A result banner popping in: its scale goes from a third to the full size over 31 frames.
+    TextLabel* label = Label("Victory", TextAlignment::Center, false, "");
+    label->SetFontSize(40);
+    TextRenderer& text = backend->Text();
+    Ink previous;
+    for (int step = 0; step <= 30; ++step) {
+        const float scale = 1.0f / 3 + step * (2.0f / 3) / 30;
+        label->GetNode()->SetScale({scale, scale, 1});
+        const Ink ink = FindInk(Draw(), 0, 0, 320, 240);
+        ASSERT_TRUE(ink.Any()) << "step " << step;
+        EXPECT_GE(ink.Right - ink.Left + 1, previous.Right - previous.Left) << "it grows at step " << step;
+        previous = ink;
+    }
+    // 31 sizes drawn from a handful of texts.
+    EXPECT_LE(text.CachedCount(), 12u);
+    const std::size_t growing = text.CachedCount();
+    Draw();
+    EXPECT_EQ(text.CachedCount(), growing + 1) << "made at its own size once it keeps it";
+    Draw();
+    EXPECT_EQ(text.CachedCount(), growing + 1);
 }
 
 TEST_F(LabelRender, HiddenLabelsAndEmptyTextsDrawNothing) {

@@ -137,6 +137,25 @@ TEST_F(SceneRender, GraphicsInARowGoInOneDrawCallUntilTheClipChanges) {
     EXPECT_TRUE(Near(At(pixels, 200, 110), Background)) << "the clip holds for the joined draw";
 }
 
+TEST_F(SceneRender, AnOpaqueBackdropCoversWhatIsBehindItAndStillFades) {
+    // A picture too large for the shared pages, without a see-through pixel.
+    auto pixels = std::make_shared<std::vector<std::uint8_t>>(600 * 600 * 4);
+    for (std::size_t i = 0; i < pixels->size(); i += 4) {
+        (*pixels)[i + 1] = 200;
+        (*pixels)[i + 3] = 255;
+    }
+    backend->Sprites().SetPixelSource([pixels](std::string_view name) {
+        return name == "backdrop" ? PixelView{600, 600, pixels->data(), pixels} : PixelView{};
+    });
+    Box("Behind", {0, 0}, {320, 240}, Red);
+    auto* backdrop = Box("Backdrop", {0, 0}, {320, 240}, {1, 1, 1, 1});
+    backdrop->SetSprite(MakeSprite("backdrop"));
+    EXPECT_TRUE(Near(At(Draw(), 160, 120), {0, 200, 0, 255}));
+    backdrop->SetColor({1, 1, 1, 0.5f});
+    const Pixel faded = At(Draw(), 160, 120);
+    EXPECT_TRUE(Near(faded, {128, 100, 0, 255}, 12)) << Show(faded);
+}
+
 TEST_F(SceneRender, MissingSpriteIsAPlaceholderReportedOncePerName) {
     TestSupport::LogCapture log;
     for (const char* name : {"no_such_sprite", "no_such_sprite", "../assets/sprites/coin"}) {

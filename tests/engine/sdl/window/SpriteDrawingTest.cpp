@@ -46,15 +46,40 @@ TEST_F(SpriteDrawing, AButtonHeldDownIsDrawnSmallerAndDarkerUntilReleased) {
 
 TEST_F(SpriteDrawing, AShrinkingSpriteIsDrawnFromTheRasterItHasUpToHalfItsSize) {
     SpriteCache& sprites = backend->Sprites();
-    ASSERT_TRUE(sprites.Get("coin", 128, 128).Texture);
+    const int first = sprites.Get("coin", 128, 128).Width;
+    ASSERT_GE(first, 128);
     const auto made = sprites.MadeCount();
     for (int size : {120, 100, 80, 70})
         EXPECT_TRUE(sprites.Get("coin", size, size).Texture);
     EXPECT_EQ(sprites.MadeCount(), made);
-    // Far smaller, or larger, it is rasterised anew so that it stays sharp.
-    EXPECT_TRUE(sprites.Get("coin", 40, 40).Texture);
-    EXPECT_TRUE(sprites.Get("coin", 200, 200).Texture);
+    // Far smaller, or larger, it is rasterised anew so that it stays sharp: in the background, the raster
+    // it has standing in until the new one is taken in.
+    EXPECT_EQ(sprites.Get("coin", 40, 40).Width, first);
+    EXPECT_EQ(sprites.Get("coin", 200, 200).Width, first);
+    sprites.WaitForBackgroundRasters();
     EXPECT_EQ(sprites.MadeCount(), made + 2);
+    EXPECT_LT(sprites.Get("coin", 40, 40).Width, 64);
+    EXPECT_GE(sprites.Get("coin", 200, 200).Width, 200);
+    EXPECT_EQ(sprites.MadeCount(), made + 2);
+}
+
+TEST_F(SpriteDrawing, ASpriteGrowingOnScreenIsDrawnEveryFrameAndEndsSharp) {
+    // A popup's window scaling in: every frame shows it, and no frame waits for a larger raster.
+    auto* window = Box("Window", {20, 20}, {20, 20}, {1, 1, 1, 1});
+    window->SetSprite(MakeSprite("coin"));
+    const auto made = backend->Sprites().MadeCount();
+    int size = 20;
+    for (; size <= 200; size = size * 13 / 10) {
+        window->GetNode()->Rect().SizeDelta = {static_cast<float>(size), static_cast<float>(size)};
+        const CapturedPixels pixels = Draw();
+        const Pixel middle = At(pixels, 20 + size * 0.5f, 20 + size * 0.5f);
+        EXPECT_FALSE(Near(middle, Background, 40)) << "at size " << size << ": " << Show(middle);
+        backend->Sprites().EndFrame();
+    }
+    backend->Sprites().WaitForBackgroundRasters();
+    EXPECT_GT(backend->Sprites().MadeCount(), made + 1);
+    const int last = size * 10 / 13;
+    EXPECT_GE(backend->Sprites().Get("coin", last, last).Width, last);
 }
 
 } // namespace
