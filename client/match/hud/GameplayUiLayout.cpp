@@ -60,7 +60,8 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     Engine::Node* card = Box(root, "BoosterCard", {3.9f, 0, 0}, {1.6f, 2});
     views.boosterImage = ColorBox(card, "Image", {}, {1.6f, 2}, Ui::Theme::Picture);
     // Until the match tells which booster the side plays with.
-    views.boosterImage->SetSprite(Engine::MakeSprite("booster_inactive"));
+    views.boosterInactiveSprite = Engine::MakeSprite("booster_inactive");
+    views.boosterImage->SetSprite(views.boosterInactiveSprite);
     views.boosterFill = FillBar(card, "Fill", {0, -0.85f, 0}, {1.5f, 0.2f}, Ui::Theme::Accent);
     views.boosterFill->SetFillAmount(0);
     views.boosterDiceImg = ColorBox(card, "Die", {0, 0.3f, 0}, {0.6f, 0.6f}, Ui::Theme::Text);

@@ -5,6 +5,7 @@
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "client/match/towers/DamageAndReviveEffect.h"
+#include "client/services/pictures/ResourcesStaticData.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -138,6 +139,33 @@ TEST_F(HudTest, TheTenSecondBannerRunsTheCountdownInStepWithTheClock) {
     EXPECT_TRUE(views._endAnim->ActiveSelf());
     Step(2.05);
     EXPECT_FALSE(views._endAnim->ActiveSelf());
+}
+
+TEST_F(HudTest, EachBoosterCardShowsItsSidesBoosterAndALostBoosterShowsInTheResult) {
+    // The stored room: the local player plays booster 1, the computer booster 2.
+    auto pictureOf = [](Engine::Image* image) { return image->GetSprite() ? image->GetSprite()->Name : std::string(); };
+    EXPECT_EQ(pictureOf(down->GetViews().boosterImage), "booster_1");
+    EXPECT_EQ(pictureOf(up->GetViews().boosterImage), "booster_2");
+    controller->CheckBoosterDice(Side::Down, {6, 6}, 2); // charging keeps the picture
+    Step(1);
+    EXPECT_EQ(pictureOf(down->GetViews().boosterImage), "booster_1");
+
+    EndGameWinodw* window = TopCanvas::Instance()->EndWindow();
+    Models::MatchEndEvent end;
+    end.Result = Models::GameResult::Lose;
+    end.PlayersHealth = std::vector<std::int32_t>{0, 30};
+    window->Open(end, 4, 2);
+    EXPECT_EQ(pictureOf(window->GetViews().boosterImage), "booster_4");
+    // The frame comes from the menu's record of the player's boosters; without it the layout's frame stays.
+    EXPECT_FALSE(pictureOf(window->GetViews().boosterFrameImage).empty());
+}
+
+TEST_F(HudTest, ACardWithoutAPictureKeepsTheSwitchedOffOne) {
+    Engine::Node::Destroy(Services::ResourcesStaticData::Instance()->GetNode());
+    world.StepFrame();
+    ASSERT_EQ(Services::ResourcesStaticData::Instance(), nullptr);
+    down->SetBoosterUi(6, 3, 5);
+    EXPECT_EQ(down->GetViews().boosterImage->GetSprite()->Name, "booster_inactive");
 }
 
 TEST_F(HudTest, TheResultWindowShowsRowsTextsAndSendsAnalyticsByResult) {
