@@ -52,6 +52,12 @@ Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string
     return node;
 }
 
+void Outlined(Engine::TextLabel* label) {
+    label->SetOutlineMaterial(Theme::TextOutline);
+    if (auto* localize = label->GetNode()->GetComponent<Services::Localize>())
+        localize->Outline = Services::Outline::Black;
+}
+
 void OnClick(Node* button, std::function<void()> onClick) {
     button->GetComponent<Engine::Button>()->OnClick().Subscribe(std::move(onClick));
 }

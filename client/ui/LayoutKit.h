@@ -26,6 +26,8 @@ Engine::TextLabel* KeyText(Engine::Node* parent, const char* name, Engine::RectT
 Engine::Node* TextButton(Engine::Node* parent, const char* name, Engine::RectTransform rect, std::string_view key,
                          std::function<void()> onClick, float labelSize = Theme::ButtonFont,
                          Engine::Color color = Theme::Button);
+// Outlines a label that stands on a picture; a localised one keeps its outline whatever the language.
+void Outlined(Engine::TextLabel* label);
 // Binds a button built before the component it calls.
 void OnClick(Engine::Node* button, std::function<void()> onClick);
 

@@ -47,6 +47,10 @@ inline constexpr const char* WheelPointerSprite = "wheel_pointer";
 inline constexpr Engine::Vec2 WheelPointerSize{80, 90};
 inline constexpr const char* LogoSprite = "logo";
 inline constexpr const char* TitleRibbonSprite = "title_ribbon";
+inline constexpr const char* RoundButtonSprite = "button_round";
+inline constexpr const char* MenuButtonSprite = "button_menu";     // the header's side-menu button
+inline constexpr const char* HeaderAvatarSprite = "header_avatar"; // the box of the header's avatar
+inline constexpr const char* RoadCardSprite = "road_card";         // the lobby's trophy-road summary
 
 // Font sizes.
 inline constexpr float HeadlineFont = 96;

@@ -58,8 +58,8 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     logo->SetRaycastTarget(false);
     Panel(canvas, "TitleRibbon", RectTransform::Centered(Theme::Loading::TitleRibbonSize, Theme::Loading::TitlePosition),
           Theme::Picture)->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::TitleRibbonSprite));
-    KeyText(canvas, "Title", RectTransform::Centered(Theme::Loading::TitleSize, Theme::Loading::TitlePosition),
-            Theme::HeadlineFont, "gamename")->SetOutlineMaterial(Theme::TextOutline);
+    Ui::Outlined(KeyText(canvas, "Title", RectTransform::Centered(Theme::Loading::TitleSize, Theme::Loading::TitlePosition),
+            Theme::HeadlineFont, "gamename"));
 
     Node* bar = Panel(canvas, "ProgressBar", RectTransform::Centered(Theme::Loading::BarSize, Theme::Loading::BarPosition),
                       Theme::Picture);
@@ -78,7 +78,7 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     views.versionTxt = Text(canvas, "VersionText",
         RectTransform::Centered(Theme::Loading::VersionSize, Theme::Loading::VersionPosition), Theme::CaptionFont);
     for (Engine::TextLabel* label : {views.progressTxt, views.percentTxt, views.versionTxt})
-        label->SetOutlineMaterial(Theme::TextOutline);
+        Ui::Outlined(label);
 
     Ui::PopupFrame maintenance = LoadingPopup(canvas, "MaintenancePopup", "loading_maintenance_title");
     views.underMaintenancePopup = maintenance.Root;

@@ -23,7 +23,8 @@ using Engine::Vec2;
 Engine::TextLabel* Row(Engine::Node* window, const char* name, float y, const char* labelKey, Engine::Node*& row) {
     row = window->CreateChild(name);
     row->Rect() = RectTransform::Centered({700, 80}, {0, y});
-    Layout::KeyText(row, "Label", RectTransform::Centered({400, 80}, {-150, 0}), Ui::Theme::SmallFont, labelKey);
+    // Clear of the picture a row may carry at its left end (the lost booster's).
+    Layout::KeyText(row, "Label", RectTransform::Centered({330, 80}, {-115, 0}), Ui::Theme::SmallFont, labelKey);
     return Layout::Text(row, "Value", RectTransform::Centered({250, 80}, {220, 0}), Ui::Theme::BodyFont);
 }
 
@@ -81,8 +82,7 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
 Engine::Node* Banner(Engine::Node* canvas, const char* name, const char* key, const char* sprite) {
     Engine::Node* banner = Layout::Panel(canvas, name, RectTransform::Centered({1000, 220}, {0, 200}), Ui::Theme::Picture);
     banner->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(sprite));
-    Layout::KeyText(banner, "Text", RectTransform::Stretch(), Ui::Theme::HeadlineFont, key)
-        ->SetOutlineMaterial(Ui::Theme::TextOutline);
+    Layout::Outlined(Layout::KeyText(banner, "Text", RectTransform::Stretch(), Ui::Theme::HeadlineFont, key));
     banner->SetActive(false);
     return banner;
 }

@@ -59,6 +59,7 @@ Node* Tag(Node* card, const char* name, const char* sprite, float y, Engine::Tex
 Node* CardTemplate(Node* parent) {
     const Vec2 card = Theme::BoosterCardSize;
     Node* root = Ui::Panel(parent, "CardTemplate", RectTransform::Centered(card), Theme::Card);
+    root->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     root->AddComponent<Engine::Button>();
     Booster::Views views;
     views.Root = root;

@@ -81,9 +81,11 @@ ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engi
 }
 
 Engine::Image* Bar(Node* parent, const char* name, RectTransform rect) {
-    Node* track = Ui::Panel(parent, name, rect, Ui::Theme::Track);
+    Node* track = Ui::Panel(parent, name, rect, Ui::Theme::Picture);
+    track->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Ui::Theme::BarFrameSprite));
     track->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     auto* fill = Ui::Panel(track, "Fill", RectTransform::Stretch(), Ui::Theme::Fill)->GetComponent<Engine::Image>();
+    fill->SetSprite(Engine::MakeSprite(Ui::Theme::BarFillTintSprite));
     fill->SetType(Engine::Image::ImageType::Filled);
     fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
     fill->SetRaycastTarget(false);

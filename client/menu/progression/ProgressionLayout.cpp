@@ -27,9 +27,11 @@ using Engine::Vec2;
 Node* ItemTemplate(Node* parent) {
     const Vec2 size = Theme::RoadItemSize;
     Node* root = Ui::Panel(parent, "ItemTemplate", RectTransform::Centered(size), Theme::Card);
+    root->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     root->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     ProgressionItem::Views views;
     views.ClaimedBackground = Ui::Panel(root, "ClaimedBackground", RectTransform::Stretch(), Theme::ClaimedTint);
+    views.ClaimedBackground->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     views.ClaimedBackground->GetComponent<Engine::Image>()->SetRaycastTarget(false);
 
     // The bar segment runs down the left edge, from this milestone to the one below.
