@@ -63,9 +63,9 @@ MenuHeaderManager* MenuHeaderLayout::Build(Node& parent, std::function<void()> c
     views.Avatar = Ui::Panel(avatar, "Picture", RectTransform::Centered(Theme::AvatarSize - Vec2{30, 30}, {0, 4}), Theme::Text)
                        ->GetComponent<Engine::Image>();
     views.Avatar->SetRaycastTarget(false);
-    Node* coins = Counter(bar, "Coins", "coin", -70, &views.CoinLabel, &views.CoinHolder);
+    Node* coins = Counter(bar, "Coins", "coin", -95, &views.CoinLabel, &views.CoinHolder);
     coins->AddComponent<Engine::Button>();
-    Counter(bar, "Trophies", "trophy", 250, &views.TrophyLabel, &views.TrophyHolder);
+    Counter(bar, "Trophies", "trophy", 225, &views.TrophyLabel, &views.TrophyHolder);
     views.CoinTarget = views.CoinHolder;
     views.TrophyTarget = views.TrophyHolder;
     Node* burger = Ui::Panel(bar, "BurgerButton",
