@@ -11,8 +11,27 @@
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 
+#include <filesystem>
+#include <set>
+
 namespace Quillmere::Match::Testing {
 namespace {
+
+// The names of the pictures under `root`, hidden ones included, that have no file among the game's sprites
+// (the window would draw each as a placeholder).
+std::set<std::string> PicturesWithoutFile(Engine::Node& root) {
+    const std::filesystem::path directory = std::filesystem::path(QUILLMERE_ASSETS_DIR) / "sprites";
+    std::set<std::string> missing;
+    for (const Engine::Image* image : root.GetComponentsInChildren<Engine::Image>(true)) {
+        const Engine::SpriteRef& sprite = image->GetSprite();
+        if (!sprite || sprite->Name.empty())
+            continue;
+        if (!std::filesystem::is_regular_file(directory / (sprite->Name + ".svg")) &&
+            !std::filesystem::is_regular_file(directory / (sprite->Name + ".png")))
+            missing.insert(sprite->Name);
+    }
+    return missing;
+}
 
 class HudTest : public MatchFixture {
 protected:
@@ -158,6 +177,10 @@ TEST_F(HudTest, EachBoosterCardShowsItsSidesBoosterAndALostBoosterShowsInTheResu
     EXPECT_EQ(pictureOf(window->GetViews().boosterImage), "booster_4");
     // The frame comes from the menu's record of the player's boosters; without it the layout's frame stays.
     EXPECT_FALSE(pictureOf(window->GetViews().boosterFrameImage).empty());
+}
+
+TEST_F(HudTest, EveryPictureOfTheMatchHasItsFile) {
+    EXPECT_EQ(PicturesWithoutFile(world.Root()), std::set<std::string>{});
 }
 
 TEST_F(HudTest, ACardWithoutAPictureKeepsTheSwitchedOffOne) {
