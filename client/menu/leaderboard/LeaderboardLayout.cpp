@@ -1,5 +1,6 @@
 #include "client/menu/leaderboard/LeaderboardLayout.h"
 
+#include "client/menu/common/MenuLayoutKit.h"
 #include "client/menu/leaderboard/LeaderboardScrollViewCurrentItemController.h"
 #include "client/menu/leaderboard/PlayerLeaderboardItem.h"
 #include "client/menu/leaderboard/PlayerLeaderboardManager.h"
@@ -33,18 +34,6 @@ constexpr float Inset = Ui::Theme::ListInset;
 constexpr float RowWidth = ListWidth - 2 * Inset;
 constexpr float ViewportHeight = LeaderboardLayout::ListHeight - 2 * Inset;
 constexpr float ListY = 40;
-
-// Farsi reads from the right: the element takes the mirrored place in a Farsi row.
-void MirrorInFarsi(Node* node) {
-    auto* placement = node->AddComponent<Services::Localize>();
-    placement->Target = Services::TargetComponent::ElementRect;
-    const Engine::Vec2 at = node->Rect().AnchoredPosition;
-    const Engine::Vec2 size = node->Rect().SizeDelta;
-    const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
-    const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
-    placement->ElementRectProperties[english] = {at, size};
-    placement->ElementRectProperties[farsi] = {{-at.x, at.y}, size};
-}
 
 // One row: the row node is the background picture; the avatar sits in its frame.
 PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color color, const std::string& rank) {
@@ -85,7 +74,7 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     views.Highlight = highlight;
 
     for (Node* placed : {views.RankLabel->GetNode(), frame, views.NameLabel->GetNode(), views.TrophyLabel->GetNode()})
-        MirrorInFarsi(placed);
+        MenuLayoutKit::MirrorInFarsi(placed);
 
     item->SetViews(views);
     row->SetActive(false);

@@ -52,6 +52,11 @@ Node* ItemTemplate(Node* parent) {
     views.Lock = Ui::KeyText(root, "Lock", right, Theme::SmallFont, "booster_locked")->GetNode();
     views.AlreadyClaimed = Ui::KeyText(root, "Claimed", right, Theme::SmallFont, "progression_claimed")->GetNode();
 
+    // The road reads from the right in Farsi: the bar and the milestone there, the claim on the left.
+    for (Node* placed : {views.BarFill->GetNode()->Parent(), trophy->GetNode(), views.RequiredTrophyLabel->GetNode(),
+                         views.Reward.Root, views.ClaimButton, views.Lock, views.AlreadyClaimed})
+        MenuLayoutKit::MirrorInFarsi(placed);
+
     auto* item = root->AddComponent<ProgressionItem>();
     item->SetViews(views);
     root->SetActive(false);
