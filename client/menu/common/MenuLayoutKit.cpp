@@ -80,17 +80,6 @@ ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engi
     return list;
 }
 
-void MirrorInFarsi(Node* node) {
-    auto* placement = node->AddComponent<Services::Localize>();
-    placement->Target = Services::TargetComponent::ElementRect;
-    const Engine::Vec2 at = node->Rect().AnchoredPosition;
-    const Engine::Vec2 size = node->Rect().SizeDelta;
-    const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
-    const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
-    placement->ElementRectProperties[english] = {at, size};
-    placement->ElementRectProperties[farsi] = {{-at.x, at.y}, size};
-}
-
 Engine::Image* Bar(Node* parent, const char* name, RectTransform rect) {
     Node* track = Ui::Panel(parent, name, rect, Ui::Theme::Picture);
     track->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Ui::Theme::BarFrameSprite));

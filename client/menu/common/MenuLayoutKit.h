@@ -35,9 +35,6 @@ struct ScrollList {
 ScrollList VerticalList(Engine::Node* parent, const char* name, Engine::RectTransform rect, Engine::Vec2 entrySize,
                         float spacing, int columns = 1, bool fromBottom = false);
 
-// Farsi reads from the right: the element takes the mirrored place across its parent's middle in Farsi.
-void MirrorInFarsi(Engine::Node* node);
-
 // A bar's track with a horizontal fill over it; returns the fill.
 Engine::Image* Bar(Engine::Node* parent, const char* name, Engine::RectTransform rect);
 

@@ -74,7 +74,7 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     views.Highlight = highlight;
 
     for (Node* placed : {views.RankLabel->GetNode(), frame, views.NameLabel->GetNode(), views.TrophyLabel->GetNode()})
-        MenuLayoutKit::MirrorInFarsi(placed);
+        Ui::MirrorInFarsi(placed);
 
     item->SetViews(views);
     row->SetActive(false);

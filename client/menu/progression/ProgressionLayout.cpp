@@ -55,7 +55,7 @@ Node* ItemTemplate(Node* parent) {
     // The road reads from the right in Farsi: the bar and the milestone there, the claim on the left.
     for (Node* placed : {views.BarFill->GetNode()->Parent(), trophy->GetNode(), views.RequiredTrophyLabel->GetNode(),
                          views.Reward.Root, views.ClaimButton, views.Lock, views.AlreadyClaimed})
-        MenuLayoutKit::MirrorInFarsi(placed);
+        Ui::MirrorInFarsi(placed);
 
     auto* item = root->AddComponent<ProgressionItem>();
     item->SetViews(views);
