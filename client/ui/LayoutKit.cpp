@@ -1,5 +1,6 @@
 #include "client/ui/LayoutKit.h"
 
+#include "client/services/localization/LocalizedLanguage.h"
 #include "client/services/localization/Localize.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -50,6 +51,23 @@ Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string
         button->OnClick().Subscribe(std::move(onClick));
     KeyText(node, "Label", RectTransform::Stretch(), labelSize, key);
     return node;
+}
+
+void Outlined(Engine::TextLabel* label) {
+    label->SetOutlineMaterial(Theme::TextOutline);
+    if (auto* localize = label->GetNode()->GetComponent<Services::Localize>())
+        localize->Outline = Services::Outline::Black;
+}
+
+void MirrorInFarsi(Node* node) {
+    auto* placement = node->AddComponent<Services::Localize>();
+    placement->Target = Services::TargetComponent::ElementRect;
+    const Engine::Vec2 at = node->Rect().AnchoredPosition;
+    const Engine::Vec2 size = node->Rect().SizeDelta;
+    const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
+    const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
+    placement->ElementRectProperties[english] = {at, size};
+    placement->ElementRectProperties[farsi] = {{-at.x, at.y}, size};
 }
 
 void OnClick(Node* button, std::function<void()> onClick) {

@@ -26,6 +26,10 @@ Engine::TextLabel* KeyText(Engine::Node* parent, const char* name, Engine::RectT
 Engine::Node* TextButton(Engine::Node* parent, const char* name, Engine::RectTransform rect, std::string_view key,
                          std::function<void()> onClick, float labelSize = Theme::ButtonFont,
                          Engine::Color color = Theme::Button);
+// Outlines a label that stands on a picture; a localised one keeps its outline whatever the language.
+void Outlined(Engine::TextLabel* label);
+// Farsi reads from the right: the element takes the mirrored place across its parent's middle in Farsi.
+void MirrorInFarsi(Engine::Node* node);
 // Binds a button built before the component it calls.
 void OnClick(Engine::Node* button, std::function<void()> onClick);
 

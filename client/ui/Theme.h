@@ -28,6 +28,7 @@ inline constexpr Engine::Color InputBackground{1, 1, 1, 1};
 inline constexpr Engine::Color InputText{0, 0, 0, 1};
 inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
 inline constexpr Engine::Color Picture{1, 1, 1, 1};             // a sprite shown in its own colours
+inline constexpr Engine::Color Clear{1, 1, 1, 0};               // takes presses, draws nothing
 // The outline of labels that stand on pictures rather than on a plain panel.
 inline constexpr const char* TextOutline = "Outline";
 
@@ -46,6 +47,10 @@ inline constexpr const char* WheelPointerSprite = "wheel_pointer";
 inline constexpr Engine::Vec2 WheelPointerSize{80, 90};
 inline constexpr const char* LogoSprite = "logo";
 inline constexpr const char* TitleRibbonSprite = "title_ribbon";
+inline constexpr const char* RoundButtonSprite = "button_round";
+inline constexpr const char* MenuButtonSprite = "button_menu";     // the header's side-menu button
+inline constexpr const char* HeaderAvatarSprite = "header_avatar"; // the box of the header's avatar
+inline constexpr const char* RoadCardSprite = "road_card";         // the lobby's trophy-road summary
 
 // Font sizes.
 inline constexpr float HeadlineFont = 96;
@@ -124,11 +129,13 @@ inline constexpr Engine::Vec2 BadgeSize{90, 60};
 inline constexpr Engine::Vec2 RewardPictureSize{140, 140};
 inline constexpr Engine::Vec2 RewardRowSize{200, 220};
 inline constexpr Engine::Vec2 MenuPopupWindow{960, 1500};  // a menu screen shown as a popup (boosters, road)
-inline constexpr Engine::Vec2 RoadItemSize{860, 240};
+inline constexpr Engine::Vec2 RoadItemSize{820, 240}; // fits its list's viewport
 inline constexpr Engine::Vec2 WheelSlotSize{200, 220};
 inline constexpr float WheelRadius = 260;
 inline constexpr float CardInset = 10;      // the frame's edge around a booster picture
 inline constexpr float CardSpacing = 24;    // between cards of a grid, rows of a list
+// How far a scrolling list's viewport stands inside its panel: past the panel picture's rim and shadow.
+inline constexpr float ListInset = 24;
 inline constexpr float CardSelectedScale = 1.2f;
 inline constexpr Engine::Color Card{0.17f, 0.2f, 0.3f, 1};      // a card or row on a list
 inline constexpr Engine::Color LockedTint{0.45f, 0.45f, 0.5f, 1};

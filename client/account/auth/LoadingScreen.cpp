@@ -2,6 +2,8 @@
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/auth/AuthenticationManager.h"
+#include "client/services/localization/LocalizationManager.h"
+#include "client/services/localization/Localize.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Application.h"
 #include "engine/ui/Image.h"
@@ -31,6 +33,28 @@ void PlayClose(Engine::Animator* animator, Engine::Node* popup) {
     }
     // Without a closing animation nothing would ever hide the popup.
     SetShown(popup, false);
+}
+
+Services::Localize* LocalizeOf(Engine::TextLabel* label) {
+    return label && label->GetNode() ? label->GetNode()->GetComponent<Services::Localize>() : nullptr;
+}
+
+// A ready text (the server's messages) through the label's localisation, so that it takes the current
+// language's script settings: right-to-left shaping, mirrored alignment, font.
+void ShowText(Engine::TextLabel* label, const std::string& text) {
+    if (Services::Localize* localize = LocalizeOf(label))
+        localize->SetText(text);
+    else if (label)
+        label->SetText(text);
+}
+
+// The text of a localisation key; a key the table lacks is shown as it stands rather than not at all.
+void ShowKey(Engine::TextLabel* label, const std::string& key) {
+    Services::Localize* localize = LocalizeOf(label);
+    if (localize && !Services::LocalizationManager::GetLocalizedValue(key).empty())
+        localize->SetKey(key);
+    else
+        ShowText(label, key);
 }
 
 void ReportOpenFailure(const Platform::Expected<void, Platform::OpenError>& opened, const std::string& address) {
@@ -68,8 +92,8 @@ void LoadingScreen::OnDestroy() {
 void LoadingScreen::UpdateStatus(const std::string& title, float progressPercent) {
     const std::string percent = PercentText(progressPercent);
     Log::Trace("status " + title + " " + percent.substr(0, percent.size() - 1));
-    if (views.progressTxt)
-        views.progressTxt->SetText(title);
+    // The titles the flow gives are keys of the localisation table ("connecting...", "authenticated").
+    ShowKey(views.progressTxt, title);
     if (views.loadingFillImg) {
         // A bar still moving towards the previous step would fight the new one.
         fillTween.Kill();
@@ -81,8 +105,7 @@ void LoadingScreen::UpdateStatus(const std::string& title, float progressPercent
 
 void LoadingScreen::ShowMaintenanceMessage(const std::string& message) {
     Log::Trace("maintenance " + message);
-    if (views.underMaintenanceText)
-        views.underMaintenanceText->SetText(message);
+    ShowText(views.underMaintenanceText, message);
     SetShown(views.underMaintenancePopup, true);
 }
 
@@ -119,8 +142,7 @@ void LoadingScreen::OnAcceptPolicyBtn() {
 
 void LoadingScreen::ShowUpdatePopup(const std::string& message, bool isForce, Action closeAction) {
     SetShown(views.updateLaterBtn, !isForce);
-    if (views.updateText)
-        views.updateText->SetText(message);
+    ShowText(views.updateText, message);
     updateCloseAction = std::move(closeAction);
     SetShown(views.updatePopup, true);
 }

@@ -1,6 +1,7 @@
 #include "client/account/auth/LoadingViewLayout.h"
 
 #include "client/account/auth/LoadingScreen.h"
+#include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
 #include "client/ui/Theme.h"
@@ -18,6 +19,14 @@ using Ui::KeyText;
 using Ui::Panel;
 using Ui::Text;
 using Ui::TextButton;
+
+// A label whose texts the screen sets by code: its localisation has no key of its own and gives what is set
+// the current language's script settings.
+Engine::TextLabel* LocalizedText(Node* parent, const char* name, RectTransform rect, float size) {
+    Engine::TextLabel* label = Text(parent, name, rect, size);
+    label->GetNode()->AddComponent<Services::Localize>();
+    return label;
+}
 
 // A popup of this screen on the shared frame, with a title; it is not one of the back key's popups.
 Ui::PopupFrame LoadingPopup(Node* canvas, const char* name, const char* titleKey) {
@@ -49,8 +58,8 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     logo->SetRaycastTarget(false);
     Panel(canvas, "TitleRibbon", RectTransform::Centered(Theme::Loading::TitleRibbonSize, Theme::Loading::TitlePosition),
           Theme::Picture)->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::TitleRibbonSprite));
-    KeyText(canvas, "Title", RectTransform::Centered(Theme::Loading::TitleSize, Theme::Loading::TitlePosition),
-            Theme::HeadlineFont, "gamename")->SetOutlineMaterial(Theme::TextOutline);
+    Ui::Outlined(KeyText(canvas, "Title", RectTransform::Centered(Theme::Loading::TitleSize, Theme::Loading::TitlePosition),
+            Theme::HeadlineFont, "gamename"));
 
     Node* bar = Panel(canvas, "ProgressBar", RectTransform::Centered(Theme::Loading::BarSize, Theme::Loading::BarPosition),
                       Theme::Picture);
@@ -61,7 +70,7 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0);
     views.loadingFillImg = fill;
-    views.progressTxt = Text(canvas, "ProgressText",
+    views.progressTxt = LocalizedText(canvas, "ProgressText",
         RectTransform::Centered(Theme::Loading::StatusSize, Theme::Loading::StatusPosition), Theme::TextFont);
     views.percentTxt = Text(canvas, "PercentText",
         RectTransform::Centered(Theme::Loading::PercentSize, Theme::Loading::PercentPosition), Theme::TextFont);
@@ -69,11 +78,11 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     views.versionTxt = Text(canvas, "VersionText",
         RectTransform::Centered(Theme::Loading::VersionSize, Theme::Loading::VersionPosition), Theme::CaptionFont);
     for (Engine::TextLabel* label : {views.progressTxt, views.percentTxt, views.versionTxt})
-        label->SetOutlineMaterial(Theme::TextOutline);
+        Ui::Outlined(label);
 
     Ui::PopupFrame maintenance = LoadingPopup(canvas, "MaintenancePopup", "loading_maintenance_title");
     views.underMaintenancePopup = maintenance.Root;
-    views.underMaintenanceText = Text(maintenance.Window, "Text", maintenance.BodyRect(Theme::TallBodyHeight),
+    views.underMaintenanceText = LocalizedText(maintenance.Window, "Text", maintenance.BodyRect(Theme::TallBodyHeight),
                                       Theme::TextFont);
     Node* quit = TextButton(maintenance.Window, "QuitButton", maintenance.ButtonRect(Theme::ButtonSize),
                             "loading_quit_button", nullptr);
@@ -88,7 +97,7 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
     views.policyPopupAnimator = policy.Animator;
 
     Ui::PopupFrame update = LoadingPopup(canvas, "UpdatePopup", "loading_update_title");
-    views.updateText = Text(update.Window, "Text", update.BodyRect(Theme::BodyHeight), Theme::TextFont);
+    views.updateText = LocalizedText(update.Window, "Text", update.BodyRect(Theme::BodyHeight), Theme::TextFont);
     Node* updateOpen = TextButton(update.Window, "UpdateButton", update.ButtonRect(Theme::RowButtonSize, RowButtonX),
                                   "loading_update_button", nullptr);
     views.updateLaterBtn = TextButton(update.Window, "LaterButton", update.ButtonRect(Theme::RowButtonSize, -RowButtonX),

@@ -28,6 +28,12 @@ void SetSprite(Engine::Image* image, const Engine::SpriteRef& sprite) {
         image->SetSprite(sprite);
 }
 
+// A catalogue that has no picture leaves the one the layout gave, rather than an empty panel.
+void SetFoundSprite(Engine::Image* image, const Engine::SpriteRef& sprite) {
+    if (sprite)
+        SetSprite(image, sprite);
+}
+
 void Show(Engine::Node* row, bool shown) {
     if (row)
         row->SetActive(shown);
@@ -103,8 +109,8 @@ void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t booster
         setSprites(views.loseSprite, views.ribbonLoseSprite, views.avatarLoseSprite);
         SetText(views.trophyChangeText, "-" + std::to_string(data.TrophyChange));
         if (auto* pictures = Services::ResourcesStaticData::Instance()) {
-            SetSprite(views.boosterImage, pictures->GetBoosterSprite(boosterID, true, true));
-            SetSprite(views.boosterFrameImage, pictures->GetBoosterFrameSprite(boosterID));
+            SetFoundSprite(views.boosterImage, pictures->GetBoosterSprite(boosterID, true, true));
+            SetFoundSprite(views.boosterFrameImage, pictures->GetBoosterFrameSprite(boosterID));
         }
         SetText(views.boosterLoseText, "-1");
         if (analytics)

@@ -227,8 +227,17 @@ void GameplayUi::SetBoosterUi(int dice, int limit, std::int32_t ID) {
     boosterLimit = limit;
     boosterAmount = 0;
     ShowBoosterText();
-    if (auto* pictures = Services::ResourcesStaticData::Instance(); pictures && views.boosterImage)
-        views.boosterImage->SetSprite(pictures->GetBoosterSprite(ID, true, true));
+    if (!views.boosterImage)
+        return;
+    const Services::ResourcesStaticData* pictures = Services::ResourcesStaticData::Instance();
+    Engine::SpriteRef picture = pictures ? pictures->GetBoosterSprite(ID, true, true) : nullptr;
+    if (!picture) {
+        // The switched-off picture rather than an empty panel or the last match's booster.
+        Log::Warning("GameplayUi: no picture for booster " + std::to_string(ID) +
+                     (pictures ? "" : ": the screen has no booster pictures"));
+        picture = views.boosterInactiveSprite;
+    }
+    views.boosterImage->SetSprite(std::move(picture));
 }
 
 void GameplayUi::AddBooster() {

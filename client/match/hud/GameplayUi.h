@@ -51,6 +51,8 @@ public:
         Engine::Node* x2 = nullptr;
         // The booster card.
         Engine::Image* boosterImage = nullptr;
+        // What the card shows while no booster picture is known.
+        Engine::SpriteRef boosterInactiveSprite;
         Engine::Image* boosterDiceImg = nullptr;
         std::vector<Engine::SpriteRef> diceSprites;
         Engine::TextLabel* boosterTxt = nullptr;

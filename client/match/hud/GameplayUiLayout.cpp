@@ -3,6 +3,7 @@
 #include "client/match/controller/BoardKit.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/services/localization/Localize.h"
+#include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
@@ -57,14 +58,24 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
         });
     }
 
+    // The booster card: its picture on a backing, the die that charges it in a corner badge, and the charge
+    // as a bar with its count along the bottom, clear of the picture.
     Engine::Node* card = Box(root, "BoosterCard", {3.9f, 0, 0}, {1.6f, 2});
-    views.boosterImage = ColorBox(card, "Image", {}, {1.6f, 2}, Ui::Theme::Picture);
+    Engine::Image* backing = ColorBox(card, "Backing", {}, {1.7f, 2.1f}, Ui::Theme::Card);
+    backing->SetSprite(Engine::MakeSprite(Ui::Theme::PanelSprite));
+    backing->SetRaycastTarget(false);
+    views.boosterImage = ColorBox(card, "Image", {0, 0.2f, 0}, {1.45f, 1.45f}, Ui::Theme::Picture);
     // Until the match tells which booster the side plays with.
-    views.boosterImage->SetSprite(Engine::MakeSprite("booster_inactive"));
-    views.boosterFill = FillBar(card, "Fill", {0, -0.85f, 0}, {1.5f, 0.2f}, Ui::Theme::Accent);
+    views.boosterInactiveSprite = Engine::MakeSprite("booster_inactive");
+    views.boosterImage->SetSprite(views.boosterInactiveSprite);
+    SpriteBox(card, "Track", {0, -0.72f, 0}, {1.5f, 0.36f}, Ui::Theme::BarFrameSprite)->SetRaycastTarget(false);
+    views.boosterFill = FillBar(card, "Fill", {0, -0.72f, 0}, {1.5f, 0.36f}, Ui::Theme::Accent);
     views.boosterFill->SetFillAmount(0);
-    views.boosterDiceImg = ColorBox(card, "Die", {0, 0.3f, 0}, {0.6f, 0.6f}, Ui::Theme::Text);
-    views.boosterTxt = Label(card, "Text", {0, -0.45f, 0}, {1.5f, 0.4f}, 0.3f, "0/0");
+    views.boosterFill->SetRaycastTarget(false);
+    views.boosterTxt = Label(card, "Text", {0, -0.72f, 0}, {1.5f, 0.36f}, 0.28f, "0/0");
+    Ui::Outlined(views.boosterTxt);
+    views.boosterDiceImg = ColorBox(card, "Die", {-0.55f, 0.72f, 0}, {0.55f, 0.55f}, Ui::Theme::Text);
+    views.boosterDiceImg->SetRaycastTarget(false);
     // Indexed by die value; there is no face 0.
     views.diceSprites.push_back(nullptr);
     for (int value = 1; value <= 6; ++value)

@@ -23,8 +23,14 @@ using Engine::Vec2;
 Engine::TextLabel* Row(Engine::Node* window, const char* name, float y, const char* labelKey, Engine::Node*& row) {
     row = window->CreateChild(name);
     row->Rect() = RectTransform::Centered({700, 80}, {0, y});
-    Layout::KeyText(row, "Label", RectTransform::Centered({400, 80}, {-150, 0}), Ui::Theme::SmallFont, labelKey);
-    return Layout::Text(row, "Value", RectTransform::Centered({250, 80}, {220, 0}), Ui::Theme::BodyFont);
+    // Clear of the picture a row may carry at its left end (the lost booster's).
+    Engine::TextLabel* label =
+        Layout::KeyText(row, "Label", RectTransform::Centered({330, 80}, {-115, 0}), Ui::Theme::SmallFont, labelKey);
+    Engine::TextLabel* value = Layout::Text(row, "Value", RectTransform::Centered({250, 80}, {220, 0}), Ui::Theme::BodyFont);
+    // Read from the right in Farsi.
+    Layout::MirrorInFarsi(label->GetNode());
+    Layout::MirrorInFarsi(value->GetNode());
+    return value;
 }
 
 Engine::Image* Picture(Engine::Node* parent, const char* name, Vec2 size, Vec2 at) {
@@ -58,6 +64,8 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     views.boosterLoseText = Row(window, "BoosterRow", -260, "gameplay_result_booster_lost", views.boosterLoseRow);
     views.boosterFrameImage = Picture(views.boosterLoseRow, "BoosterFrame", {90, 90}, {-330, 0});
     views.boosterImage = Picture(views.boosterLoseRow, "Booster", {80, 80}, {-330, 0});
+    Layout::MirrorInFarsi(views.boosterFrameImage->GetNode());
+    Layout::MirrorInFarsi(views.boosterImage->GetNode());
     // Until the window is filled in with the booster that was lost.
     views.boosterFrameImage->SetSprite(Engine::MakeSprite("frame_common"));
     views.boosterImage->SetSprite(Engine::MakeSprite("booster_inactive"));
@@ -81,8 +89,7 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
 Engine::Node* Banner(Engine::Node* canvas, const char* name, const char* key, const char* sprite) {
     Engine::Node* banner = Layout::Panel(canvas, name, RectTransform::Centered({1000, 220}, {0, 200}), Ui::Theme::Picture);
     banner->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(sprite));
-    Layout::KeyText(banner, "Text", RectTransform::Stretch(), Ui::Theme::HeadlineFont, key)
-        ->SetOutlineMaterial(Ui::Theme::TextOutline);
+    Layout::Outlined(Layout::KeyText(banner, "Text", RectTransform::Stretch(), Ui::Theme::HeadlineFont, key));
     banner->SetActive(false);
     return banner;
 }

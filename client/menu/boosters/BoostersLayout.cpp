@@ -35,6 +35,7 @@ Services::Localize* LocalizeOf(Engine::TextLabel* label) {
 // A small badge in a corner of the card: a coloured panel with a label.
 Node* Badge(Node* card, const char* name, Vec2 position, Engine::Color color, Engine::TextLabel** label) {
     Node* badge = Ui::Panel(card, name, RectTransform::Centered(Theme::BadgeSize, position), color);
+    badge->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     badge->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     if (label)
         *label = Ui::Text(badge, "Label", RectTransform::Stretch(), Theme::SmallFont);
@@ -59,17 +60,22 @@ Node* Tag(Node* card, const char* name, const char* sprite, float y, Engine::Tex
 Node* CardTemplate(Node* parent) {
     const Vec2 card = Theme::BoosterCardSize;
     Node* root = Ui::Panel(parent, "CardTemplate", RectTransform::Centered(card), Theme::Card);
+    root->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     root->AddComponent<Engine::Button>();
     Booster::Views views;
     views.Root = root;
     const float top = card.y / 2;
+    // The corner badges stand inside the card's rim.
+    const float badgeTop = top - Theme::CardInset;
+    const float badgeSide = card.x / 2 - Theme::CardInset - Theme::BadgeSize.x / 2;
     views.Picture = BoosterPicture::Build(root, "Picture",
         RectTransform::Centered(Theme::BoosterPictureSize, {0, top - Theme::CardInset - Theme::BoosterPictureSize.y / 2}));
     views.StockBadge = Badge(root, BoostersLayout::CardStockBadge,
-        {card.x / 2 - Theme::BadgeSize.x / 2, top - Theme::BadgeSize.y / 2}, Theme::Accent, &views.StockLabel);
+        {badgeSide, badgeTop - Theme::BadgeSize.y / 2}, Theme::Accent, &views.StockLabel);
     views.DiceBadge = Badge(root, BoostersLayout::CardDiceBadge,
-        {-card.x / 2 + Theme::BadgeSize.x / 2, top - Theme::BadgeSize.y / 2}, Theme::Window, nullptr);
-    views.DicePicture = Ui::Panel(views.DiceBadge, "Die", RectTransform::Stretch(), Theme::Text)->GetComponent<Engine::Image>();
+        {-badgeSide, badgeTop - Theme::BadgeSize.y / 2}, Theme::Window, nullptr);
+    views.DicePicture = Ui::Panel(views.DiceBadge, "Die", RectTransform::Centered(Theme::BadgeSize - Engine::Vec2{16, 16}, {0, 3}),
+                                  Theme::Text)->GetComponent<Engine::Image>();
     views.DicePicture->SetPreserveAspect(true);
     views.DicePicture->SetRaycastTarget(false);
 
@@ -86,6 +92,7 @@ Node* CardTemplate(Node* parent) {
         Theme::CompactButtonFont, Theme::SecondaryButton);
     views.InfoButton = Ui::Panel(root, BoostersLayout::CardInfoButton,
         RectTransform::Centered(Theme::BadgeSize, {card.x / 2 - Theme::BadgeSize.x / 2, buttonRow}), Theme::SecondaryButton);
+    views.InfoButton->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     views.InfoButton->AddComponent<Engine::Button>();
     Ui::Text(views.InfoButton, "Label", RectTransform::Stretch(), Theme::SmallFont)->SetText("i");
 
@@ -194,6 +201,7 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
     CoinCounter coins = CoinCounter::Build(frame.Window, "Coins", RectTransform::Centered(counter, {0, counterY}));
     views.CoinLabel = coins.Label;
     Node* plus = Ui::Panel(coins.Root, "Plus", RectTransform::Centered({70, 70}, {counter.x / 2 + 45, 0}), Theme::Button);
+    plus->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     plus->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnCoinPlusBtn(); });
     Ui::Text(plus, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("+");
 

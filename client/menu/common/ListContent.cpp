@@ -12,7 +12,7 @@ float ListContent::ContentHeight() const {
         if (child->ActiveSelf() && child->HasRect())
             ++shown;
     const int rows = (shown + columns - 1) / columns;
-    return rows == 0 ? 0 : rows * entrySize.y + (rows - 1) * spacing + 2 * spacing;
+    return rows == 0 ? 0 : rows * entrySize.y + (rows - 1) * spacing + 2 * padding;
 }
 
 void ListContent::Update(float) {

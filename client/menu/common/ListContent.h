@@ -11,8 +11,10 @@ namespace Quillmere::Menu {
 class ListContent : public Engine::Component {
 public:
     ListContent() = default;
-    ListContent(Engine::Vec2 entrySize, float spacing, int columns = 1)
-        : entrySize(entrySize), spacing(spacing), columns(columns < 1 ? 1 : columns) {}
+    // `padding`: the layout group's space before the first row and after the last.
+    ListContent(Engine::Vec2 entrySize, float spacing, int columns = 1, float padding = -1)
+        : entrySize(entrySize), spacing(spacing), padding(padding < 0 ? spacing : padding),
+          columns(columns < 1 ? 1 : columns) {}
 
     // The height the shown entries take.
     float ContentHeight() const;
@@ -21,6 +23,7 @@ public:
 private:
     Engine::Vec2 entrySize{};
     float spacing = 0;
+    float padding = 0;
     int columns = 1;
 };
 

@@ -13,6 +13,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
+#include <string>
+
 namespace Quillmere::Menu::MenuLayoutKit {
 
 using Engine::Node;
@@ -28,7 +31,17 @@ Node* PopupHolder(Node* parent, const char* name, int sortingOrder) {
 ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engine::Vec2 entrySize, float spacing,
                         int columns, bool fromBottom) {
     ScrollList list;
-    list.Viewport = Ui::Panel(parent, name, rect, Ui::Theme::Panel);
+    // The panel's picture has a rim and a soft shadow inside its rectangle. The entries are clipped by a
+    // viewport set in from it, so that they end where the panel's face does, not on its rim; the entries keep
+    // their place because the content's padding gives back what the inset takes.
+    const float inset = Ui::Theme::ListInset;
+    Ui::Panel(parent, (std::string(name) + "Frame").c_str(), rect, Ui::Theme::Panel)
+        ->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    RectTransform inner = rect;
+    inner.SizeDelta = rect.SizeDelta - Engine::Vec2{2 * inset, 2 * inset};
+    inner.AnchoredPosition = rect.AnchoredPosition + Engine::Vec2{inset * (1 - 2 * rect.Pivot.x), inset * (1 - 2 * rect.Pivot.y)};
+    // Clear, but a target for presses, so that the list is dragged from between its entries too.
+    list.Viewport = Ui::Panel(parent, name, inner, Ui::Theme::Clear);
     list.Content = list.Viewport->CreateChild("Content");
     RectTransform content;
     content.AnchorMin = {0, fromBottom ? 0.0f : 1.0f};
@@ -36,7 +49,8 @@ ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engi
     content.Pivot = {0.5f, fromBottom ? 0.0f : 1.0f};
     content.SizeDelta = {0, 0};
     list.Content->Rect() = content;
-    const Engine::Padding padding{spacing, spacing, spacing, spacing};
+    const float edge = std::max(spacing - inset, 0.0f);
+    const Engine::Padding padding{edge, edge, edge, edge};
     if (columns > 1) {
         auto* grid = list.Content->AddComponent<Engine::GridLayoutGroup>();
         grid->SetCellSize(entrySize);
@@ -58,7 +72,7 @@ ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engi
         column->SetReverseArrangement(fromBottom);
         column->SetChildAlignment(fromBottom ? Engine::ChildAlignment::LowerCenter : Engine::ChildAlignment::UpperCenter);
     }
-    list.Content->AddComponent<ListContent>(entrySize, spacing, columns);
+    list.Content->AddComponent<ListContent>(entrySize, spacing, columns, edge);
     list.View = list.Viewport->AddComponent<Engine::ScrollView>();
     list.View->SetContent(list.Content);
     list.View->SetHorizontal(false);
@@ -67,9 +81,11 @@ ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engi
 }
 
 Engine::Image* Bar(Node* parent, const char* name, RectTransform rect) {
-    Node* track = Ui::Panel(parent, name, rect, Ui::Theme::Track);
+    Node* track = Ui::Panel(parent, name, rect, Ui::Theme::Picture);
+    track->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Ui::Theme::BarFrameSprite));
     track->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     auto* fill = Ui::Panel(track, "Fill", RectTransform::Stretch(), Ui::Theme::Fill)->GetComponent<Engine::Image>();
+    fill->SetSprite(Engine::MakeSprite(Ui::Theme::BarFillTintSprite));
     fill->SetType(Engine::Image::ImageType::Filled);
     fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
     fill->SetRaycastTarget(false);

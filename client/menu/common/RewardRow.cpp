@@ -31,6 +31,8 @@ RewardRow RewardRow::Build(Engine::Node* parent, const char* name, RectTransform
         {0, -RewardPictureSize.y / 2});
     row.Count = Ui::Text(row.Root, CountName, countRect, Ui::Theme::SmallFont);
     row.Count->SetColor(Ui::Theme::Gold);
+    // Gold reads on every slot of the wheel and every card only with its outline.
+    Ui::Outlined(row.Count);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "client/menu/leaderboard/LeaderboardLayout.h"
 
+#include "client/menu/common/MenuLayoutKit.h"
 #include "client/menu/leaderboard/LeaderboardScrollViewCurrentItemController.h"
 #include "client/menu/leaderboard/PlayerLeaderboardItem.h"
 #include "client/menu/leaderboard/PlayerLeaderboardManager.h"
@@ -27,23 +28,18 @@ using Ui::Panel;
 using Ui::Text;
 
 constexpr const char* FramePicture = "leaderboard_avatar_frame";
-constexpr float RowWidth = Ui::Theme::ScreenSize.x - 2 * Ui::Theme::Margin;
-
-// Farsi reads from the right: the element takes the mirrored place in a Farsi row.
-void MirrorInFarsi(Node* node) {
-    auto* placement = node->AddComponent<Services::Localize>();
-    placement->Target = Services::TargetComponent::ElementRect;
-    const Engine::Vec2 at = node->Rect().AnchoredPosition;
-    const Engine::Vec2 size = node->Rect().SizeDelta;
-    const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
-    const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
-    placement->ElementRectProperties[english] = {at, size};
-    placement->ElementRectProperties[farsi] = {{-at.x, at.y}, size};
-}
+constexpr float ListWidth = Ui::Theme::ScreenSize.x - 2 * Ui::Theme::Margin;
+// The list's viewport stands inside its panel's rim (see Theme::ListInset); the rows fill the viewport.
+constexpr float Inset = Ui::Theme::ListInset;
+constexpr float RowWidth = ListWidth - 2 * Inset;
+constexpr float ViewportHeight = LeaderboardLayout::ListHeight - 2 * Inset;
+constexpr float ListY = 40;
 
 // One row: the row node is the background picture; the avatar sits in its frame.
 PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color color, const std::string& rank) {
     Node* row = Panel(parent, name, RectTransform::Centered({RowWidth, LeaderboardLayout::RowHeight}), color);
+    // A light row picture, tinted by the row's colour; the manager swaps it for its own pictures.
+    row->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite("leaderboard_row"));
     auto* item = row->AddComponent<PlayerLeaderboardItem>();
     PlayerLeaderboardItem::Views views;
     views.Item = row;
@@ -78,7 +74,7 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     views.Highlight = highlight;
 
     for (Node* placed : {views.RankLabel->GetNode(), frame, views.NameLabel->GetNode(), views.TrophyLabel->GetNode()})
-        MirrorInFarsi(placed);
+        Ui::MirrorInFarsi(placed);
 
     item->SetViews(views);
     row->SetActive(false);
@@ -93,11 +89,14 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     Node* view = holder->CreateChild("View");
     view->Rect() = RectTransform::Stretch();
 
-    Node* list = Panel(view, "List", RectTransform::Centered({RowWidth, ListHeight}, {0, 40}), Ui::Theme::Panel);
+    Panel(view, "ListFrame", RectTransform::Centered({ListWidth, ListHeight}, {0, ListY}), Ui::Theme::Panel)
+        ->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    // Clear, but a target for presses, so that the list is dragged from between its rows too.
+    Node* list = Panel(view, "List", RectTransform::Centered({RowWidth, ViewportHeight}, {0, ListY}), Ui::Theme::Clear);
     auto* scroll = list->AddComponent<Engine::ScrollView>();
     scroll->SetHorizontal(false);
     Node* content = list->CreateChild("Content");
-    content->Rect() = {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, ListHeight}};
+    content->Rect() = {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, ViewportHeight}};
     auto* layout = content->AddComponent<Engine::LinearLayoutGroup>(Engine::LinearLayoutGroup::Axis::Vertical);
     layout->SetSpacing(Ui::Theme::RowSpacing);
     layout->SetChildAlignment(Engine::ChildAlignment::UpperCenter);
@@ -112,7 +111,7 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
 
     // The pinned copy lies over the list's lower edge, in the room the list's bottom padding leaves.
     PlayerLeaderboardItem* pinned = BuildRow(view, "CurrentUserRow", Ui::Theme::Text, "");
-    pinned->GetNode()->Rect().AnchoredPosition = {0, 40 - ListHeight / 2 + RowHeight / 2 + Ui::Theme::RowSpacing};
+    pinned->GetNode()->Rect().AnchoredPosition = {0, ListY - ViewportHeight / 2 + RowHeight / 2 + Ui::Theme::RowSpacing};
     views.CurrentUserLeaderboardItem = pinned;
 
     Node* managerNode = holder->CreateChild("PlayerLeaderboardManager");

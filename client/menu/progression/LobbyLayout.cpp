@@ -29,7 +29,8 @@ LobbyManager* LobbyLayout::Build(Node* page) {
 
     // The road summary: a wide button over the progress bar and the next prize.
     const Vec2 road{Theme::MenuPopupWindow.x, 2 * Theme::WideButtonSize.y + Theme::Margin};
-    Node* button = Ui::Panel(lobby, "Road", RectTransform::Centered(road, {0, Theme::ScreenSize.y / 4}), Theme::Card);
+    Node* button = Ui::Panel(lobby, "Road", RectTransform::Centered(road, {0, Theme::ScreenSize.y / 4}), Theme::Picture);
+    button->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoadCardSprite));
     button->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnRoadBtn(); });
     Ui::KeyText(button, "Title", RectTransform::Centered({road.x, Theme::TitleHeight}, {0, road.y / 2 - Theme::TitleHeight / 2}),
                 Theme::TitleFont, "lobby_road_button");
@@ -53,8 +54,9 @@ LobbyManager* LobbyLayout::Build(Node* page) {
     views.PrizeLabel->SetColor(Theme::Gold);
     views.SecondPrizeLabel = Ui::Text(button, "PrizeShadow", RectTransform::Centered({160, 60}, {prizeAt.x + 50, -20}), Theme::BodyFont);
     views.SecondPrizeLabel->SetColor(Theme::Gold);
-    views.ClaimBadge = Ui::Panel(button, "ClaimBadge", RectTransform::Centered({60, 60}, {road.x / 2 - 30, road.y / 2 - 30}),
+    views.ClaimBadge = Ui::Panel(button, "ClaimBadge", RectTransform::Centered({70, 70}, {road.x / 2 - 30, road.y / 2 - 30}),
                                  Theme::DangerButton);
+    views.ClaimBadge->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     views.ClaimBadge->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     Ui::Text(views.ClaimBadge, "Label", RectTransform::Stretch(), Theme::BodyFont)->SetText("!");
     views.ClaimBadge->SetActive(false);

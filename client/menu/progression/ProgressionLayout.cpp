@@ -27,9 +27,11 @@ using Engine::Vec2;
 Node* ItemTemplate(Node* parent) {
     const Vec2 size = Theme::RoadItemSize;
     Node* root = Ui::Panel(parent, "ItemTemplate", RectTransform::Centered(size), Theme::Card);
+    root->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     root->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     ProgressionItem::Views views;
     views.ClaimedBackground = Ui::Panel(root, "ClaimedBackground", RectTransform::Stretch(), Theme::ClaimedTint);
+    views.ClaimedBackground->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     views.ClaimedBackground->GetComponent<Engine::Image>()->SetRaycastTarget(false);
 
     // The bar segment runs down the left edge, from this milestone to the one below.
@@ -49,6 +51,11 @@ Node* ItemTemplate(Node* parent) {
                                        Theme::CompactButtonFont);
     views.Lock = Ui::KeyText(root, "Lock", right, Theme::SmallFont, "booster_locked")->GetNode();
     views.AlreadyClaimed = Ui::KeyText(root, "Claimed", right, Theme::SmallFont, "progression_claimed")->GetNode();
+
+    // The road reads from the right in Farsi: the bar and the milestone there, the claim on the left.
+    for (Node* placed : {views.BarFill->GetNode()->Parent(), trophy->GetNode(), views.RequiredTrophyLabel->GetNode(),
+                         views.Reward.Root, views.ClaimButton, views.Lock, views.AlreadyClaimed})
+        Ui::MirrorInFarsi(placed);
 
     auto* item = root->AddComponent<ProgressionItem>();
     item->SetViews(views);

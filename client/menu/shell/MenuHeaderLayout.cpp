@@ -56,20 +56,23 @@ MenuHeaderManager* MenuHeaderLayout::Build(Node& parent, std::function<void()> c
     MenuHeaderManager::Views views;
     const float left = -Theme::ScreenSize.x / 2;
     Node* avatar = Ui::Panel(bar, "Avatar", RectTransform::Centered(Theme::AvatarSize, {left + Theme::Margin + Theme::AvatarSize.x / 2, 0}),
-                             Theme::Track);
+                             Theme::Picture);
+    avatar->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::HeaderAvatarSprite));
     views.AvatarView = avatar;
-    views.Avatar = Ui::Panel(avatar, "Picture", RectTransform::Centered(Theme::AvatarSize - Vec2{12, 12}), Theme::Text)
+    // Inside the box's gold rim, a little above its middle: the box's lip is at its bottom.
+    views.Avatar = Ui::Panel(avatar, "Picture", RectTransform::Centered(Theme::AvatarSize - Vec2{30, 30}, {0, 4}), Theme::Text)
                        ->GetComponent<Engine::Image>();
-    Node* coins = Counter(bar, "Coins", "coin", -70, &views.CoinLabel, &views.CoinHolder);
+    views.Avatar->SetRaycastTarget(false);
+    Node* coins = Counter(bar, "Coins", "coin", -95, &views.CoinLabel, &views.CoinHolder);
     coins->AddComponent<Engine::Button>();
-    Counter(bar, "Trophies", "trophy", 250, &views.TrophyLabel, &views.TrophyHolder);
+    Counter(bar, "Trophies", "trophy", 225, &views.TrophyLabel, &views.TrophyHolder);
     views.CoinTarget = views.CoinHolder;
     views.TrophyTarget = views.TrophyHolder;
     Node* burger = Ui::Panel(bar, "BurgerButton",
                              RectTransform::Centered(Theme::CloseButtonSize + Vec2{20, 20}, {-left - Theme::Margin - 55, 0}),
-                             Theme::SecondaryButton);
+                             Theme::Picture);
+    burger->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::MenuButtonSprite));
     burger->AddComponent<Engine::Button>();
-    Ui::Text(burger, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("=");
 
     Node* effects = holder->CreateChild("Effects");
     effects->Rect() = RectTransform::Stretch();

@@ -7,6 +7,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/TextLabel.h"
 
 namespace Quillmere::Menu {
@@ -15,8 +17,10 @@ InfoButton* InfoButtonLayout::Build(Engine::Node& parent, const char* name, Engi
     namespace Theme = Ui::Theme;
     using Engine::RectTransform;
     Engine::Node* node = Ui::Panel(&parent, name, RectTransform::Centered(Theme::IconSize, position), Theme::SecondaryButton);
+    node->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     node->SetActive(false);
-    Ui::Text(node, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("i");
+    // Above the middle, clear of the round button's lip.
+    Ui::Text(node, "Label", RectTransform::Centered(Theme::IconSize, {0, 4}), Theme::ButtonFont)->SetText("i");
     auto* info = node->AddComponent<InfoButton>();
     InfoButton::Views views;
     views.Bubble = Ui::Panel(node, BubbleName,

@@ -16,6 +16,7 @@
 #include "client/services/audio/AudioLayout.h"
 #include "client/menu/matchmaking/MatchmakingLayout.h"
 #include "client/services/audio/AudioManager.h"
+#include "client/services/pictures/PictureCatalogueLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
 #include "client/ui/Theme.h"
@@ -45,6 +46,10 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     Engine::Node* game = screenRoot.CreateChild(GameName);
     game->SetActive(false);
     game->Rect() = Engine::RectTransform::Stretch();
+
+    // The booster cards and the result window look their pictures up here; it must stand before the match
+    // sets the cards up.
+    Services::PictureCatalogueLayout::BuildBoosterPictures(screenRoot);
 
     auto* audio = game->CreateChild("AudioManager")->AddComponent<Services::AudioManager>();
     Services::AudioLayout::FillClips(*audio);

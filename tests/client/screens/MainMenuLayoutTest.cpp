@@ -20,6 +20,9 @@
 #include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
 
+#include <filesystem>
+#include <set>
+
 namespace Quillmere::Account::Testing {
 namespace {
 
@@ -42,6 +45,22 @@ TEST(MainMenuLayoutTest, RegisteredScreenStartsTheQueueWhenOpened) {
 
 namespace Quillmere::Screens::Testing {
 namespace {
+
+// The names of the pictures under `root`, hidden ones included, that have no file among the game's sprites
+// (the window would draw each as a placeholder).
+std::set<std::string> PicturesWithoutFile(Engine::Node& root) {
+    const std::filesystem::path directory = std::filesystem::path(QUILLMERE_ASSETS_DIR) / "sprites";
+    std::set<std::string> missing;
+    for (const Engine::Image* image : root.GetComponentsInChildren<Engine::Image>(true)) {
+        const Engine::SpriteRef& sprite = image->GetSprite();
+        if (!sprite || sprite->Name.empty())
+            continue;
+        if (!std::filesystem::is_regular_file(directory / (sprite->Name + ".svg")) &&
+            !std::filesystem::is_regular_file(directory / (sprite->Name + ".png")))
+            missing.insert(sprite->Name);
+    }
+    return missing;
+}
 
 using Account::Testing::AccountEnvironment;
 
@@ -97,6 +116,11 @@ TEST_F(ComposedMainMenuTest, ThePlayerDataReachesTheHeaderTheCollectionAndTheRoa
     EXPECT_EQ(Find(Canvas(Menu::MenuHeaderLayout::CoinLabelName))->GetComponent<Engine::TextLabel>()->Text(), "130");
     ASSERT_NE(Menu::BoostersMenuManager::Instance(), nullptr);
     EXPECT_EQ(Menu::BoostersMenuManager::Instance()->PlayerBoostersData.MenuBoosters->size(), 1u);
+}
+
+TEST_F(ComposedMainMenuTest, EveryPictureOfTheMenuHasItsFile) {
+    EXPECT_EQ(PicturesWithoutFile(world.Root()), std::set<std::string>{});
+    EXPECT_EQ(PicturesWithoutFile(world->PersistentRoot()), std::set<std::string>{});
 }
 
 TEST_F(ComposedMainMenuTest, TheRanksPageFetchesTheLeaderboardAndTheBackKeyReturnsToTheLobby) {

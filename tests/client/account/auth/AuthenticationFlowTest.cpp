@@ -31,7 +31,7 @@ TEST_F(LoadingTest, RequestCarriesTheDeviceTheBuildAndTheCountry) {
     EXPECT_EQ(request->Country, "Iran");
     EXPECT_EQ(env.Lines(Log::Level::Debug, ">>>> AuthenticateRequest "),
               std::vector<std::string>{">>>> AuthenticateRequest Myket"});
-    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticating...");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), LocalizationManager::GetLocalizedValue("authenticating..."));
     EXPECT_EQ(TextOf(LoadingViewLayout::PercentTextName), "60%");
 }
 
@@ -61,7 +61,7 @@ TEST_F(LoadingTest, SuccessStoresTheProfileStartsTheServicesAndEntersTheMenuAfte
     EXPECT_EQ(internet->Configuration().PingTimeoutMilliseconds, 3000);
     EXPECT_EQ(internet->Configuration().IPs, std::vector<std::string>{"127.0.0.9"});
 
-    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticated");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), LocalizationManager::GetLocalizedValue("authenticated"));
     EXPECT_EQ(TextOf(LoadingViewLayout::PercentTextName), "100%");
     StepSeconds(0.95);
     EXPECT_EQ(Engine::Screens::ActiveName(), "Loading");
@@ -114,7 +114,7 @@ TEST_P(UpdateOfferTest, ShowsTheMessageOfTheLanguageAndLaterOnlyWhenNotForced) {
     EXPECT_FALSE(Engine::Preferences::Shared().HasKey("PlayerID"));
     StepSeconds(2.0);
     EXPECT_EQ(Engine::Screens::ActiveName(), "Loading");
-    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticating...");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), LocalizationManager::GetLocalizedValue("authenticating..."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, UpdateOfferTest, ::testing::Values(
@@ -161,7 +161,7 @@ TEST_F(LoadingTest, LoggedInByAnotherDeviceStaysAuthenticating) {
     StepSeconds(2.0);
 
     EXPECT_EQ(Engine::Screens::ActiveName(), "Loading");
-    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "authenticating...");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), LocalizationManager::GetLocalizedValue("authenticating..."));
     EXPECT_FALSE(Shown(UpdatePopup));
     EXPECT_FALSE(Engine::Preferences::Shared().HasKey("PlayerID"));
 }

@@ -56,7 +56,7 @@ TEST_F(LoadingTest, StatusSetsTheTitleTheTextAndMovesTheBarInAFifthOfASecond) {
     screen->UpdateStatus("connected", 40);
     auto* fill = Find(LoadingViewLayout::FillName)->GetComponent<Engine::Image>();
 
-    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), "connected");
+    EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), LocalizationManager::GetLocalizedValue("connected"));
     EXPECT_EQ(TextOf(LoadingViewLayout::PercentTextName), "40%");
     EXPECT_EQ(env.Lines(Log::Level::Trace, "status "),
               (std::vector<std::string>{"status connecting... 20", "status connected 40"}));
@@ -65,6 +65,49 @@ TEST_F(LoadingTest, StatusSetsTheTitleTheTextAndMovesTheBarInAFifthOfASecond) {
     EXPECT_LT(fill->FillAmount(), 0.4f);
     StepSeconds(LoadingScreen::FillSeconds + 0.05);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.4f);
+}
+
+TEST_F(LoadingTest, StatusTitlesAreKeysShownInTheCurrentLanguageWithItsDirection) {
+    LocalizationManager::UseTableTextForTests(
+        "\"key\",\"english\",\"farsi\"\n"
+        "\"connecting...\",\"Connecting...\",\"\u062f\u0631 \u062d\u0627\u0644 \u0627\u062a\u0635\u0627\u0644...\"\n"
+        "\"authenticated\",\"Signed in\",\"\u0648\u0627\u0631\u062f \u0634\u062f\u06cc\u062f\"\n");
+    struct Case {
+        LocalizedLanguage language;
+        const char* title;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {LocalizedLanguage::English, "connecting...", "Connecting..."},
+        {LocalizedLanguage::English, "authenticated", "Signed in"},
+        {LocalizedLanguage::Farsi, "connecting...", "\u062f\u0631 \u062d\u0627\u0644 \u0627\u062a\u0635\u0627\u0644..."},
+        {LocalizedLanguage::Farsi, "authenticated", "\u0648\u0627\u0631\u062f \u0634\u062f\u06cc\u062f"},
+        // A title the table does not know is shown as it stands.
+        {LocalizedLanguage::Farsi, "no such key", "no such key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Services::LanguageName(c.language)) + " " + c.title);
+        LocalizationManager::Instance()->SetLanguage(c.language);
+        OpenLoading(Market::CafeBazaar);
+        screen->UpdateStatus(c.title, 20);
+        Step();
+        EXPECT_EQ(TextOf(LoadingViewLayout::ProgressTextName), c.shown);
+        const auto* label = Find(LoadingViewLayout::ProgressTextName)->GetComponent<Engine::TextLabel>();
+        EXPECT_EQ(label->IsRightToLeft(), c.language == LocalizedLanguage::Farsi);
+    }
+}
+
+TEST_F(LoadingTest, TheServersMessagesTakeTheDirectionOfTheLanguage) {
+    LocalizationManager::Instance()->SetLanguage(LocalizedLanguage::Farsi);
+    OpenLoading(Market::CafeBazaar);
+    screen->ShowMaintenanceMessage("\u062f\u0631 \u062d\u0627\u0644 \u062a\u0639\u0645\u06cc\u0631");
+    screen->ShowUpdatePopup("\u0646\u0633\u062e\u0647 \u062c\u062f\u06cc\u062f", false, nullptr);
+    Step();
+    for (const char* text : {LoadingViewLayout::MaintenanceTextName, LoadingViewLayout::UpdateTextName}) {
+        SCOPED_TRACE(text);
+        ASSERT_NE(Find(text), nullptr);
+        EXPECT_TRUE(Find(text)->GetComponent<Engine::TextLabel>()->IsRightToLeft());
+    }
 }
 
 TEST_F(LoadingTest, MaintenanceShowsItsTextAndTracesIt) {

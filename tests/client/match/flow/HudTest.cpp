@@ -5,13 +5,33 @@
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "client/match/towers/DamageAndReviveEffect.h"
+#include "client/services/pictures/ResourcesStaticData.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 
+#include <filesystem>
+#include <set>
+
 namespace Quillmere::Match::Testing {
 namespace {
+
+// The names of the pictures under `root`, hidden ones included, that have no file among the game's sprites
+// (the window would draw each as a placeholder).
+std::set<std::string> PicturesWithoutFile(Engine::Node& root) {
+    const std::filesystem::path directory = std::filesystem::path(QUILLMERE_ASSETS_DIR) / "sprites";
+    std::set<std::string> missing;
+    for (const Engine::Image* image : root.GetComponentsInChildren<Engine::Image>(true)) {
+        const Engine::SpriteRef& sprite = image->GetSprite();
+        if (!sprite || sprite->Name.empty())
+            continue;
+        if (!std::filesystem::is_regular_file(directory / (sprite->Name + ".svg")) &&
+            !std::filesystem::is_regular_file(directory / (sprite->Name + ".png")))
+            missing.insert(sprite->Name);
+    }
+    return missing;
+}
 
 class HudTest : public MatchFixture {
 protected:
@@ -138,6 +158,37 @@ TEST_F(HudTest, TheTenSecondBannerRunsTheCountdownInStepWithTheClock) {
     EXPECT_TRUE(views._endAnim->ActiveSelf());
     Step(2.05);
     EXPECT_FALSE(views._endAnim->ActiveSelf());
+}
+
+TEST_F(HudTest, EachBoosterCardShowsItsSidesBoosterAndALostBoosterShowsInTheResult) {
+    // The stored room: the local player plays booster 1, the computer booster 2.
+    auto pictureOf = [](Engine::Image* image) { return image->GetSprite() ? image->GetSprite()->Name : std::string(); };
+    EXPECT_EQ(pictureOf(down->GetViews().boosterImage), "booster_1");
+    EXPECT_EQ(pictureOf(up->GetViews().boosterImage), "booster_2");
+    controller->CheckBoosterDice(Side::Down, {6, 6}, 2); // charging keeps the picture
+    Step(1);
+    EXPECT_EQ(pictureOf(down->GetViews().boosterImage), "booster_1");
+
+    EndGameWinodw* window = TopCanvas::Instance()->EndWindow();
+    Models::MatchEndEvent end;
+    end.Result = Models::GameResult::Lose;
+    end.PlayersHealth = std::vector<std::int32_t>{0, 30};
+    window->Open(end, 4, 2);
+    EXPECT_EQ(pictureOf(window->GetViews().boosterImage), "booster_4");
+    // The frame comes from the menu's record of the player's boosters; without it the layout's frame stays.
+    EXPECT_FALSE(pictureOf(window->GetViews().boosterFrameImage).empty());
+}
+
+TEST_F(HudTest, EveryPictureOfTheMatchHasItsFile) {
+    EXPECT_EQ(PicturesWithoutFile(world.Root()), std::set<std::string>{});
+}
+
+TEST_F(HudTest, ACardWithoutAPictureKeepsTheSwitchedOffOne) {
+    Engine::Node::Destroy(Services::ResourcesStaticData::Instance()->GetNode());
+    world.StepFrame();
+    ASSERT_EQ(Services::ResourcesStaticData::Instance(), nullptr);
+    down->SetBoosterUi(6, 3, 5);
+    EXPECT_EQ(down->GetViews().boosterImage->GetSprite()->Name, "booster_inactive");
 }
 
 TEST_F(HudTest, TheResultWindowShowsRowsTextsAndSendsAnalyticsByResult) {

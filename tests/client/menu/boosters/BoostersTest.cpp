@@ -12,7 +12,9 @@
 #include "client/menu/matchmaking/MatchmakingLayout.h"
 #include "client/menu/matchmaking/MatchmakingManager.h"
 #include "client/services/localization/Localize.h"
+#include "engine/ui/ElementGeometry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 
 namespace Quillmere::Menu::Testing {
@@ -140,6 +142,51 @@ TEST_F(BoostersTest, ListsGrowWithTheCatalogueAndHideTheSurplus) {
     EXPECT_EQ(manager->Boosters().size(), 3u) << "cards are never destroyed";
     EXPECT_TRUE(Shown(Card(1)->GetViews().Root));
     EXPECT_FALSE(Shown(Card(2)->GetViews().Root));
+}
+
+TEST_F(BoostersTest, CardsShowOnlyOnThePanelsFaceAndTheLastRowFitsWhenScrolledToIt) {
+    Models::PlayerBoostersData data;
+    data.MenuBoosters = std::vector<Models::MenuBooster>{};
+    for (int id = 1; id <= 8; ++id)
+        data.MenuBoosters->push_back(Catalogued(id, false));
+    Open(data);
+    world.StepFrame(); // the content takes its height, the grid places the cards
+    // The panel drawn behind the list; its picture's rim lies within ListInset of its rectangle.
+    Engine::Node* panel = popups->Find("Boosters/Screen/Window/ListFrame");
+    if (!panel)
+        panel = popups->Find("Boosters/Screen/Window/List");
+    ASSERT_NE(panel, nullptr);
+    const auto panelFrame = Engine::ElementGeometry::Of(*panel);
+    ASSERT_TRUE(panelFrame);
+    const float inset = Ui::Theme::ListInset * panelFrame->UnitLength() - 0.01f;
+    Engine::ScreenRect face = panelFrame->Bounds();
+    face.Min = face.Min + Engine::Vec2{inset, inset};
+    face.Max = face.Max - Engine::Vec2{inset, inset};
+    auto list = popups->Find("Boosters/Screen/Window/List")->GetComponent<Engine::ScrollView>();
+    ASSERT_NE(list, nullptr);
+
+    for (float position : {1.0f, 0.0f}) {
+        SCOPED_TRACE(position);
+        list->SetVerticalNormalizedPosition(position);
+        world.StepFrame();
+        for (std::size_t i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            const auto card = Engine::ElementGeometry::Of(*Card(i)->GetViews().Root);
+            ASSERT_TRUE(card);
+            const Engine::ScreenRect shown = card->VisibleBounds();
+            if (shown.Max.x <= shown.Min.x || shown.Max.y <= shown.Min.y)
+                continue; // scrolled out of sight
+            EXPECT_GE(shown.Min.x, face.Min.x);
+            EXPECT_GE(shown.Min.y, face.Min.y);
+            EXPECT_LE(shown.Max.x, face.Max.x);
+            EXPECT_LE(shown.Max.y, face.Max.y);
+            // Side by side the cards are never cut; at the bottom of the list the last row shows whole.
+            EXPECT_NEAR(shown.Max.x - shown.Min.x, card->Bounds().Max.x - card->Bounds().Min.x, 0.01f);
+            if (position == 0.0f && i >= 6) {
+                EXPECT_NEAR(shown.Max.y - shown.Min.y, card->Bounds().Max.y - card->Bounds().Min.y, 0.01f);
+            }
+        }
+    }
 }
 
 TEST_F(BoostersTest, SelectingShowsPlayOnlyForActiveUnlockedCards) {

@@ -77,6 +77,17 @@ TEST_F(ProgressionTest, BarsFillBetweenMilestones) {
         << "the road opens at its bottom";
 }
 
+TEST_F(ProgressionTest, InFarsiARowReadsFromTheRight) {
+    Services::LocalizationManager::Instance()->SetLanguage(Services::LocalizedLanguage::Farsi);
+    OpenRoad(60, {Milestone(50, Status::CanClaim, 10)});
+    world.StepFrame();
+    const ProgressionItem::Views& views = Item(0)->GetViews();
+    // The bar and the milestone's trophies on the right, the claim on the left.
+    EXPECT_GT(views.BarFill->GetNode()->Parent()->Rect().AnchoredPosition.x, 0);
+    EXPECT_GT(views.RequiredTrophyLabel->GetNode()->Rect().AnchoredPosition.x, 0);
+    EXPECT_LT(views.ClaimButton->Rect().AnchoredPosition.x, 0);
+}
+
 TEST_F(ProgressionTest, OnlyTheLowestClaimableMilestoneShowsItsButton) {
     OpenRoad(120, {Milestone(50, Status::CanClaim, 10), Milestone(100, Status::CanClaim, 20), Milestone(150, Status::CantClaim, 30)});
     EXPECT_TRUE(ClaimShown(Item(0)));
