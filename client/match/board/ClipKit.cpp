@@ -13,6 +13,14 @@ Engine::AnimationTrack Track(Engine::Node& target, Property which, std::vector<s
     return track;
 }
 
+Engine::AnimationTrack Eased(Engine::Node& target, Property which, std::vector<Engine::AnimationKey> keys) {
+    Engine::AnimationTrack track;
+    track.Target = target.GetHandle();
+    track.Which = which;
+    track.Keys = std::move(keys);
+    return track;
+}
+
 Engine::AnimationTrack ShowBetween(Engine::Node& target, float from, float to, float length) {
     // A visibility key holds from its time (exclusive) to the next key's (inclusive); the first one also
     // holds at time 0.

@@ -13,8 +13,10 @@ namespace Quillmere::Match::ClipKit {
 
 using Property = Engine::AnimationTrack::Property;
 
-// Keys given as (time, value) pairs.
+// Keys given as (time, value) pairs, blended linearly.
 Engine::AnimationTrack Track(Engine::Node& target, Property which, std::vector<std::pair<float, Engine::Vec3>> keys);
+// Keys given as (time, value, ease of the segment arriving at the key).
+Engine::AnimationTrack Eased(Engine::Node& target, Property which, std::vector<Engine::AnimationKey> keys);
 // The node is shown from `from` to `to` and hidden outside; `to` at or past `length` keeps it shown at the end.
 Engine::AnimationTrack ShowBetween(Engine::Node& target, float from, float to, float length);
 // The node stays hidden for the whole clip.

@@ -30,6 +30,9 @@ public:
     static constexpr float DestructionSeconds = 1.5f;
     static constexpr float NukeMovementSeconds = 1.2f;
     static constexpr float NukeActivatedSeconds = 0.6f;
+    // The share of the movement clip at which the missile reaches the opponent's tower (the hit shows at
+    // the clip's end).
+    static constexpr float NukeArrivalShare = 0.95f;
 
     struct Result {
         Tower* tower = nullptr;
