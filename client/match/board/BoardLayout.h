@@ -31,7 +31,8 @@ public:
     // How high a pawn's body rises over the board half-way through a hop (world units).
     static constexpr float PawnHopHeight = 0.4f;
     // Clip lengths in seconds.
-    static constexpr float PawnJumpSeconds = 0.5f;
+    // Played at the pawn's pace (2 or 3), so that the body lands as the step's move across ends.
+    static constexpr float PawnJumpSeconds = 0.55f;
     static constexpr float PushDownSeconds = 0.35f;
     static constexpr float DestinationSeconds = 0.4f;
 

@@ -50,11 +50,14 @@ Engine::AnimationClip SpinClip(int slot, Node* wheel) {
     turn.Target = wheel->GetHandle();
     turn.Which = Engine::AnimationTrack::Property::Rotation;
     // A short pull back against the spin, then away at full speed and a long, smooth run-out (a quartic
-    // ease-out) that creeps just past the slot and settles back onto it.
+    // ease-out) that creeps just past the slot and settles back onto it. It rests a little before the clip
+    // ends: the popup stops the wheel when the spin's time is up, which may come a frame before the clip's
+    // end, and the wheel must be on its slot by then.
     using Engine::Ease;
+    const float settled = t - WheelOfFortuneLayout::RestBeforeEndSeconds;
     turn.Keys = {{0, Vec3{0, 0, 0}}, {t * 0.06f, Vec3{0, 0, -WheelOfFortuneLayout::WindUpDegrees}, Ease::OutQuad},
-                 {t * 0.9f, Vec3{0, 0, rest + WheelOfFortuneLayout::SettleDegrees}, Ease::OutQuart},
-                 {t, Vec3{0, 0, rest}, Ease::InOutSine}};
+                 {settled - 0.4f, Vec3{0, 0, rest + WheelOfFortuneLayout::SettleDegrees}, Ease::OutQuart},
+                 {settled, Vec3{0, 0, rest}, Ease::InOutSine}, {t, Vec3{0, 0, rest}}};
     clip.Tracks.push_back(std::move(turn));
     return clip;
 }
