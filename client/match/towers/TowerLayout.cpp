@@ -6,6 +6,7 @@
 #include "client/match/towers/MoveAndScaleWithTween.h"
 #include "client/match/towers/Nuke.h"
 #include "client/match/towers/ParticleBurst.h"
+#include "client/match/towers/Projectile.h"
 #include "client/match/towers/Tower.h"
 #include "client/match/towers/TraumaInducer.h"
 #include "client/ui/Theme.h"
@@ -123,6 +124,18 @@ struct NukeArc {
         missile.SetScale({scale, scale, 1});
     }
 };
+
+// A hidden projectile template: a picture of `size` over its shadow, rising `height` at the top of its arc.
+Engine::Node* Shot(Engine::Node& parent, const char* name, const char* sprite, float size, float height, float growth, float spin) {
+    Engine::Node* node = BoardKit::Template(&parent, name);
+    auto* projectile = node->AddComponent<Projectile>();
+    projectile->shadow = BoardKit::SpriteBox(node, "Shadow", {0.04f, -0.08f, 0.01f}, {size * 0.9f, size * 0.45f}, "token_shadow")->GetNode();
+    projectile->picture = BoardKit::SpriteBox(node, "Picture", {}, {size, size}, sprite)->GetNode();
+    projectile->height = height;
+    projectile->growth = growth;
+    projectile->spin = spin;
+    return node;
+}
 
 // A pool of `count` hidden particle pictures under `holder`, handed to a burst there.
 ParticleBurst* Particles(Engine::Node& holder, const char* sprite, int count, float pictureSize, ParticleBurst::Settings settings) {
@@ -302,6 +315,9 @@ TowerLayout::Result TowerLayout::Build(Engine::Node& parent, Side side) {
     views.nuke2DamageVfx = Effect(*towerNode, "Nuke2DamageVfx", 2.2f, Ui::Theme::Explosion, 0.6f, 14);
     views.gerenadeDamageVfx = Effect(*towerNode, "GerenadeDamageVfx", 1.3f, Ui::Theme::Explosion, 0.4f, 10);
     views.nukeDamageVfx = Effect(*towerNode, "NukeDamageVfx", 2.2f, Ui::Theme::Explosion, 0.6f, 14);
+    // A cannon ball flies flat and fast; a grenade is lobbed high, tumbling.
+    views.cannonBall = Shot(*towerNode, CannonBallName, "cannonball", 0.35f, 0.5f, 0.3f, 0);
+    views.grenade = Shot(*towerNode, GrenadeName, "token_Grenade", 0.4f, 2.2f, 0.8f, 1.5f);
     result.tower = towerNode->AddComponent<Tower>();
     result.tower->SetViews(views);
 

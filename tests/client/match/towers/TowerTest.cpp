@@ -1,6 +1,7 @@
 // Towers, nukes and the flying effects: shots and hits by ammunition, a hit to zero, the fall a second after
 // it is asked for, a nuke recharged during its launch, floating numbers, and the booster-charge flight.
 
+#include "client/match/board/BoardSpace.h"
 #include "client/match/towers/DamageAndReviveEffect.h"
 #include "client/match/towers/MoveAndScaleWithTween.h"
 #include "client/match/towers/ParticleBurst.h"
@@ -302,6 +303,43 @@ TEST_F(TowerTest, AHitBurstsIntoParticlesThatSpreadAndVanish) {
     for (ParticleBurst* burst : bursts) {
         EXPECT_FALSE(burst->IsPlaying());
         EXPECT_EQ(burst->PlayCount(), 1);
+    }
+}
+
+// A shot is seen crossing the board: the cannon ball at once, the grenade once it leaves the commander's
+// hand; each rises over its shadow half-way and is gone when the hit is due.
+TEST_F(TowerTest, ShotsCrossTheBoardArcingOverTheirShadowsAndLandWhenTheHitIsDue) {
+    struct Case {
+        Ammo ammo;
+        const char* name;
+        float release;
+        int flightMilliseconds;
+    };
+    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, GameplayController::CannonFlightMilliseconds},
+             Case{Ammo::Grenade, TowerLayout::GrenadeName, Tower::GrenadeReleaseSeconds, GameplayController::GrenadeFlightMilliseconds}}) {
+        SCOPED_TRACE(c.name);
+        const Engine::Vec3 from = BoardSpace::PositionOf(*TowerOf(Side::Down)->TurretPos(), *camera->Child(0));
+        const Engine::Vec3 to = BoardSpace::PositionOf(*TowerOf(Side::Up)->TurretPos(), *camera->Child(0));
+        TowerOf(Side::Down)->Shoot(c.ammo);
+        ASSERT_EQ(LiveUnderCamera(c.name), 1);
+        Engine::Node* shot = nullptr;
+        for (const auto& child : camera->Children())
+            if (child->Name() == c.name && child->ActiveSelf())
+                shot = child.get();
+        if (c.release > 0) {
+            Step(c.release * 0.5);
+            EXPECT_EQ(shot->Scale().x, 0) << "still in the hand";
+        }
+        const float flight = c.flightMilliseconds / 1000.0f - c.release;
+        Step(c.release * 0.5 + flight * 0.5);
+        const Engine::Vec3 at = shot->Position();
+        EXPECT_NEAR(at.y, (from.y + to.y) / 2, std::abs(to.y - from.y) * 0.1f);
+        Engine::Node* picture = shot->Find("Picture");
+        EXPECT_GT(picture->Position().y, 0.3f);
+        EXPECT_GT(picture->Scale().x, 1.2f);
+        const Engine::NodeHandle handle = shot->GetHandle();
+        Step(flight * 0.5 + 0.03);
+        EXPECT_EQ(handle.Get(), nullptr);
     }
 }
 
