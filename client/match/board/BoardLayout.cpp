@@ -58,10 +58,10 @@ void BuildTile(Engine::Node& tiles, Side side, int index) {
     auto* markerAnim = marker->AddComponent<Engine::Animator>();
     markerAnim->AddState(ClipKit::Clip(Tile::DestinationAppearanceState, show,
         {ClipKit::ShowBetween(*ring, 0, show, show),
-            ClipKit::Track(*ring, ClipKit::Property::Scale,
-                {{0, {0, 0, 1}}, {show * 0.7f, {1.15f, 1.15f, 1}}, {show, Engine::Vec3::One()}})}));
+            ClipKit::Eased(*ring, ClipKit::Property::Scale,
+                {{0, {0, 0, 1}}, {show * 0.7f, {1.15f, 1.15f, 1}, Engine::Ease::OutCubic}, {show, Engine::Vec3::One(), Engine::Ease::InOutSine}})}));
     markerAnim->AddState(ClipKit::Clip(Tile::DestinationOutroState, show,
-        {ClipKit::Track(*ring, ClipKit::Property::Scale, {{0, Engine::Vec3::One()}, {show, {0, 0, 1}}}),
+        {ClipKit::Eased(*ring, ClipKit::Property::Scale, {{0, Engine::Vec3::One()}, {show, {0, 0, 1}, Engine::Ease::InBack}}),
             ClipKit::ShowBetween(*ring, 0, show * 0.9f, show)}));
 
     tile->AddComponent<Tile>();

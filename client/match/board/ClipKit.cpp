@@ -55,8 +55,10 @@ Engine::AnimationClip Clip(std::string name, float length, std::vector<Engine::A
 }
 
 Engine::AnimationTrack Press(Engine::Node& target, float length, float depth) {
-    return Track(target, Property::Scale,
-        {{0, Engine::Vec3::One()}, {length * 0.4f, Engine::Vec3{depth, depth, 1}}, {length, Engine::Vec3::One()}});
+    // Down quickly, then back up with a little spring past the rest size.
+    return Eased(target, Property::Scale,
+        {{0, Engine::Vec3::One()}, {length * 0.4f, Engine::Vec3{depth, depth, 1}, Engine::Ease::OutQuad},
+            {length, Engine::Vec3::One(), Engine::Ease::OutBack}});
 }
 
 } // namespace Quillmere::Match::ClipKit

@@ -24,7 +24,7 @@ Engine::AnimationTrack Hide(Engine::Node& target, float length);
 Engine::AnimationEvent Event(float time, std::string name, std::function<void()> call = {});
 Engine::AnimationClip Clip(std::string name, float length, std::vector<Engine::AnimationTrack> tracks = {},
                            std::vector<Engine::AnimationEvent> events = {}, bool loop = false);
-// A press: scale 1 -> `depth` -> 1 over `length`.
+// A press: scale 1 -> `depth` -> 1 over `length`, springing back.
 Engine::AnimationTrack Press(Engine::Node& target, float length, float depth);
 
 } // namespace Quillmere::Match::ClipKit

@@ -378,7 +378,13 @@ Engine::Node* TowerLayout::BuildChargeEffectTemplate(Engine::Node& parent) {
     Engine::Image* die = BoardKit::ColorBox(node, "Die", {}, {0.55f, 0.55f}, Ui::Theme::Text);
     auto* flight = node->AddComponent<MoveAndScaleWithTween>();
     flight->moveTime = ChargeFlightSeconds;
-    flight->scaleCurve = std::make_shared<const Engine::AnimationCurve>(Engine::AnimationCurve::EaseInOut(0, 0, 1, 1));
+    // The charge pops out of the die bigger than its size and settles as it reaches the card.
+    Engine::AnimationCurve pop;
+    pop.AddKey(0, 0);
+    pop.AddKey(0.3f, 1.35f);
+    pop.AddKey(0.65f, 0.92f);
+    pop.AddKey(1, 1);
+    flight->scaleCurve = std::make_shared<const Engine::AnimationCurve>(pop);
     flight->diceImg = die;
     // Indexed by die value; there is no picture of a 0.
     flight->diceSprites.push_back(nullptr);

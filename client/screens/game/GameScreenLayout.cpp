@@ -1,6 +1,7 @@
 #include "client/screens/game/GameScreenLayout.h"
 
 #include "client/match/board/BoardLayout.h"
+#include "client/match/board/ClipKit.h"
 #include "client/match/board/TreeAnimator.h"
 #include "client/match/board/WorldCenter.h"
 #include "client/match/boosters/BoosterLayout.h"
@@ -34,6 +35,18 @@ using namespace Match;
 
 Engine::Node* Hand(Engine::Node* parent, const char* name, Engine::Vec3 at) {
     Engine::Node* hand = BoardKit::ColorBox(parent, name, at, {0.8f, 0.8f}, Ui::Theme::Gold)->GetNode();
+    // A hint taps at what it points to for as long as it is shown: down and pressed, then back up.
+    auto* anim = hand->AddComponent<Engine::Animator>();
+    const float tap = GameScreenLayout::HandTapSeconds;
+    using Engine::Ease;
+    anim->AddState(ClipKit::Clip(GameScreenLayout::HandTapState, tap,
+        {ClipKit::Eased(*hand, ClipKit::Property::Position,
+             {{0, at + Engine::Vec3{0, 0.3f, 0}}, {tap * 0.45f, at, Ease::InQuad}, {tap, at + Engine::Vec3{0, 0.3f, 0}, Ease::InOutSine}}),
+            ClipKit::Eased(*hand, ClipKit::Property::Scale,
+                {{0, Engine::Vec3::One()}, {tap * 0.4f, Engine::Vec3::One()}, {tap * 0.5f, {1.12f, 0.88f, 1}, Ease::OutQuad},
+                    {tap * 0.75f, Engine::Vec3::One(), Ease::OutBack}})},
+        {}, true));
+    anim->SetDefaultState(GameScreenLayout::HandTapState);
     hand->SetActive(false);
     return hand;
 }
