@@ -5,6 +5,7 @@
 #include "client/match/towers/DamageAndReviveEffect.h"
 #include "client/match/towers/MoveAndScaleWithTween.h"
 #include "client/match/towers/Nuke.h"
+#include "client/match/towers/NukeFlight.h"
 #include "client/match/towers/ParticleBurst.h"
 #include "client/match/towers/Projectile.h"
 #include "client/match/towers/Tower.h"
@@ -71,59 +72,6 @@ std::vector<Engine::AnimationKey> Shake(Engine::Vec3 rest, float amplitude, floa
     keys.push_back({seconds, rest, Engine::Ease::InOutSine});
     return keys;
 }
-
-// The nuke's flight from its pad to the opponent's tower: a short lift-off, then a curve that bows out to
-// the side of the board, nose along its course, growing as it climbs and shrinking as it dives.
-struct NukeArc {
-    Engine::Vec3 target;
-    Engine::Vec3 control;
-    float liftSeconds = 0;
-    float arriveSeconds = 0;
-
-    static NukeArc To(Engine::Vec3 target, float length) {
-        NukeArc arc;
-        arc.target = target;
-        const Engine::Vec3 middle = target * 0.5f;
-        const float span = std::sqrt(target.x * target.x + target.y * target.y);
-        Engine::Vec3 side = span > 0 ? Engine::Vec3{target.y / span, -target.x / span, 0} : Engine::Vec3{};
-        // Both sides' missiles bow out to the right of the board, which is where the pads stand.
-        if (side.x < 0)
-            side = side * -1.0f;
-        arc.control = middle + side * (span * 0.3f);
-        arc.liftSeconds = length * 0.12f;
-        arc.arriveSeconds = length * TowerLayout::NukeArrivalShare;
-        return arc;
-    }
-
-    Engine::Vec3 PointAt(float u) const {
-        // A quadratic curve from the pad (the origin) through the bow to the target.
-        return control * (2 * (1 - u) * u) + target * (u * u);
-    }
-
-    void Place(Engine::Node& missile, float time) const {
-        if (time < liftSeconds) {
-            // Lift-off: a rumble on the pad as it grows.
-            const float p = time / liftSeconds;
-            const float rumble = 0.04f * std::sin(time * 90.0f) * (1 - p);
-            const float scale = 1 + 0.2f * Engine::Evaluate(Engine::Ease::OutQuad, p);
-            missile.SetPosition({rumble, 0.1f * p, 0});
-            missile.SetRotation({});
-            missile.SetScale({scale, scale, 1});
-            return;
-        }
-        const float u = Engine::Evaluate(Engine::Ease::InOutQuad,
-            std::clamp((time - liftSeconds) / (arriveSeconds - liftSeconds), 0.0f, 1.0f));
-        const Engine::Vec3 at = PointAt(u);
-        const Engine::Vec3 start{0, 0.1f, 0};
-        missile.SetPosition(at + start * (1 - u));
-        // Nose along the curve: the picture points up the screen at rest.
-        const Engine::Vec3 tangent = (control * (2 * (1 - u))) + ((target - control) * (2 * u));
-        const float degrees = std::atan2(tangent.y, tangent.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
-        missile.SetRotation({0, 0, degrees});
-        const float scale = 1.2f + 0.45f * std::sin(std::numbers::pi_v<float> * u) - 0.3f * u;
-        missile.SetScale({scale, scale, 1});
-    }
-};
 
 // A hidden projectile template: a picture of `size` over its shadow, rising `height` at the top of its arc.
 Engine::Node* Shot(Engine::Node& parent, const char* name, const char* sprite, float size, float height, float growth, float spin) {
@@ -333,7 +281,7 @@ TowerLayout::Result TowerLayout::Build(Engine::Node& parent, Side side) {
     Engine::AnimationClip launch = ClipKit::Clip(Nuke::MovementState, fly,
         {ClipKit::ShowBetween(*missile, 0, fly * NukeArrivalShare + 0.02f, fly)});
     const Engine::NodeHandle missileHandle = missile->GetHandle();
-    const NukeArc arc = NukeArc::To(toTower, fly);
+    const NukeFlight arc = NukeFlight::To(toTower, fly, fly * NukeArrivalShare);
     launch.Apply = [missileHandle, arc](float time) {
         if (Engine::Node* node = missileHandle.Get())
             arc.Place(*node, time);
