@@ -147,5 +147,18 @@ TEST_F(MenuFooterTest, APageSlidesInFastAndEasesIntoPlace) {
     EXPECT_FLOAT_EQ(Strip(), target);
 }
 
+// The button of the page that comes up pops past its raised size and settles on it.
+TEST_F(MenuFooterTest, TheChosenButtonPopsUpAndSettles) {
+    Engine::Node* button = Find(std::string("Footer/Bar/") + MenuFooterLayout::PageNames[1]);
+    ASSERT_TRUE(Click(std::string("Footer/Bar/") + MenuFooterLayout::PageNames[1]));
+    float highest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.StepFrame();
+        highest = std::max(highest, button->Scale().x);
+    }
+    EXPECT_GT(highest, MenuFooterLayout::ButtonActiveScale + 0.01f);
+    EXPECT_FLOAT_EQ(button->Scale().x, MenuFooterLayout::ButtonActiveScale);
+}
+
 } // namespace
 } // namespace Quillmere::Menu::Testing
