@@ -27,6 +27,8 @@
 #include "engine/ui/Image.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Quillmere::Screens {
 namespace {
@@ -49,6 +51,31 @@ Engine::Node* Hand(Engine::Node* parent, const char* name, Engine::Vec3 at) {
     anim->SetDefaultState(GameScreenLayout::HandTapState);
     hand->SetActive(false);
     return hand;
+}
+
+// The trees' moods, each starting and ending upright so that any can follow any: a slow sway, a breath of
+// air, and gusts of wind. The right tree leans a little less than the left, so that they do not move as one.
+void TreeStates(Engine::Animator& animator, Engine::Node& left, Engine::Node& right) {
+    using Engine::Ease;
+    struct Lean {
+        float time, degrees;
+        Ease ease;
+    };
+    const float length = GameScreenLayout::TreeStateSeconds;
+    const auto state = [&](const char* name, std::vector<Lean> leans) {
+        std::vector<Engine::AnimationTrack> tracks;
+        for (auto [tree, share] : {std::pair{&left, 1.0f}, std::pair{&right, 0.8f}}) {
+            std::vector<Engine::AnimationKey> keys{{0, {}}};
+            for (const Lean& lean : leans)
+                keys.push_back({lean.time * length, {0, 0, lean.degrees * share}, lean.ease});
+            keys.push_back({length, {}, Ease::InOutSine});
+            tracks.push_back(ClipKit::Eased(*tree, ClipKit::Property::Rotation, std::move(keys)));
+        }
+        animator.AddState(ClipKit::Clip(name, length, std::move(tracks)));
+    };
+    state("Trees_Sway", {{0.25f, 4, Ease::InOutSine}, {0.75f, -4, Ease::InOutSine}});
+    state("Trees_Rest", {{0.5f, 1.5f, Ease::InOutSine}});
+    state("Trees_Wind", {{0.12f, 9, Ease::OutQuad}, {0.28f, 3, Ease::InOutSine}, {0.42f, 8, Ease::OutQuad}, {0.65f, -2, Ease::InOutSine}});
 }
 
 } // namespace
@@ -112,10 +139,10 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     views.handForNuke = Hand(&world, HandForNukeName, {1.9f, -7.4f, -1});
 
     Engine::Node* trees = BoardKit::Box(&world, "Trees", {}, {0, 0});
-    BoardKit::SpriteBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, "tree");
-    BoardKit::SpriteBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, "tree");
+    Engine::Node* left = BoardKit::SpriteBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, "tree")->GetNode();
+    Engine::Node* right = BoardKit::SpriteBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, "tree")->GetNode();
     auto* treeAnimator = trees->AddComponent<Engine::Animator>();
-    BoardKit::States(*treeAnimator, {"Trees_Sway", "Trees_Rest", "Trees_Wind"}, 2.5f);
+    TreeStates(*treeAnimator, *left, *right);
     auto* treeScenery = trees->AddComponent<TreeAnimator>();
     treeScenery->animator = treeAnimator;
     treeScenery->animationStates = {"Trees_Sway", "Trees_Rest", "Trees_Wind"};

@@ -26,6 +26,8 @@ public:
     // The hints' looping tap, and how long one tap lasts.
     static constexpr const char* HandTapState = "Hand_Tap";
     static constexpr float HandTapSeconds = 0.9f;
+    // The length of each of the trees' states.
+    static constexpr float TreeStateSeconds = 2.5f;
 
     static Match::GameplayController* Build(Engine::Node& screenRoot);
     // Registers Build with the engine's screens under "Game".

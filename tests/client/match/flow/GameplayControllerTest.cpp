@@ -120,6 +120,20 @@ TEST_F(GameplayControllerTest, TheShownDiceHintKeepsTapping) {
     EXPECT_EQ(hand->GetComponent<Engine::Animator>()->CurrentStateName(), Screens::GameScreenLayout::HandTapState);
 }
 
+// The trees beside the river lean one way and the other as their moods follow each other.
+TEST_F(GameplayControllerTest, TheTreesSway) {
+    StartMatch();
+    Engine::Node* tree = controller->GetViews().mainCamera->GetNode()->Find("Trees/TreeLeft");
+    ASSERT_NE(tree, nullptr);
+    float left = 0, right = 0;
+    for (int frame = 0; frame < 800; ++frame) {
+        world.StepFrame();
+        left = std::max(left, tree->Rotation().z);
+        right = std::min(right, tree->Rotation().z);
+    }
+    EXPECT_GT(left - right, 3.0f);
+}
+
 TEST_F(GameplayControllerTest, TheDestinationMarkerWrapsAroundTheTrack) {
     StartMatch();
     controller->PawnOf(Side::Down)->currentTileNumber = 22;
