@@ -2,6 +2,7 @@
 // One state of an animator, as the screen layout defines it: a length, what it does to nodes over time,
 // and events at given times that call component methods.
 
+#include "engine/animation/Ease.h"
 #include "engine/support/Math.h"
 #include "engine/scene/Node.h"
 
@@ -14,9 +15,13 @@ namespace Quillmere::Engine {
 struct AnimationKey {
     float Time = 0;
     Vec3 Value{};
+    // How the segment that arrives at this key moves: linear unless told, so that a hop can rise with an
+    // ease-out and fall with an ease-in, or a pop can overshoot with a back curve.
+    Ease In = Ease::Linear;
 };
 
-// A node property driven by keys, blended linearly between them (Active: on while the value's x > 0.5).
+// A node property driven by keys, blended between them along each arriving key's ease (Active: on while the
+// value's x > 0.5).
 struct AnimationTrack {
     enum class Property { Position, Rotation, Scale, Active };
 

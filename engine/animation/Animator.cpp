@@ -65,7 +65,11 @@ Vec3 AnimationTrack::Sample(float t) const {
             if (Which == Property::Active)
                 return a.Value;
             const float span = b.Time - a.Time;
-            return span > 0 ? Lerp(a.Value, b.Value, (t - a.Time) / span) : b.Value;
+            // A key is met exactly, whatever rounding its ease leaves at the end of its segment.
+            if (span <= 0 || t >= b.Time)
+                return b.Value;
+            const float fraction = (t - a.Time) / span;
+            return Lerp(a.Value, b.Value, b.In == Ease::Linear ? fraction : Evaluate(b.In, fraction));
         }
     }
     return Keys.back().Value;

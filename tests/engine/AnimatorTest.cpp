@@ -122,6 +122,27 @@ TEST_F(AnimatorTest, TracksMoveNodesAndCrossFadeBlendsFromTheCurrentValue) {
     EXPECT_NEAR(target->Scale().x, 0.0f, 1e-4);
 }
 
+// Each key's ease shapes the segment that arrives at it; the keys themselves are met exactly.
+TEST(AnimationTrackTest, EachKeyEasesTheSegmentThatArrivesAtIt) {
+    AnimationTrack hop;
+    hop.Which = AnimationTrack::Property::Position;
+    hop.Keys = {{0, {0, 0, 0}}, {0.5f, {0, 1, 0}, Ease::OutQuad}, {1, {0, 0, 0}, Ease::InQuad}, {2, {4, 0, 0}}};
+    struct Case {
+        float time;
+        Vec3 expected;
+    };
+    for (const Case& c : {Case{0, {0, 0, 0}}, Case{0.25f, {0, 0.75f, 0}}, Case{0.5f, {0, 1, 0}},
+             Case{0.75f, {0, 0.75f, 0}}, Case{1, {0, 0, 0}}, Case{1.5f, {2, 0, 0}}, Case{3, {4, 0, 0}}}) {
+        const Vec3 at = hop.Sample(c.time);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-5) << c.time;
+        EXPECT_NEAR(at.y, c.expected.y, 1e-5) << c.time;
+    }
+    // A back ease swings past the key before it arrives.
+    AnimationTrack pop;
+    pop.Keys = {{0, {0, 0, 0}}, {1, {1, 1, 1}, Ease::OutBack}};
+    EXPECT_GT(pop.Sample(0.7f).x, 1.0f);
+}
+
 TEST_F(AnimatorTest, BoolParameterDrivesTransitionsAndResetClearsIt) {
     animator->AddState(Clip("Rest", 1.0f, 9.0f));
     animator->AddState(Clip("Hit", 1.0f, 9.0f));

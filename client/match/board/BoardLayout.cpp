@@ -26,7 +26,6 @@ constexpr float NearRowY = -7.0f;
 constexpr float TileZ = 0;
 constexpr Engine::Vec2 PawnSize{0.7f, 0.7f};
 constexpr Engine::Vec2 TokenSize{0.7f, 0.7f};
-constexpr float JumpHeight = 0.35f;
 
 static_assert(2 * RingColumns + 2 * (RingRows - 2) == BoardLayout::TileCount);
 
@@ -59,10 +58,10 @@ void BuildTile(Engine::Node& tiles, Side side, int index) {
     auto* markerAnim = marker->AddComponent<Engine::Animator>();
     markerAnim->AddState(ClipKit::Clip(Tile::DestinationAppearanceState, show,
         {ClipKit::ShowBetween(*ring, 0, show, show),
-            ClipKit::Track(*ring, ClipKit::Property::Scale,
-                {{0, {0, 0, 1}}, {show * 0.7f, {1.15f, 1.15f, 1}}, {show, Engine::Vec3::One()}})}));
+            ClipKit::Eased(*ring, ClipKit::Property::Scale,
+                {{0, {0, 0, 1}}, {show * 0.7f, {1.15f, 1.15f, 1}, Engine::Ease::OutCubic}, {show, Engine::Vec3::One(), Engine::Ease::InOutSine}})}));
     markerAnim->AddState(ClipKit::Clip(Tile::DestinationOutroState, show,
-        {ClipKit::Track(*ring, ClipKit::Property::Scale, {{0, Engine::Vec3::One()}, {show, {0, 0, 1}}}),
+        {ClipKit::Eased(*ring, ClipKit::Property::Scale, {{0, Engine::Vec3::One()}, {show, {0, 0, 1}, Engine::Ease::InBack}}),
             ClipKit::ShowBetween(*ring, 0, show * 0.9f, show)}));
 
     tile->AddComponent<Tile>();
@@ -101,13 +100,26 @@ BoardLayout::Half BoardLayout::Build(Engine::Node& parent, Side side) {
     float x = 0, y = 0;
     TilePosition(side, 0, x, y);
     Engine::Node* pawnNode = BoardKit::Box(&parent, side == Side::Down ? PawnDownName : PawnUpName, {x, y, Pawn::PawnZ}, PawnSize);
-    Engine::Node* body = BoardKit::SpriteBox(pawnNode, "Body", {}, PawnSize, side == Side::Down ? "pawn_down" : "pawn_up")->GetNode();
+    // The shadow stays on the tile while the body hops off it, so the hop reads as height above the board.
+    Engine::Image* shadowImage = BoardKit::SpriteBox(pawnNode, BoardLayout::PawnShadowName, {0.04f, -0.22f, 0.02f},
+        {PawnSize.x * 0.8f, PawnSize.y * 0.35f}, "token_shadow");
+    Engine::Node* shadow = shadowImage->GetNode();
+    Engine::Node* body = BoardKit::SpriteBox(pawnNode, BoardLayout::PawnBodyName, {}, PawnSize, side == Side::Down ? "pawn_down" : "pawn_up")->GetNode();
     auto* anim = pawnNode->AddComponent<Engine::Animator>();
     const float jump = PawnJumpSeconds;
+    using Engine::Ease;
+    // One hop a tile: the body crouches, leaps on an arc (rising eased out, falling eased in, as under
+    // gravity), stretches in the air and squashes as it lands. The pawn's own move across to the next tile
+    // is linear, so the body traces a parabola.
     anim->AddState(ClipKit::Clip(Pawn::JumpState, jump,
-        {ClipKit::Track(*body, ClipKit::Property::Position, {{0, {}}, {jump * 0.5f, {0, JumpHeight, 0}}, {jump, {}}}),
-            ClipKit::Track(*body, ClipKit::Property::Scale,
-                {{0, {1.1f, 0.9f, 1}}, {jump * 0.5f, {0.92f, 1.08f, 1}}, {jump, Engine::Vec3::One()}})}));
+        {ClipKit::Eased(*body, ClipKit::Property::Position,
+             {{0, {}}, {jump * 0.08f, {}}, {jump * 0.5f, {0, BoardLayout::PawnHopHeight, 0}, Ease::OutQuad}, {jump * 0.92f, {}, Ease::InQuad}, {jump, {}}}),
+            ClipKit::Eased(*body, ClipKit::Property::Scale,
+                {{0, {1.12f, 0.86f, 1}}, {jump * 0.08f, {1.15f, 0.85f, 1}}, {jump * 0.3f, {0.9f, 1.12f, 1}, Ease::OutQuad},
+                    {jump * 0.6f, Engine::Vec3::One(), Ease::InOutSine}, {jump * 0.92f, {0.95f, 1.06f, 1}},
+                    {jump * 0.97f, {1.12f, 0.88f, 1}, Ease::OutQuad}, {jump, Engine::Vec3::One(), Ease::OutQuad}}),
+            ClipKit::Eased(*shadow, ClipKit::Property::Scale,
+                {{0, Engine::Vec3::One()}, {jump * 0.5f, {0.6f, 0.6f, 1}, Ease::OutQuad}, {jump * 0.92f, Engine::Vec3::One(), Ease::InQuad}})}));
     half.pawn = pawnNode->AddComponent<Pawn>();
     half.pawn->SetViews({side, anim, half.tiles});
     return half;

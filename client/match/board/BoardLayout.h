@@ -22,11 +22,17 @@ public:
     static constexpr const char* TilesUpName = "TilesUp";
     static constexpr const char* PawnDownName = "PawnDown";
     static constexpr const char* PawnUpName = "PawnUp";
+    // Below a pawn: its body, which hops, and the shadow it leaves on the board.
+    static constexpr const char* PawnBodyName = "Body";
+    static constexpr const char* PawnShadowName = "Shadow";
     static constexpr const char* TokenHolderName = "TokenHolder";
     static constexpr const char* MarkerName = "DestinationIndicator";
     static constexpr const char* TokenTemplateName = "TokenTemplate";
+    // How high a pawn's body rises over the board half-way through a hop (world units).
+    static constexpr float PawnHopHeight = 0.4f;
     // Clip lengths in seconds.
-    static constexpr float PawnJumpSeconds = 0.5f;
+    // Played at the pawn's pace (2 or 3), so that the body lands as the step's move across ends.
+    static constexpr float PawnJumpSeconds = 0.55f;
     static constexpr float PushDownSeconds = 0.35f;
     static constexpr float DestinationSeconds = 0.4f;
 

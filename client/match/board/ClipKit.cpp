@@ -13,6 +13,14 @@ Engine::AnimationTrack Track(Engine::Node& target, Property which, std::vector<s
     return track;
 }
 
+Engine::AnimationTrack Eased(Engine::Node& target, Property which, std::vector<Engine::AnimationKey> keys) {
+    Engine::AnimationTrack track;
+    track.Target = target.GetHandle();
+    track.Which = which;
+    track.Keys = std::move(keys);
+    return track;
+}
+
 Engine::AnimationTrack ShowBetween(Engine::Node& target, float from, float to, float length) {
     // A visibility key holds from its time (exclusive) to the next key's (inclusive); the first one also
     // holds at time 0.
@@ -47,8 +55,10 @@ Engine::AnimationClip Clip(std::string name, float length, std::vector<Engine::A
 }
 
 Engine::AnimationTrack Press(Engine::Node& target, float length, float depth) {
-    return Track(target, Property::Scale,
-        {{0, Engine::Vec3::One()}, {length * 0.4f, Engine::Vec3{depth, depth, 1}}, {length, Engine::Vec3::One()}});
+    // Down quickly, then back up with a little spring past the rest size.
+    return Eased(target, Property::Scale,
+        {{0, Engine::Vec3::One()}, {length * 0.4f, Engine::Vec3{depth, depth, 1}, Engine::Ease::OutQuad},
+            {length, Engine::Vec3::One(), Engine::Ease::OutBack}});
 }
 
 } // namespace Quillmere::Match::ClipKit

@@ -87,7 +87,8 @@ Engine::Routine Pawn::MovePawnSteps() {
                        std::to_string(currentTileNumber));
         if (tile) {
             const Engine::Vec3 at = BoardSpace::PositionOf(*tile->GetNode(), *GetNode());
-            Engine::Tween::LocalMove(*GetNode(), {at.x, at.y, PawnZ}, timing.hop);
+            // Linear across the board: the hop clip lifts the body on its arc meanwhile.
+            Engine::Tween::LocalMove(*GetNode(), {at.x, at.y, PawnZ}, timing.hop).SetEase(Engine::Ease::Linear);
         }
         if (views.anim) {
             views.anim->SetSpeed(speed);

@@ -11,6 +11,10 @@
 #include "engine/support/Random.h"
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace Quillmere::Match {
 
 using Models::TileToken;
@@ -44,6 +48,7 @@ void Token::Initialize(Models::TileToken tileToken) {
     Engine::Tween::Kill(*node);
     node->SetPosition({});
     node->SetScale(Engine::Vec3::One());
+    RestPicture();
     node->SetActive(true);
 }
 
@@ -51,7 +56,31 @@ void Token::DisableToken() {
     TileToken = TileToken::None;
     flying = false;
     Engine::Tween::Kill(*GetNode());
+    RestPicture();
     GetNode()->SetActive(false);
+}
+
+void Token::RestPicture() {
+    if (!_spriteRenderer)
+        return;
+    Engine::Node* picture = _spriteRenderer->GetNode();
+    picture->SetPosition({});
+    picture->SetScale(Engine::Vec3::One());
+}
+
+void Token::ShowFlight(float progress) {
+    if (!_spriteRenderer)
+        return;
+    const float p = std::clamp(progress, 0.0f, 1.0f);
+    // Up off the board and back down onto the target, while the shadow keeps to the straight course.
+    const float lift = LiftHeight * std::sin(std::numbers::pi_v<float> * p);
+    // A quick pop as the token is picked up, easing back to its size by the end of the flight.
+    const float pop = p < PopShare ? Engine::Evaluate(Engine::Ease::OutQuad, p / PopShare)
+                                   : 1 - Engine::Evaluate(Engine::Ease::InOutSine, (p - PopShare) / (1 - PopShare));
+    const float scale = 1 + (PopScale - 1) * pop;
+    Engine::Node* picture = _spriteRenderer->GetNode();
+    picture->SetPosition({0, lift, 0});
+    picture->SetScale({scale, scale, 1});
 }
 
 Engine::Node* Token::CollectTarget(Models::TileToken tileToken, Side side) {
@@ -94,7 +123,12 @@ void Token::PlayCollectAnimation(Side side) {
     const float height = Engine::Random::Range(JumpMinHeight, JumpMaxHeight) * (Engine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f);
     const float seconds = Engine::Random::Range(JumpMinSeconds, JumpMaxSeconds);
     flying = true;
-    Engine::Handle<Engine::Component> self = GetHandle();
+    const Engine::Handle<Engine::Component> self = GetHandle();
+    // The node keeps to the jump (its arc and ease are the game's); the picture above it does the flying.
+    Engine::Tween::Value(0, 1, seconds, [self](float progress) {
+        if (auto* token = static_cast<Token*>(self.Get()))
+            token->ShowFlight(progress);
+    }).SetEase(Engine::Ease::Linear).SetLink(*node);
     Engine::Tween::LocalJump(*node, BoardSpace::PositionOf(*target, *node), height, 1, seconds)
         .SetEase(Engine::Ease::InCubic)
         .OnComplete([self, node] {

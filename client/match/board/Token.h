@@ -19,6 +19,11 @@ public:
     static constexpr float JumpMinHeight = 0.2f, JumpMaxHeight = 0.4f;
     static constexpr float JumpMinSeconds = 0.5f, JumpMaxSeconds = 0.8f;
     static constexpr float ShrinkSeconds = 0.25f;
+    // The look of the flight: the picture lifts off its shadow by up to LiftHeight (world units) half-way,
+    // and pops to PopScale in the first PopShare of the flight before easing back to its size.
+    static constexpr float LiftHeight = 0.7f;
+    static constexpr float PopScale = 1.45f;
+    static constexpr float PopShare = 0.2f;
 
     Token() = default;
     Token(const Token& other);
@@ -41,6 +46,11 @@ public:
     void OnInstantiated(const Engine::CloneMap& map) override;
 
 private:
+    // The picture's offset and size at this share (0..1) of the flight.
+    void ShowFlight(float progress);
+    // The picture back on its shadow at its own size.
+    void RestPicture();
+
     bool flying = false;
 };
 

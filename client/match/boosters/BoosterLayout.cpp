@@ -41,11 +41,25 @@ BoosterObject* Glove(Engine::Node& parent) {
     BoosterObject* booster = NewTemplate(parent, 1, BoosterObject::DiceLockKind, GloveDown);
     Engine::Node* glove = BoardKit::SpriteBox(booster->GetNode(), "Glove", GloveStart, {1.0f, 0.75f}, "glove")->GetNode();
     const float in = BoosterLayout::GloveSeconds, out = BoosterLayout::GloveReturnSeconds;
+    using Engine::Ease;
+    const Engine::Vec3 one = Engine::Vec3::One();
+    const Engine::Vec3 drawnBack = GloveStart + Engine::Vec3{-0.4f, 0, 0};
+    // The glove draws back, shoots in (growing as it comes at the die), hits past the die and recoils onto
+    // it; it keeps a slight throb while it holds the die.
     booster->clips.push_back(ClipKit::Clip(BoosterObject::GloveState, in,
-        {ClipKit::Track(*glove, Property::Position, {{0, GloveStart}, {in * 0.7f, {0.25f, 0, 0}}, {in, {}}}),
-            ClipKit::Track(*glove, Property::Scale, {{0, Engine::Vec3::One()}, {in * 0.7f, {1.3f, 1.3f, 1}}, {in, Engine::Vec3::One()}})}));
+        {ClipKit::Eased(*glove, Property::Position,
+             {{0, GloveStart}, {in * 0.25f, drawnBack, Ease::OutQuad}, {in * 0.55f, {0.25f, 0, 0}, Ease::InCubic}, {in, {}, Ease::OutBack}}),
+            ClipKit::Eased(*glove, Property::Scale,
+                {{0, one}, {in * 0.25f, {0.9f, 1.1f, 1}, Ease::OutQuad}, {in * 0.55f, {1.35f, 1.2f, 1}, Ease::InCubic},
+                    {in * 0.65f, {1.1f, 1.3f, 1}, Ease::OutQuad}, {in, one, Ease::OutBack}}),
+            ClipKit::Eased(*glove, Property::Rotation,
+                {{0, {}}, {in * 0.25f, {0, 0, 12}, Ease::OutQuad}, {in * 0.55f, {0, 0, -6}, Ease::InCubic}, {in, {}, Ease::OutBack}})}));
+    // It lets go: a small wind-up, then it is pulled back off the board, shrinking.
     booster->clips.push_back(ClipKit::Clip(BoosterObject::GloveReturnState, out,
-        {ClipKit::Track(*glove, Property::Position, {{0, {}}, {out, GloveStart}}), ClipKit::ShowBetween(*glove, 0, out * 0.95f, out)}));
+        {ClipKit::Eased(*glove, Property::Position, {{0, {}}, {out * 0.25f, {0.2f, 0, 0}, Ease::OutQuad}, {out, GloveStart, Ease::InBack}}),
+            ClipKit::Eased(*glove, Property::Scale, {{0, one}, {out, {0.6f, 0.6f, 1}, Ease::InQuad}}),
+            ClipKit::Track(*glove, Property::Rotation, {{0, {}}}),
+            ClipKit::ShowBetween(*glove, 0, out * 0.95f, out)}));
     return booster;
 }
 
@@ -65,7 +79,14 @@ BoosterObject* FireHat(Engine::Node& parent, int boosterId) {
 
     const float length = BoosterLayout::FireSeconds;
     booster->clips.push_back(ClipKit::Clip(BoosterLayout::FireClipName, length,
-        {ClipKit::Track(*hat, Property::Scale, {{0, {0, 0, 1}}, {0.4f, {1.2f, 1.2f, 1}}, {length * 0.8f, Engine::Vec3::One()}, {length, {0, 0, 1}}})},
+        {ClipKit::Eased(*hat, Property::Scale,
+             {{0, {0, 0, 1}}, {0.4f, {1.2f, 1.2f, 1}, Engine::Ease::OutBack}, {BoosterLayout::FireEventSeconds, {1.3f, 0.85f, 1}, Engine::Ease::InOutSine},
+                 {BoosterLayout::FireEventSeconds + 0.15f, {0.95f, 1.2f, 1}, Engine::Ease::OutQuad}, {length * 0.8f, Engine::Vec3::One(), Engine::Ease::OutBack},
+                 {length, {0, 0, 1}, Engine::Ease::InBack}}),
+            // The hat wobbles as it casts its fire.
+            ClipKit::Eased(*hat, Property::Rotation,
+                {{0, {}}, {0.4f, {}}, {0.6f, {0, 0, -8}, Engine::Ease::InOutSine}, {BoosterLayout::FireEventSeconds, {0, 0, 8}, Engine::Ease::InOutSine},
+                    {1.2f, {0, 0, -4}, Engine::Ease::InOutSine}, {1.6f, {}, Engine::Ease::InOutSine}})},
         {ClipKit::Event(BoosterLayout::FireEventSeconds, BoosterObject::FireEvent),
             ClipKit::Event(length, BoosterObject::Booster2EndEvent)}));
     booster->entryState = BoosterLayout::FireClipName;
@@ -82,8 +103,16 @@ BoosterObject* Bomb(Engine::Node& parent, int boosterId) {
 
     const float length = BoosterLayout::ExplosionSeconds;
     booster->clips.push_back(ClipKit::Clip(BoosterLayout::ExplosionClipName, length,
-        {ClipKit::Track(*bomb, Property::Scale,
-            {{0, {0, 0, 1}}, {BoosterLayout::ExplosionEventSeconds, {1.4f, 1.4f, 1}}, {BoosterLayout::ExplosionEventSeconds + 0.1f, {0, 0, 1}}, {length, {0, 0, 1}}})},
+        {ClipKit::Eased(*bomb, Property::Scale,
+             {{0, {0, 0, 1}}, {0.3f, Engine::Vec3::One(), Engine::Ease::OutBack},
+                 {BoosterLayout::ExplosionEventSeconds, {1.4f, 1.4f, 1}, Engine::Ease::InQuad},
+                 {BoosterLayout::ExplosionEventSeconds + 0.1f, {0, 0, 1}, Engine::Ease::InQuad}, {length, {0, 0, 1}}}),
+            // The fuse burns down: the bomb swells and trembles faster until it goes.
+            ClipKit::Eased(*bomb, Property::Rotation,
+                {{0, {}}, {0.3f, {}}, {0.45f, {0, 0, 6}, Engine::Ease::InOutSine}, {0.58f, {0, 0, -6}, Engine::Ease::InOutSine},
+                    {0.68f, {0, 0, 8}, Engine::Ease::InOutSine}, {0.76f, {0, 0, -8}, Engine::Ease::InOutSine},
+                    {0.82f, {0, 0, 10}, Engine::Ease::InOutSine}, {0.87f, {0, 0, -10}, Engine::Ease::InOutSine},
+                    {BoosterLayout::ExplosionEventSeconds, {}, Engine::Ease::InOutSine}})},
         {ClipKit::Event(BoosterLayout::ExplosionEventSeconds, BoosterObject::ExplosionEvent),
             ClipKit::Event(length, BoosterObject::Booster3EndEvent)}));
     booster->entryState = BoosterLayout::ExplosionClipName;
@@ -96,7 +125,9 @@ BoosterObject* ShowOnly(Engine::Node& parent, int boosterId) {
     Engine::Node* badge = BoardKit::ColorBox(booster->GetNode(), "Badge", {}, {1.0f, 1.0f}, Ui::Theme::Accent)->GetNode();
     const float length = BoosterLayout::ShowSeconds;
     booster->clips.push_back(ClipKit::Clip(BoosterLayout::ShowClipName, length,
-        {ClipKit::Track(*badge, Property::Scale, {{0, {0, 0, 1}}, {length * 0.3f, {1.2f, 1.2f, 1}}, {length * 0.8f, Engine::Vec3::One()}, {length, {0, 0, 1}}}),
+        {ClipKit::Eased(*badge, Property::Scale,
+             {{0, {0, 0, 1}}, {length * 0.3f, {1.2f, 1.2f, 1}, Engine::Ease::OutBack}, {length * 0.8f, Engine::Vec3::One(), Engine::Ease::InOutSine},
+                 {length, {0, 0, 1}, Engine::Ease::InBack}}),
             ClipKit::ShowBetween(*badge, 0, length * 0.99f, length)}));
     booster->entryState = BoosterLayout::ShowClipName;
     return booster;

@@ -1,6 +1,9 @@
 #include "client/match/towers/Tower.h"
 
+#include "client/match/board/BoardSpace.h"
 #include "client/match/board/MatchAudio.h"
+#include "client/match/controller/GameplayController.h"
+#include "client/match/towers/Projectile.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
 
@@ -23,11 +26,28 @@ Engine::Node* Tower::SpawnEffect(Engine::Node* vfxTemplate, Engine::Node& parent
     return copy;
 }
 
+void Tower::Fire(Engine::Node* projectileTemplate, float delay, float seconds) {
+    auto* controller = GameplayController::Instance();
+    Tower* target = controller ? controller->TowerOf(OtherSide(views.side)) : nullptr;
+    Engine::Node* parent = GetNode()->Parent();
+    if (!projectileTemplate || !target || !target->TurretPos() || !views.turretPos || !parent)
+        return;
+    Engine::Node* copy = Engine::Node::Instantiate(*projectileTemplate, parent);
+    auto* projectile = copy ? copy->GetComponent<Projectile>() : nullptr;
+    if (!projectile)
+        return;
+    copy->SetActive(true);
+    projectile->Launch(BoardSpace::PositionOf(*views.turretPos, *copy), BoardSpace::PositionOf(*target->TurretPos(), *copy), delay,
+        seconds);
+}
+
 void Tower::Shoot(Ammo ammoType) {
     switch (ammoType) {
     case Ammo::Grenade:
         if (views.charAnim)
             views.charAnim->Play(GrenadeThrowState);
+        Fire(views.grenade, GrenadeReleaseSeconds,
+            GameplayController::GrenadeFlightMilliseconds / 1000.0f - GrenadeReleaseSeconds);
         break;
     case Ammo::Cannon:
         if (views.anim)
@@ -36,6 +56,7 @@ void Tower::Shoot(Ammo ammoType) {
             views.charAnim->Play(CommanderShotState);
         if (views.turretPos)
             SpawnEffect(views.muzzleVfx, *views.turretPos);
+        Fire(views.cannonBall, 0, GameplayController::CannonFlightMilliseconds / 1000.0f);
         MatchAudio::PlayOnce(audioS, &Services::AudioManager::cannonHit);
         break;
     case Ammo::Nuke:

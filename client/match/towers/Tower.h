@@ -27,6 +27,8 @@ public:
     static constexpr float HitOffsetX = 0.5f;
     static constexpr int DestroyDelayMilliseconds = 1000;
     static constexpr float Volume = 0.1f;
+    // When in the commander's throw the grenade leaves his hand (seconds after the throw starts).
+    static constexpr float GrenadeReleaseSeconds = 0.3f;
 
     struct Views {
         Side side = Side::Down;
@@ -41,6 +43,9 @@ public:
         Engine::Node* gerenadeDamageVfx = nullptr;
         // NOTE: configured but never shown; the nuke's hit uses nuke2DamageVfx.
         Engine::Node* nukeDamageVfx = nullptr;
+        // Hidden Projectile templates: what is seen crossing the board between a shot and its hit.
+        Engine::Node* cannonBall = nullptr;
+        Engine::Node* grenade = nullptr;
     };
     void SetViews(const Views& value) { views = value; }
     const Views& GetViews() const { return views; }
@@ -59,6 +64,8 @@ private:
     Engine::Routine DestroyTowerRoutine();
     // A copy of `vfxTemplate`, shown, under `parent`, destroyed after EffectSeconds.
     Engine::Node* SpawnEffect(Engine::Node* vfxTemplate, Engine::Node& parent);
+    // Sends a copy of `projectileTemplate` from this turret to the opponent's, to land when the hit shows.
+    void Fire(Engine::Node* projectileTemplate, float delay, float seconds);
 
     Views views;
     Engine::AudioSource audioS{"Tower"};

@@ -23,6 +23,9 @@ public:
     // Paths below a tower's node.
     static constexpr const char* TurretPath = "TurretPos";
     static constexpr const char* CommanderPath = "Commander";
+    // The projectile templates below a tower's node; their copies fly under the tower's parent.
+    static constexpr const char* CannonBallName = "CannonBall";
+    static constexpr const char* GrenadeName = "Grenade";
     // Clip lengths in seconds.
     static constexpr float ShotSeconds = 0.5f;
     static constexpr float HitSeconds = 0.4f;
@@ -30,6 +33,9 @@ public:
     static constexpr float DestructionSeconds = 1.5f;
     static constexpr float NukeMovementSeconds = 1.2f;
     static constexpr float NukeActivatedSeconds = 0.6f;
+    // The share of the movement clip at which the missile reaches the opponent's tower (the hit shows at
+    // the clip's end).
+    static constexpr float NukeArrivalShare = 0.95f;
 
     struct Result {
         Tower* tower = nullptr;

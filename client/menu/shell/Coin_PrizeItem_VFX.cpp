@@ -13,6 +13,12 @@ void Coin_PrizeItem_VFX::Set(Engine::Node* tagert, Engine::Node* coin_Holder) {
     const Engine::NodeHandle target = tagert ? tagert->GetHandle() : Engine::NodeHandle();
     const Engine::NodeHandle holder = coin_Holder ? coin_Holder->GetHandle() : Engine::NodeHandle();
     const Engine::Handle<Engine::Component> me = GetHandle();
+    if (scatterRadius > 0) {
+        Engine::Random& random = Engine::Random::Shared();
+        const Engine::Vec3 from = self->WorldPosition();
+        const Engine::Vec3 to{from.x + random.Float(-scatterRadius, scatterRadius), from.y + random.Float(-scatterRadius, scatterRadius), from.z};
+        Engine::Tween::Move(*self, to, PunchSeconds).SetEase(Engine::Ease::OutCubic).SetLink(*self);
+    }
     Engine::Tween::PunchScale(*shown, {1, 1, 1}, PunchSeconds, 10, 1).SetLink(*self).OnComplete([me, target, holder] {
         auto* vfx = static_cast<Coin_PrizeItem_VFX*>(me.Get());
         Engine::Node* to = target.Get();

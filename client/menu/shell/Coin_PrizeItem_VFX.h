@@ -31,6 +31,9 @@ public:
     float cycleLength2 = 3;
     float jumpPower1 = 1;
     float JumpPower2 = -1;
+    // How far (layout units) each icon bursts out from where the icons appear while it pops, so that a
+    // handful of icons fan out instead of leaving as one; none unless the template says.
+    float scatterRadius = 0;
 
 private:
     void Arrive(Engine::Node* holder);

@@ -26,7 +26,8 @@ Engine::AnimationClip ScaleClip(const char* name, Node* target, float from, floa
     Engine::AnimationTrack track;
     track.Target = target->GetHandle();
     track.Which = Engine::AnimationTrack::Property::Scale;
-    track.Keys = {{0, Vec3{from, from, 1}}, {clip.Length, Vec3{to, to, 1}}};
+    // A button that comes up pops past its size and settles; one that goes down just eases back.
+    track.Keys = {{0, Vec3{from, from, 1}}, {clip.Length, Vec3{to, to, 1}, to > from ? Engine::Ease::OutBack : Engine::Ease::OutCubic}};
     clip.Tracks.push_back(std::move(track));
     return clip;
 }

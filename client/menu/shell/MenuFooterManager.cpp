@@ -54,7 +54,8 @@ void MenuFooterManager::ScrollToPage(int page) {
             leaderboard->Initialize();
     if (views.Strip) {
         Engine::Tween::Kill(*views.Strip);
-        Engine::Tween::AnchorPosX(*views.Strip, PagePosition(page), ScrollSeconds);
+        // Quick off the mark and easing into place, as a page flicked by the finger would.
+        Engine::Tween::AnchorPosX(*views.Strip, PagePosition(page), ScrollSeconds).SetEase(Engine::Ease::OutCubic);
     }
 }
 

@@ -42,6 +42,7 @@ Coin_PrizeItem_VFX* FlyingIconTemplate(Node* effects, const char* name, const ch
     vfx->JumpPower2 = MenuHeaderLayout::JumpPowerHigh;
     vfx->cycleLength1 = MenuHeaderLayout::FlightSecondsLow;
     vfx->cycleLength2 = MenuHeaderLayout::FlightSecondsHigh;
+    vfx->scatterRadius = MenuHeaderLayout::ScatterRadius;
     node->SetActive(false);
     return vfx;
 }

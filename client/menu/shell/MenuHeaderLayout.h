@@ -31,6 +31,7 @@ public:
     static constexpr float JumpPowerHigh = -120;
     static constexpr float FlightSecondsLow = 0.6f;
     static constexpr float FlightSecondsHigh = 1.2f;
+    static constexpr float ScatterRadius = 140;
 
     // Builds under `parent` (the menu's canvas); returns the manager.
     // `closeProgressionRoad` closes the progression road when it is open.

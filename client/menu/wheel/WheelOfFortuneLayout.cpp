@@ -49,9 +49,15 @@ Engine::AnimationClip SpinClip(int slot, Node* wheel) {
     Engine::AnimationTrack turn;
     turn.Target = wheel->GetHandle();
     turn.Which = Engine::AnimationTrack::Property::Rotation;
-    // Fast at first, then slowing down onto the slot.
-    turn.Keys = {{0, Vec3{0, 0, 0}}, {t * 0.3f, Vec3{0, 0, rest * 0.5f}}, {t * 0.6f, Vec3{0, 0, rest * 0.85f}},
-                 {t * 0.85f, Vec3{0, 0, rest * 0.98f}}, {t, Vec3{0, 0, rest}}};
+    // A short pull back against the spin, then away at full speed and a long, smooth run-out (a quartic
+    // ease-out) that creeps just past the slot and settles back onto it. It rests a little before the clip
+    // ends: the popup stops the wheel when the spin's time is up, which may come a frame before the clip's
+    // end, and the wheel must be on its slot by then.
+    using Engine::Ease;
+    const float settled = t - WheelOfFortuneLayout::RestBeforeEndSeconds;
+    turn.Keys = {{0, Vec3{0, 0, 0}}, {t * 0.06f, Vec3{0, 0, -WheelOfFortuneLayout::WindUpDegrees}, Ease::OutQuad},
+                 {settled - 0.4f, Vec3{0, 0, rest + WheelOfFortuneLayout::SettleDegrees}, Ease::OutQuart},
+                 {settled, Vec3{0, 0, rest}, Ease::InOutSine}, {t, Vec3{0, 0, rest}}};
     clip.Tracks.push_back(std::move(turn));
     return clip;
 }

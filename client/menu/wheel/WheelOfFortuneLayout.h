@@ -25,6 +25,11 @@ public:
     static constexpr int SlotCount = 8;
     static constexpr float SpinSeconds = 4.5f;
     static constexpr int FullTurns = 4;
+    // How far a spin first pulls back, and how far it runs past its slot before settling (degrees).
+    static constexpr float WindUpDegrees = 8;
+    static constexpr float SettleDegrees = 3;
+    // How long before the end of its clip a spin is at rest on its slot.
+    static constexpr float RestBeforeEndSeconds = 0.25f;
 
     // The section under `page`, the popup under `popups` (a layer above the pages).
     static ShopWheelOfFortuneSectionManager* Build(Engine::Node* page, Engine::Node* popups);

@@ -1,6 +1,7 @@
 #include "client/screens/game/GameScreenLayout.h"
 
 #include "client/match/board/BoardLayout.h"
+#include "client/match/board/ClipKit.h"
 #include "client/match/board/TreeAnimator.h"
 #include "client/match/board/WorldCenter.h"
 #include "client/match/boosters/BoosterLayout.h"
@@ -27,6 +28,8 @@
 #include "engine/ui/Image.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Quillmere::Screens {
 namespace {
@@ -35,8 +38,45 @@ using namespace Match;
 
 Engine::Node* Hand(Engine::Node* parent, const char* name, Engine::Vec3 at) {
     Engine::Node* hand = BoardKit::ColorBox(parent, name, at, {0.8f, 0.8f}, Ui::Theme::Gold)->GetNode();
+    // A hint taps at what it points to for as long as it is shown: down and pressed, then back up.
+    auto* anim = hand->AddComponent<Engine::Animator>();
+    const float tap = GameScreenLayout::HandTapSeconds;
+    using Engine::Ease;
+    anim->AddState(ClipKit::Clip(GameScreenLayout::HandTapState, tap,
+        {ClipKit::Eased(*hand, ClipKit::Property::Position,
+             {{0, at + Engine::Vec3{0, 0.3f, 0}}, {tap * 0.45f, at, Ease::InQuad}, {tap, at + Engine::Vec3{0, 0.3f, 0}, Ease::InOutSine}}),
+            ClipKit::Eased(*hand, ClipKit::Property::Scale,
+                {{0, Engine::Vec3::One()}, {tap * 0.4f, Engine::Vec3::One()}, {tap * 0.5f, {1.12f, 0.88f, 1}, Ease::OutQuad},
+                    {tap * 0.75f, Engine::Vec3::One(), Ease::OutBack}})},
+        {}, true));
+    anim->SetDefaultState(GameScreenLayout::HandTapState);
     hand->SetActive(false);
     return hand;
+}
+
+// The trees' moods, each starting and ending upright so that any can follow any: a slow sway, a breath of
+// air, and gusts of wind. The right tree leans a little less than the left, so that they do not move as one.
+void TreeStates(Engine::Animator& animator, Engine::Node& left, Engine::Node& right) {
+    using Engine::Ease;
+    struct Lean {
+        float time, degrees;
+        Ease ease;
+    };
+    const float length = GameScreenLayout::TreeStateSeconds;
+    const auto state = [&](const char* name, std::vector<Lean> leans) {
+        std::vector<Engine::AnimationTrack> tracks;
+        for (auto [tree, share] : {std::pair{&left, 1.0f}, std::pair{&right, 0.8f}}) {
+            std::vector<Engine::AnimationKey> keys{{0, {}}};
+            for (const Lean& lean : leans)
+                keys.push_back({lean.time * length, {0, 0, lean.degrees * share}, lean.ease});
+            keys.push_back({length, {}, Ease::InOutSine});
+            tracks.push_back(ClipKit::Eased(*tree, ClipKit::Property::Rotation, std::move(keys)));
+        }
+        animator.AddState(ClipKit::Clip(name, length, std::move(tracks)));
+    };
+    state("Trees_Sway", {{0.25f, 4, Ease::InOutSine}, {0.75f, -4, Ease::InOutSine}});
+    state("Trees_Rest", {{0.5f, 1.5f, Ease::InOutSine}});
+    state("Trees_Wind", {{0.12f, 9, Ease::OutQuad}, {0.28f, 3, Ease::InOutSine}, {0.42f, 8, Ease::OutQuad}, {0.65f, -2, Ease::InOutSine}});
 }
 
 } // namespace
@@ -104,10 +144,10 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     views.handForNuke = Hand(&world, HandForNukeName, {1.9f, -7.4f, -1});
 
     Engine::Node* trees = BoardKit::Box(&world, "Trees", {}, {0, 0});
-    BoardKit::SpriteBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, "tree");
-    BoardKit::SpriteBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, "tree");
+    Engine::Node* left = BoardKit::SpriteBox(trees, "TreeLeft", {-5, 0, 1}, {0.8f, 1.6f}, "tree")->GetNode();
+    Engine::Node* right = BoardKit::SpriteBox(trees, "TreeRight", {5, 0, 1}, {0.8f, 1.6f}, "tree")->GetNode();
     auto* treeAnimator = trees->AddComponent<Engine::Animator>();
-    BoardKit::States(*treeAnimator, {"Trees_Sway", "Trees_Rest", "Trees_Wind"}, 2.5f);
+    TreeStates(*treeAnimator, *left, *right);
     auto* treeScenery = trees->AddComponent<TreeAnimator>();
     treeScenery->animator = treeAnimator;
     treeScenery->animationStates = {"Trees_Sway", "Trees_Rest", "Trees_Wind"};

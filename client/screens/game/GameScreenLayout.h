@@ -23,6 +23,11 @@ public:
     static constexpr const char* GameplayName = "Game/Gameplay";
     static constexpr const char* HandForDiceName = "HandForDice";
     static constexpr const char* HandForNukeName = "HandForNuke";
+    // The hints' looping tap, and how long one tap lasts.
+    static constexpr const char* HandTapState = "Hand_Tap";
+    static constexpr float HandTapSeconds = 0.9f;
+    // The length of each of the trees' states.
+    static constexpr float TreeStateSeconds = 2.5f;
 
     static Match::GameplayController* Build(Engine::Node& screenRoot);
     // Registers Build with the engine's screens under "Game".

@@ -228,3 +228,45 @@ TEST_F(PawnTest, AWalkOfNoStepsIsLoggedAndReportedAsEndedOnTheNextFrame) {
 
 } // namespace
 } // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A step is a hop: half-way across, the body is high above the pawn's spot between the two tiles, its
+// shadow left small on the board; when the hop is over the body stands on the tile again.
+TEST_F(PawnTest, AStepHopsTheBodyOverTheTrackAndLandsItOnTheTile) {
+    for (const float speed : {2.0f, 3.0f}) {
+        SCOPED_TRACE(speed);
+        Pawn* pawn = PawnOf(Side::Down);
+        Place(Side::Down, 4);
+        pawn->SetSpeed(speed);
+        Engine::Node* body = pawn->GetNode()->Find(BoardLayout::PawnBodyName);
+        Engine::Node* shadow = pawn->GetNode()->Find(BoardLayout::PawnShadowName);
+        ASSERT_TRUE(body && shadow);
+        const float hop = Pawn::TimingFor(speed).hop;
+        const Engine::Vec3 from = TileSpot(Side::Down, 4), to = TileSpot(Side::Down, 5);
+
+        pawn->MovePawn(1);
+        Step(hop / 2);
+        const float top = body->Position().y;
+        EXPECT_GT(top, BoardLayout::PawnHopHeight * 0.9f);
+        EXPECT_LT(shadow->Scale().x, 0.75f);
+        // Across the board the pawn moves evenly: half-way in time is half-way between the tiles.
+        EXPECT_NEAR(pawn->GetNode()->Position().x, (from.x + to.x) / 2, 0.1);
+        Step(hop * 0.15);
+        const float falling = body->Position().y;
+        EXPECT_GT(falling, 0.1f);
+        EXPECT_LT(falling, top);
+
+        Step(hop * 0.35 + Frame);
+        ExpectAt(pawn->GetNode()->Position(), to);
+        EXPECT_NEAR(body->Position().y, 0, 1e-4);
+        EXPECT_NEAR(shadow->Scale().x, 1, 1e-4);
+        Step(1);
+        EXPECT_EQ(body->Position(), (Engine::Vec3{}));
+        EXPECT_EQ(body->Scale(), Engine::Vec3::One());
+    }
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing

@@ -1,6 +1,7 @@
 // Tiles and tokens: laying through the controller only at the first deal, after a lap the pawn walked and
 // after a player-back; a token value outside the kinds; a re-lay during a collection flight; the marker.
 
+#include "engine/ui/Image.h"
 #include "tests/client/match/support/BoardFixture.h"
 
 namespace Quillmere::Match::Testing {
@@ -114,6 +115,36 @@ TEST_F(TileTest, EveryTokenFliesToWhereItsEffectShows) {
         Step(0.3);
         EXPECT_EQ(tile->TileToken(), TileToken::None);
     }
+}
+
+// In flight a token's picture rises off its shadow and pops bigger; the token lands small and gone, and a
+// token laid again on the tile shows its picture back on the shadow at its own size.
+TEST_F(TileTest, ACollectedTokenLiftsAndPopsInFlightAndRestsWhenLaidAgain) {
+    Tile* tile = TileOf(Side::Down, 7);
+    tile->SetToken(TileToken::Nuke);
+    Token* token = tile->GetToken();
+    Engine::Node* picture = token->_spriteRenderer->GetNode();
+    Engine::Node* shadow = token->_shadowSpriteRenderer->GetNode();
+    const Engine::Vec3 shadowRest = shadow->Position();
+    tile->CollectToken(Side::Down);
+    Step(0.25); // a third to a half of the flight
+    EXPECT_GT(picture->Position().y, 0.5f);
+    EXPECT_GT(picture->Scale().x, 1.25f);
+    EXPECT_EQ(shadow->Position(), shadowRest);
+
+    Step(0.8 + Token::ShrinkSeconds);
+    EXPECT_FALSE(token->GetNode()->ActiveSelf());
+    EXPECT_EQ(token->GetNode()->Scale(), (Engine::Vec3{0, 0, 0}));
+
+    tile->SetToken(TileToken::Health);
+    tile->CollectToken(Side::Down);
+    Step(0.25);
+    ASSERT_GT(picture->Position().y, 0.1f);
+    tile->SetToken(TileToken::Damage);
+    EXPECT_EQ(picture->Position(), (Engine::Vec3{}));
+    EXPECT_EQ(picture->Scale(), Engine::Vec3::One());
+    Step(1);
+    EXPECT_EQ(picture->Position(), (Engine::Vec3{}));
 }
 
 TEST_F(TileTest, TheMarkerAppearsAndGoesOnTheFourthChild) {

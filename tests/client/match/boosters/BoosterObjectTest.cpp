@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "tests/client/match/support/BoardFixture.h"
 
+#include <algorithm>
+
 namespace Quillmere::Match::Testing {
 namespace {
 
@@ -162,6 +164,25 @@ TEST_F(BoosterObjectTest, TheMaskMovesToItsTargetOnlyTheFirstTimeItIsShown) {
     target->SetPosition({-1, -1, 0});
     mask->SetActive(true);
     EXPECT_EQ(mask->Position(), (Engine::Vec3{2, 3, 0}));
+}
+
+// The glove draws back before it punches, overshoots the die as it hits, and comes to rest on it.
+TEST_F(BoosterObjectTest, TheGloveDrawsBackPunchesPastTheDieAndRestsOnIt) {
+    Boosters(2, 1);
+    BoosterObject* glove = Activate(Side::Up, Info({}));
+    ASSERT_NE(glove, nullptr);
+    Engine::Node* fist = glove->GetNode()->Find("Glove");
+    ASSERT_NE(fist, nullptr);
+    const float start = fist->Position().x;
+    float back = start, past = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        world.StepFrame();
+        back = std::min(back, fist->Position().x);
+        past = std::max(past, fist->Position().x);
+    }
+    EXPECT_LT(back, start - 0.2f);
+    EXPECT_GT(past, 0.1f);
+    EXPECT_NEAR(fist->Position().x, 0, 1e-4);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "engine/ui/Image.h"
 #include "tests/client/match/support/BoardFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Quillmere::Match::Testing {
 namespace {
 
@@ -175,6 +178,54 @@ TEST_F(DiceTest, TheRotationBlendsToAStoredOrientationAndIgnoresBadOrBusyCalls) 
     EXPECT_EQ(node->Rotation(), (Engine::Vec3{0, 0, -270}));
     EXPECT_FALSE(rotation->isRotating);
     EXPECT_EQ(rotation->currentRotationIndex, 1);
+}
+
+// How far an angle is from square (a whole number of turns), in degrees.
+float OffSquare(float degrees) {
+    const float turn = std::fmod(std::abs(degrees), 360.0f);
+    return std::min(turn, 360 - turn);
+}
+
+// A roll tosses the dice: mid-roll each die picture is turned well off square, lifted off its shadow and
+// shows tumbling faces, the two turning opposite ways; at the end both lie square on their shadows showing
+// their values.
+TEST_F(DiceTest, ARollTumblesEachDieAndLandsItSquareOnItsFace) {
+    Dice* dice = DiceOf(Side::Up);
+    Engine::Node* face1 = Die(Side::Up, 0)->GetNode()->Child(0);
+    Engine::Node* face2 = Die(Side::Up, 1)->GetNode()->Child(0);
+    const Engine::Vec3 rest = face1->Position();
+    dice->Roll(3, 5, 0, false);
+    Step(DiceLayout::FaceSeconds * 0.25);
+    EXPECT_GT(OffSquare(face1->Rotation().z), 45);
+    EXPECT_LT(face1->Rotation().z * face2->Rotation().z, 0.0f) << "the two turn opposite ways";
+    EXPECT_GT(face1->Position().y - rest.y, 0.25f);
+    EXPECT_GT(face1->Scale().x, 1.1f);
+
+    Step(DiceLayout::RollSeconds);
+    for (Engine::Node* face : {face1, face2}) {
+        EXPECT_LT(OffSquare(face->Rotation().z), 1e-3);
+        EXPECT_NEAR((face->Position() - rest).y, 0, 1e-4);
+        EXPECT_NEAR(face->Scale().x, 1, 1e-4);
+        EXPECT_NEAR(face->Scale().y, 1, 1e-4);
+    }
+    EXPECT_EQ(face1->GetComponent<Engine::Image>()->SpriteName(), "die_3");
+    EXPECT_EQ(face2->GetComponent<Engine::Image>()->SpriteName(), "die_5");
+}
+
+// The picked die grows and the other shrinks, and they keep those sizes until the next roll, which brings
+// both back to theirs.
+TEST_F(DiceTest, ThePickedDieGrowsAndStaysBigUntilTheNextRoll) {
+    RollAndSettle(Side::Down, 2, 4);
+    Tap(Side::Down, 1);
+    Step(DiceLayout::SelectedSeconds * 0.5);
+    EXPECT_GT(Die(Side::Down, 1)->GetNode()->Scale().x, 1.1f);
+    Step(1);
+    EXPECT_NEAR(Die(Side::Down, 1)->GetNode()->Scale().x, 1.2f, 1e-4);
+    EXPECT_NEAR(Die(Side::Down, 0)->GetNode()->Scale().x, 0.8f, 1e-4);
+    DiceOf(Side::Down)->Roll(1, 1, 0, false);
+    Step(0.05);
+    EXPECT_EQ(Die(Side::Down, 1)->GetNode()->Scale(), Engine::Vec3::One());
+    EXPECT_EQ(Die(Side::Down, 0)->GetNode()->Scale(), Engine::Vec3::One());
 }
 
 } // namespace

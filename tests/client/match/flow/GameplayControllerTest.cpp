@@ -11,9 +11,12 @@
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "client/match/towers/Tower.h"
+#include "client/screens/game/GameScreenLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
+
+#include <algorithm>
 
 namespace Quillmere::Match::Testing {
 namespace {
@@ -99,6 +102,36 @@ TEST_F(GameplayControllerTest, TheDiceHintShowsAfterNineSecondsUnlessADieIsPicke
     EXPECT_FALSE(controller->WaitingForDiceSelect());
     Step(1.0);
     EXPECT_FALSE(hand->ActiveSelf());
+}
+
+// A shown hint taps at the dice: it keeps moving down and up again while it waits.
+TEST_F(GameplayControllerTest, TheShownDiceHintKeepsTapping) {
+    StartMatch();
+    Engine::Node* hand = controller->GetViews().handForDice;
+    Step(9.05);
+    ASSERT_TRUE(hand->ActiveSelf());
+    float low = hand->Position().y, high = low;
+    for (int frame = 0; frame < 200; ++frame) {
+        world.StepFrame();
+        low = std::min(low, hand->Position().y);
+        high = std::max(high, hand->Position().y);
+    }
+    EXPECT_GT(high - low, 0.2f);
+    EXPECT_EQ(hand->GetComponent<Engine::Animator>()->CurrentStateName(), Screens::GameScreenLayout::HandTapState);
+}
+
+// The trees beside the river lean one way and the other as their moods follow each other.
+TEST_F(GameplayControllerTest, TheTreesSway) {
+    StartMatch();
+    Engine::Node* tree = controller->GetViews().mainCamera->GetNode()->Find("Trees/TreeLeft");
+    ASSERT_NE(tree, nullptr);
+    float left = 0, right = 0;
+    for (int frame = 0; frame < 800; ++frame) {
+        world.StepFrame();
+        left = std::max(left, tree->Rotation().z);
+        right = std::min(right, tree->Rotation().z);
+    }
+    EXPECT_GT(left - right, 3.0f);
 }
 
 TEST_F(GameplayControllerTest, TheDestinationMarkerWrapsAroundTheTrack) {

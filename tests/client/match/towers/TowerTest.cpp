@@ -1,12 +1,19 @@
 // Towers, nukes and the flying effects: shots and hits by ammunition, a hit to zero, the fall a second after
 // it is asked for, a nuke recharged during its launch, floating numbers, and the booster-charge flight.
 
+#include "client/match/board/BoardSpace.h"
 #include "client/match/towers/DamageAndReviveEffect.h"
 #include "client/match/towers/MoveAndScaleWithTween.h"
+#include "client/match/towers/ParticleBurst.h"
 #include "client/match/towers/RandomCurvedMovement.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/BoardFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Quillmere::Match::Testing {
 namespace {
@@ -181,6 +188,159 @@ TEST_F(TowerTest, ACurvedFlierShowsItsChildNearTheTargetReportsArrivalAndGoesFiv
     EXPECT_NE(handle.Get(), nullptr);
     Step(0.2);
     EXPECT_EQ(handle.Get(), nullptr);
+}
+
+// The tower's picture and tint.
+Engine::Image* Picture(Tower* tower) { return tower->GetNode()->GetComponent<Engine::Image>(); }
+bool IsWhite(Engine::Color c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; }
+
+// A cannon shot kicks the tower back, away from the opponent (down the screen for the local tower, up for
+// the opponent's), and it springs back to where it stood.
+TEST_F(TowerTest, ACannonShotRecoilsTheTowerAwayFromTheOpponentAndItSpringsBack) {
+    for (const Side side : {Side::Down, Side::Up}) {
+        SCOPED_TRACE(SideName(side));
+        Tower* tower = TowerOf(side);
+        const Engine::Vec3 rest = tower->GetNode()->Position();
+        const float away = side == Side::Down ? -1.0f : 1.0f;
+        tower->Shoot(Ammo::Cannon);
+        Step(0.06);
+        EXPECT_GT((tower->GetNode()->Position().y - rest.y) * away, 0.12f);
+        EXPECT_LT(tower->GetNode()->Scale().y, 0.95f);
+        Step(TowerLayout::ShotSeconds);
+        EXPECT_NEAR(tower->GetNode()->Position().y, rest.y, 1e-4);
+        EXPECT_NEAR(tower->GetNode()->Position().x, rest.x, 1e-4);
+        EXPECT_EQ(tower->GetNode()->Scale(), Engine::Vec3::One());
+    }
+}
+
+// A hit shakes the tower from side to side and flashes it red; it ends in its place in its own colours,
+// also when a shot cuts the hit short.
+TEST_F(TowerTest, AHitShakesAndFlashesTheTowerAndLeavesItAsItWas) {
+    Tower* tower = TowerOf(Side::Up);
+    const Engine::Vec3 rest = tower->GetNode()->Position();
+    tower->GetDamage(Ammo::Cannon, false);
+    Step(0.03);
+    EXPECT_FALSE(IsWhite(Picture(tower)->GetColor()));
+    EXPECT_LT(Picture(tower)->GetColor().g, 0.6f);
+    float widest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        world.StepFrame();
+        widest = std::max(widest, std::abs(tower->GetNode()->Position().x - rest.x));
+    }
+    EXPECT_GT(widest, 0.06f);
+    Step(0.2);
+    EXPECT_TRUE(IsWhite(Picture(tower)->GetColor()));
+    EXPECT_NEAR(tower->GetNode()->Position().x, rest.x, 1e-4);
+    EXPECT_EQ(tower->GetNode()->Rotation(), (Engine::Vec3{}));
+
+    tower->GetDamage(Ammo::Cannon, false);
+    Step(0.03);
+    tower->Shoot(Ammo::Cannon);
+    Step(0.05);
+    EXPECT_TRUE(IsWhite(Picture(tower)->GetColor()));
+}
+
+// The nuke's missile flies a curve, nose first, not the straight line to the opponent's tower; it reaches
+// the tower just before the hit shows and is gone when the clip ends.
+TEST_F(TowerTest, TheNukeFliesACurveNoseFirstToTheOpponentsTower) {
+    Nuke* nuke = controller->NukeOf(Side::Down);
+    Engine::Node* missile = nuke->GetNode()->Child(0);
+    const Engine::Vec3 target = TowerOf(Side::Up)->GetNode()->WorldPosition();
+    const Engine::Vec3 start = missile->WorldPosition();
+    nuke->Shoot();
+    Step(TowerLayout::NukeMovementSeconds * 0.5);
+    ASSERT_TRUE(missile->ActiveSelf());
+    // Distance from the straight line between the pad and the tower, in the camera's units.
+    const Engine::Vec3 a = camera->InverseTransformPoint(start), b = camera->InverseTransformPoint(target);
+    const Engine::Vec3 m = camera->InverseTransformPoint(missile->WorldPosition());
+    const Engine::Vec3 line = b - a, off = m - a;
+    const float away = std::abs(line.x * off.y - line.y * off.x) / line.Length();
+    EXPECT_GT(away, 1.0f);
+    EXPECT_GT(off.y, line.y * 0.2f) << "well on its way";
+    EXPECT_LT(off.y, line.y * 0.8f);
+    // Heading up the board and to the side: turned off the vertical, but not past the horizontal.
+    const float heading = missile->Rotation().z;
+    EXPECT_GT(std::abs(heading), 10.0f);
+    EXPECT_LT(std::abs(heading), 90.0f);
+
+    Step(TowerLayout::NukeMovementSeconds * (TowerLayout::NukeArrivalShare - 0.5));
+    const Engine::Vec3 arrived = camera->InverseTransformPoint(missile->WorldPosition());
+    EXPECT_NEAR(arrived.x, b.x, 0.05);
+    EXPECT_NEAR(arrived.y, b.y, 0.05);
+    Step(TowerLayout::NukeMovementSeconds * (1 - TowerLayout::NukeArrivalShare) + 0.02);
+    EXPECT_FALSE(missile->ActiveSelf());
+}
+
+// A hit's effect bursts: its particles fly out from the centre, spread wider as they go, and are all gone
+// well before the effect is; the next effect's burst uses its own pool again.
+TEST_F(TowerTest, AHitBurstsIntoParticlesThatSpreadAndVanish) {
+    TowerOf(Side::Up)->GetDamage(Ammo::Grenade, false);
+    Engine::Node* effect = Effects(Side::Up).at(0);
+    std::vector<ParticleBurst*> bursts = effect->GetComponentsInChildren<ParticleBurst>();
+    ASSERT_GE(bursts.size(), 3u);
+    // Shown particles and their mean distance from the effect's centre.
+    const auto spread = [&] {
+        int shown = 0;
+        float distance = 0;
+        for (ParticleBurst* burst : bursts)
+            for (Engine::Image* particle : burst->particles)
+                if (particle->GetNode()->ActiveInHierarchy()) {
+                    ++shown;
+                    distance += particle->GetNode()->Position().Length();
+                }
+        return std::pair<int, float>{shown, shown ? distance / shown : 0};
+    };
+    Step(0.05);
+    const auto [early, near] = spread();
+    EXPECT_GT(early, 20);
+    Step(0.15);
+    const auto [later, far] = spread();
+    EXPECT_GT(later, 10);
+    EXPECT_GT(far, near * 1.5f);
+    EXPECT_GT(far, 0.3f);
+    Step(1);
+    EXPECT_EQ(spread().first, 0);
+    for (ParticleBurst* burst : bursts) {
+        EXPECT_FALSE(burst->IsPlaying());
+        EXPECT_EQ(burst->PlayCount(), 1);
+    }
+}
+
+// A shot is seen crossing the board: the cannon ball at once, the grenade once it leaves the commander's
+// hand; each rises over its shadow half-way and is gone when the hit is due.
+TEST_F(TowerTest, ShotsCrossTheBoardArcingOverTheirShadowsAndLandWhenTheHitIsDue) {
+    struct Case {
+        Ammo ammo;
+        const char* name;
+        float release;
+        int flightMilliseconds;
+    };
+    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, GameplayController::CannonFlightMilliseconds},
+             Case{Ammo::Grenade, TowerLayout::GrenadeName, Tower::GrenadeReleaseSeconds, GameplayController::GrenadeFlightMilliseconds}}) {
+        SCOPED_TRACE(c.name);
+        const Engine::Vec3 from = BoardSpace::PositionOf(*TowerOf(Side::Down)->TurretPos(), *camera->Child(0));
+        const Engine::Vec3 to = BoardSpace::PositionOf(*TowerOf(Side::Up)->TurretPos(), *camera->Child(0));
+        TowerOf(Side::Down)->Shoot(c.ammo);
+        ASSERT_EQ(LiveUnderCamera(c.name), 1);
+        Engine::Node* shot = nullptr;
+        for (const auto& child : camera->Children())
+            if (child->Name() == c.name && child->ActiveSelf())
+                shot = child.get();
+        if (c.release > 0) {
+            Step(c.release * 0.5);
+            EXPECT_EQ(shot->Scale().x, 0) << "still in the hand";
+        }
+        const float flight = c.flightMilliseconds / 1000.0f - c.release;
+        Step(c.release * 0.5 + flight * 0.5);
+        const Engine::Vec3 at = shot->Position();
+        EXPECT_NEAR(at.y, (from.y + to.y) / 2, std::abs(to.y - from.y) * 0.1f);
+        Engine::Node* picture = shot->Find("Picture");
+        EXPECT_GT(picture->Position().y, 0.3f);
+        EXPECT_GT(picture->Scale().x, 1.2f);
+        const Engine::NodeHandle handle = shot->GetHandle();
+        Step(flight * 0.5 + 0.03);
+        EXPECT_EQ(handle.Get(), nullptr);
+    }
 }
 
 } // namespace

@@ -135,5 +135,30 @@ TEST_F(MenuFooterTest, TheHeadersCoinButtonOpensTheWheelsPage) {
     EXPECT_EQ(Strip(), 2160);
 }
 
+// A page slides in quick and eases into place: most of the way there half-way through the scroll, and
+// exactly there at its end.
+TEST_F(MenuFooterTest, APageSlidesInFastAndEasesIntoPlace) {
+    ASSERT_TRUE(Click(std::string("Footer/Bar/") + MenuFooterLayout::PageNames[1]));
+    const float target = 1080;
+    world.StepSeconds(MenuFooterManager::ScrollSeconds / 2);
+    EXPECT_GT(Strip(), target * 0.8f);
+    EXPECT_LT(Strip(), target);
+    world.StepSeconds(MenuFooterManager::ScrollSeconds / 2 + 0.05);
+    EXPECT_FLOAT_EQ(Strip(), target);
+}
+
+// The button of the page that comes up pops past its raised size and settles on it.
+TEST_F(MenuFooterTest, TheChosenButtonPopsUpAndSettles) {
+    Engine::Node* button = Find(std::string("Footer/Bar/") + MenuFooterLayout::PageNames[1]);
+    ASSERT_TRUE(Click(std::string("Footer/Bar/") + MenuFooterLayout::PageNames[1]));
+    float highest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.StepFrame();
+        highest = std::max(highest, button->Scale().x);
+    }
+    EXPECT_GT(highest, MenuFooterLayout::ButtonActiveScale + 0.01f);
+    EXPECT_FLOAT_EQ(button->Scale().x, MenuFooterLayout::ButtonActiveScale);
+}
+
 } // namespace
 } // namespace Quillmere::Menu::Testing

@@ -3,13 +3,16 @@
 
 #include "tests/client/menu/MenuTestKit.h"
 
+#include "client/menu/shell/Coin_PrizeItem_VFX.h"
 #include "client/menu/shell/MenuHeaderLayout.h"
 #include "client/menu/shell/MenuHeaderManager.h"
 #include "client/services/audio/AudioManager.h"
 #include "engine/audio/AudioHeadlessBackend.h"
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace Quillmere::Menu::Testing {
 namespace {
@@ -60,6 +63,37 @@ TEST_F(MenuHeaderTest, AGainFliesFourIconsAtLeastAndOnePerUnitUpToTwenty) {
         EXPECT_EQ(FlyingIcons(), 0) << "the icons are gone once they landed";
         EXPECT_EQ(TextOf(MenuHeaderLayout::CoinLabelName), std::to_string(100 + c.gain));
     }
+}
+
+// The icons of a gain burst out from where they appear before they fly, each its own way, and all of them
+// land on the counter.
+TEST_F(MenuHeaderTest, TheIconsFanOutBeforeTheyFlyAndLandOnTheCounter) {
+    Store(100, 0);
+    header->UpdateResourcesInHeader(112, 0);
+    std::vector<Engine::Node*> icons;
+    for (const auto& child : Find(MenuHeaderLayout::EffectsName)->Children())
+        if (child->Name() == MenuHeaderLayout::FlyingIconName)
+            icons.push_back(child.get());
+    ASSERT_EQ(icons.size(), 12u);
+    const Engine::Vec3 start = icons[0]->WorldPosition();
+    world.StepSeconds(Coin_PrizeItem_VFX::PunchSeconds);
+    float widest = 0;
+    std::set<float> spots;
+    for (Engine::Node* icon : icons) {
+        widest = std::max(widest, (icon->WorldPosition() - start).Length());
+        spots.insert(icon->WorldPosition().x);
+    }
+    EXPECT_GT(widest, 50.0f);
+    EXPECT_GT(spots.size(), 10u);
+    // Each icon lands where the counter's icon is, then shrinks away.
+    const Engine::NodeHandle first = icons[0]->GetHandle();
+    const Engine::Vec3 counter = Find(std::string(MenuHeaderLayout::CoinButtonName) + "/Icon")->WorldPosition();
+    bool landed = false;
+    for (int frame = 0; frame < 600 && first.Get() && !landed; ++frame) {
+        world.StepFrame();
+        landed = first.Get() && (first.Get()->WorldPosition() - counter).Length() < 1;
+    }
+    EXPECT_TRUE(landed);
 }
 
 TEST_F(MenuHeaderTest, TheCounterClimbsInEqualStepsAndEndsAtTheExactAmount) {

@@ -16,6 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace Quillmere::Menu::Testing {
 namespace {
 
@@ -148,6 +152,29 @@ TEST_F(WheelTest, TheSpinPlaysTheWinningSlotsClipAndOpensTheReward) {
         EXPECT_FALSE(popup->IsActive()) << "claiming closes the wheel";
         env.sender = {};
     }
+}
+
+// The wheel runs out its spin: it has covered most of its turns by the half-way mark, still creeps on a
+// second and a half before the end, and comes to rest exactly on the winning slot.
+TEST_F(WheelTest, TheSpinRunsOutSmoothlyAndRestsOnTheWinningSlot) {
+    const int slot = 3;
+    const float rest = WheelOfFortuneLayout::FullTurns * 360.0f + slot * 360.0f / WheelOfFortuneLayout::SlotCount;
+    Engine::Node* wheel = animator->GetNode();
+    SpinTo(slot, {});
+    // The wheel's angle at every frame of the spin, from the frame the clip starts.
+    std::vector<float> angles;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.StepFrame();
+        if (animator->CurrentStateName() == std::to_string(slot + 1) || !angles.empty())
+            angles.push_back(wheel->Rotation().z);
+    }
+    const auto at = [&](double seconds) { return angles.at(static_cast<std::size_t>(seconds / FrameDelta + 0.5)); };
+    ASSERT_GT(angles.size(), 50u);
+    EXPECT_LT(*std::min_element(angles.begin(), angles.begin() + 5), 0.0f) << "a pull back before the spin";
+    EXPECT_GT(at(WheelOfFortuneLayout::SpinSeconds / 2), rest * 0.8f);
+    EXPECT_LT(at(3.0), rest);
+    EXPECT_GT(at(3.5), at(3.0)) << "still turning";
+    EXPECT_FLOAT_EQ(angles.back(), rest);
 }
 
 TEST_F(WheelTest, TheBackKeyCannotCloseASpinningWheel) {
