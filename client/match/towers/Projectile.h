@@ -1,5 +1,5 @@
 #pragma once
-// A shot seen in flight: a cannon ball or a grenade that crosses the board from the shooter's turret to the
+// A shot seen in flight: a cannon ball that crosses the board from the shooter's turret to the
 // target's, arcing up over its shadow (the picture rises and grows towards the middle of the flight and
 // comes down onto the target) and spinning as it goes. Made from a template at the moment of the shot; it
 // hides until it leaves the hand and is destroyed when it lands. It only shows the flight: the hit itself

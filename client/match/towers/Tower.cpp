@@ -44,10 +44,9 @@ void Tower::Fire(Engine::Node* projectileTemplate, float delay, float seconds) {
 void Tower::Shoot(Ammo ammoType) {
     switch (ammoType) {
     case Ammo::Grenade:
+        // The commander's throw is all there is to see; the hit shows when the controller plays it.
         if (views.charAnim)
             views.charAnim->Play(GrenadeThrowState);
-        Fire(views.grenade, GrenadeReleaseSeconds,
-            GameplayController::GrenadeFlightMilliseconds / 1000.0f - GrenadeReleaseSeconds);
         break;
     case Ammo::Cannon:
         if (views.anim)

@@ -27,8 +27,6 @@ public:
     static constexpr float HitOffsetX = 0.5f;
     static constexpr int DestroyDelayMilliseconds = 1000;
     static constexpr float Volume = 0.1f;
-    // When in the commander's throw the grenade leaves his hand (seconds after the throw starts).
-    static constexpr float GrenadeReleaseSeconds = 0.3f;
 
     struct Views {
         Side side = Side::Down;
@@ -43,9 +41,8 @@ public:
         Engine::Node* gerenadeDamageVfx = nullptr;
         // NOTE: configured but never shown; the nuke's hit uses nuke2DamageVfx.
         Engine::Node* nukeDamageVfx = nullptr;
-        // Hidden Projectile templates: what is seen crossing the board between a shot and its hit.
+        // Hidden Projectile template: the cannon ball seen crossing the board between a shot and its hit.
         Engine::Node* cannonBall = nullptr;
-        Engine::Node* grenade = nullptr;
     };
     void SetViews(const Views& value) { views = value; }
     const Views& GetViews() const { return views; }

@@ -263,9 +263,8 @@ TowerLayout::Result TowerLayout::Build(Engine::Node& parent, Side side) {
     views.nuke2DamageVfx = Effect(*towerNode, "Nuke2DamageVfx", 2.2f, Ui::Theme::Explosion, 0.6f, 14);
     views.gerenadeDamageVfx = Effect(*towerNode, "GerenadeDamageVfx", 1.3f, Ui::Theme::Explosion, 0.4f, 10);
     views.nukeDamageVfx = Effect(*towerNode, "NukeDamageVfx", 2.2f, Ui::Theme::Explosion, 0.6f, 14);
-    // A cannon ball flies flat and fast; a grenade is lobbed high, tumbling.
+    // A cannon ball flies flat and fast.
     views.cannonBall = Shot(*towerNode, CannonBallName, "cannonball", 0.35f, 0.5f, 0.3f, 0);
-    views.grenade = Shot(*towerNode, GrenadeName, "token_Grenade", 0.4f, 2.2f, 0.8f, 1.5f);
     result.tower = towerNode->AddComponent<Tower>();
     result.tower->SetViews(views);
 

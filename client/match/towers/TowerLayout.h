@@ -25,7 +25,6 @@ public:
     static constexpr const char* CommanderPath = "Commander";
     // The projectile templates below a tower's node; their copies fly under the tower's parent.
     static constexpr const char* CannonBallName = "CannonBall";
-    static constexpr const char* GrenadeName = "Grenade";
     // Clip lengths in seconds.
     static constexpr float ShotSeconds = 0.5f;
     static constexpr float HitSeconds = 0.4f;

@@ -306,17 +306,18 @@ TEST_F(TowerTest, AHitBurstsIntoParticlesThatSpreadAndVanish) {
     }
 }
 
-// A shot is seen crossing the board: the cannon ball at once, the grenade once it leaves the commander's
-// hand; each rises over its shadow half-way and is gone when the hit is due.
-TEST_F(TowerTest, ShotsCrossTheBoardArcingOverTheirShadowsAndLandWhenTheHitIsDue) {
+// A cannon ball is seen crossing the board: it rises over its shadow half-way and is gone when the hit is
+// due. A grenade throw sends nothing across: the commander's throw is all there is.
+TEST_F(TowerTest, ACannonBallCrossesTheBoardArcingOverItsShadowAndLandsWhenTheHitIsDue) {
+    TowerOf(Side::Down)->Shoot(Ammo::Grenade);
+    EXPECT_EQ(LiveUnderCamera(TowerLayout::CannonBallName), 0);
     struct Case {
         Ammo ammo;
         const char* name;
         float release;
         int flightMilliseconds;
     };
-    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, GameplayController::CannonFlightMilliseconds},
-             Case{Ammo::Grenade, TowerLayout::GrenadeName, Tower::GrenadeReleaseSeconds, GameplayController::GrenadeFlightMilliseconds}}) {
+    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, GameplayController::CannonFlightMilliseconds}}) {
         SCOPED_TRACE(c.name);
         const Engine::Vec3 from = BoardSpace::PositionOf(*TowerOf(Side::Down)->TurretPos(), *camera->Child(0));
         const Engine::Vec3 to = BoardSpace::PositionOf(*TowerOf(Side::Up)->TurretPos(), *camera->Child(0));
