@@ -1,5 +1,6 @@
 // The main menu as the client composes it.
 
+#include "tests/support/SpriteFiles.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include "client/account/connection/ServerManager.h"
@@ -46,20 +47,8 @@ TEST(MainMenuLayoutTest, RegisteredScreenStartsTheQueueWhenOpened) {
 namespace Quillmere::Screens::Testing {
 namespace {
 
-// The names of the pictures under `root`, hidden ones included, that have no file among the game's sprites
-// (the window would draw each as a placeholder).
 std::set<std::string> PicturesWithoutFile(Engine::Node& root) {
-    const std::filesystem::path directory = std::filesystem::path(QUILLMERE_ASSETS_DIR) / "sprites";
-    std::set<std::string> missing;
-    for (const Engine::Image* image : root.GetComponentsInChildren<Engine::Image>(true)) {
-        const Engine::SpriteRef& sprite = image->GetSprite();
-        if (!sprite || sprite->Name.empty())
-            continue;
-        if (!std::filesystem::is_regular_file(directory / (sprite->Name + ".svg")) &&
-            !std::filesystem::is_regular_file(directory / (sprite->Name + ".png")))
-            missing.insert(sprite->Name);
-    }
-    return missing;
+    return TestSupport::PicturesWithoutFile(root, std::filesystem::path(QUILLMERE_ASSETS_DIR) / "sprites");
 }
 
 using Account::Testing::AccountEnvironment;

@@ -1,6 +1,7 @@
 // The match HUD, the top canvas and the result window on the virtual clock: health and energy sequences,
 // the fire button, banners and countdown, and the result window's rows, texts and analytics by result.
 
+#include "tests/support/SpriteFiles.h"
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
@@ -17,20 +18,8 @@
 namespace Quillmere::Match::Testing {
 namespace {
 
-// The names of the pictures under `root`, hidden ones included, that have no file among the game's sprites
-// (the window would draw each as a placeholder).
 std::set<std::string> PicturesWithoutFile(Engine::Node& root) {
-    const std::filesystem::path directory = std::filesystem::path(QUILLMERE_ASSETS_DIR) / "sprites";
-    std::set<std::string> missing;
-    for (const Engine::Image* image : root.GetComponentsInChildren<Engine::Image>(true)) {
-        const Engine::SpriteRef& sprite = image->GetSprite();
-        if (!sprite || sprite->Name.empty())
-            continue;
-        if (!std::filesystem::is_regular_file(directory / (sprite->Name + ".svg")) &&
-            !std::filesystem::is_regular_file(directory / (sprite->Name + ".png")))
-            missing.insert(sprite->Name);
-    }
-    return missing;
+    return TestSupport::PicturesWithoutFile(root, std::filesystem::path(QUILLMERE_ASSETS_DIR) / "sprites");
 }
 
 class HudTest : public MatchFixture {
