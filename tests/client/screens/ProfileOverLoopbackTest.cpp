@@ -2,6 +2,7 @@
 // changes its avatar and finds itself under the new name on the leaderboard, and a fresh authentication
 // brings both changes back from the server.
 
+#include "tests/support/StepUntil.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include "client/account/connection/ClientSettings.h"
@@ -73,16 +74,7 @@ protected:
     }
 
     // Steps frames, about a millisecond of real time apart, until `done` holds (bounded: about 15 seconds).
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 15000; ++frame) {
-            env.dispatcher.Drain();
-            world.StepFrame();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool RunUntil(const std::function<bool()>& done) { return TestSupport::StepUntil(env.dispatcher, world, done, 15000); }
     bool EnterTheMenu() {
         bool started = false;
         Engine::Screens::Load(LoadingScreenLayout::ScreenName);

@@ -3,6 +3,7 @@
 // changing the account the menu offers; the next player data the server sends (the leaderboard row for the
 // name and the avatar, which player data does not carry) shows each change, as the client's copy does.
 
+#include "tests/support/StepUntil.h"
 #include "tests/client/account/auth/LoadingFixture.h"
 
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
@@ -71,16 +72,7 @@ public:
     }
 
     // Steps frames with a millisecond of real time each (bounded: about fifteen seconds) until `done` holds.
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 15000; ++frame) {
-            env.dispatcher.Drain();
-            world.StepFrame();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool RunUntil(const std::function<bool()>& done) { return TestSupport::StepUntil(env.dispatcher, world, done, 15000); }
     bool MenuStarted() {
         bool started = false;
         return RunUntil([&] {

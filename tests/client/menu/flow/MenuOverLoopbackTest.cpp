@@ -2,6 +2,7 @@
 // server: the start-up fills the booster collection, a card buys one booster and plays, the server's start event takes
 // the client to "Game"; a refused purchase and a reply marked invalid change nothing.
 
+#include "tests/support/StepUntil.h"
 #include "tests/client/account/auth/LoadingFixture.h"
 
 #include "client/match/network/GameplayNetwork.h"
@@ -87,16 +88,7 @@ public:
     }
 
     // Steps frames with a millisecond of real time each (bounded: about ten seconds) until `done` holds.
-    bool RunUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < 10000; ++frame) {
-            env.dispatcher.Drain();
-            world.StepFrame();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    bool RunUntil(const std::function<bool()>& done) { return TestSupport::StepUntil(env.dispatcher, world, done, 10000); }
     bool MenuStarted() {
         bool started = false;
         return RunUntil([&] {
