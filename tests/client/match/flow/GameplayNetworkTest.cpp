@@ -251,6 +251,45 @@ TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {
     EXPECT_TRUE(DiceDown()->IsRolling() || DiceDown()->canClick);
 }
 
+// The opponent's next roll arrives while its dice still rest after a resynchronisation: the walk that follows
+// must take the new values, so that the pawn lands where the server put it and makes no false lap.
+TEST_F(GameplayNetworkTest, ARollArrivingDuringThePlayerBackRestIsTheOneTheOpponentWalks) {
+    StartMatch();
+    Step(2); // the first deal is laid
+    Models::PlayerBackResponse reply;
+    reply.MatchEndDateTimeString = "2030,5,1,12,0,50";
+    reply.RoomPlayers = std::vector<Models::RoomPlayer>{
+        Player(LocalPlayerID, "Me", 1, 6, 3, RoundInfo(3, 4, Tokens({}), 0)),
+        Player(OpponentID, "Bot", 2, 5, 2, RoundInfo(6, 5, Tokens({{4, TileToken::Health}}), 21))};
+    SetPlayerBackResponse(reply);
+    network->SendPlayerBackAfterReconnect();
+    ASSERT_TRUE(StepUntil([&] { return DiceUp()->nums == std::array<int, 2>{6, 5}; }));
+    const int resets = Played("reset");
+
+    Step(0.4);
+    Models::OpponentMovePawnEndedEvent fresh;
+    fresh.PlayerRoundInfo = RoundInfo(2, 2, Tokens({}), 21);
+    ASSERT_TRUE(SendEvent(fresh, [&] { return DiceUp()->nums == std::array<int, 2>{2, 2}; }));
+    Step(1.5); // the player-back rest of 1,500 ms is over
+    EXPECT_EQ(DiceUp()->nums, (std::array<int, 2>{2, 2}));
+
+    Models::OpponentMovePawnEvent move;
+    move.DiceIndex = 0;
+    ASSERT_TRUE(SendEvent(move, [&] { return controller->PawnOf(Side::Up)->IsWalking(); }));
+    Step(1.2); // two steps at pace 2
+    EXPECT_FALSE(controller->PawnOf(Side::Up)->IsWalking());
+    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 23);
+    EXPECT_FALSE(controller->Ui(Side::Up)->mustResetTiles);
+
+    Models::OpponentMovePawnEndedEvent ended;
+    ended.PlayerRoundInfo = RoundInfo(1, 3, Tokens({{9, TileToken::Nuke}}), 23);
+    ASSERT_TRUE(SendEvent(ended, [&] { return DiceUp()->nums == std::array<int, 2>{1, 3}; }));
+    Step(0.5);
+    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 23);
+    EXPECT_EQ(Played("reset"), resets); // no lap, so no re-lay of the track
+    EXPECT_EQ(controller->GetTiles(Side::Up)->Child(9)->GetComponent<Tile>()->TileToken(), TileToken::None);
+}
+
 TEST_F(GameplayNetworkTest, TheOpponentsDiceLockLetsGoOnlyWhenTheServerFreesTheLocalFirstDie) {
     // The opponent plays booster 1, the dice lock.
     StoreRoom({Player(LocalPlayerID, "Me", 2, 6, 3, RoundInfo(3, 4)), Player(OpponentID, "Bot", 1, 5, 2, RoundInfo(2, 5))},
