@@ -193,6 +193,33 @@ TEST_F(GameplayNetworkTest, APlayerBackRefusedByAServerThatLostTheMatchReturnsTo
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
 }
 
+// A pause that spans the end of the match: the end event arrives first, and the server, which has closed the
+// match, refuses the resynchronisation. The player must still see the result, and leave by its close button.
+TEST_F(GameplayNetworkTest, APlayerBackRefusedAfterTheMatchEndedLeavesTheResultWindowToShow) {
+    StartMatch();
+    bool menuBuilt = false;
+    Engine::Screens::Register("MainMenu", [&](Engine::Node&) { menuBuilt = true; });
+    Models::MatchEndEvent end;
+    end.Result = Models::GameResult::Win;
+    end.PlayersHealth = std::vector<std::int32_t>{80, 0};
+    ASSERT_TRUE(SendEvent(end, [&] { return controller->gameEnded; }));
+
+    Models::PlayerBackResponse refused;
+    refused.RequestValidityState = Models::RequestValidityState::Invalid;
+    SetPlayerBackResponse(refused);
+    network->OnApplicationPause(true);
+    network->OnApplicationPause(false);
+    ASSERT_TRUE(StepUntil([&] {
+        return log.CountStartingWith("GameplayNetwork: the server holds no match for this player any more") == 1;
+    }));
+    world.StepFrame();
+    EXPECT_FALSE(menuBuilt);
+    ASSERT_NE(GameplayController::Instance(), nullptr);
+    Step(3.1); // the result window opens 3 s after the end event
+    EXPECT_TRUE(TopCanvas::Instance()->EndWindow()->IsOpen());
+    EXPECT_FALSE(menuBuilt);
+}
+
 TEST_F(GameplayNetworkTest, AReconnectOnTheMatchScreenResynchronisesTheBoardOnce) {
     StartMatch();
     Models::PlayerBackResponse reply;
