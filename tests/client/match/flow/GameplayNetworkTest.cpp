@@ -61,6 +61,28 @@ TEST_F(GameplayNetworkTest, AStartInThePastStartsAtOnce) {
     EXPECT_EQ(DiceDown()->nums, (std::array<int, 2>{3, 4}));
 }
 
+// The adapter starts on a controller that already counts the match as started: it fills the HUD and the
+// cards, and starts nothing (no banner, clock, roll or deal) a second time.
+TEST_F(GameplayNetworkTest, AStartOnAMatchAlreadyStartedOnlyFillsTheHudAndTheCards) {
+    Connect();
+    controller = Screens::GameScreenLayout::Build(world.Root());
+    controller->gameStarted = true;
+    world.SetFrameDelta(TimingFrame);
+    world.StepFrame();
+    EXPECT_FALSE(TopCanvas::Instance()->GetViews()._startAnim->ActiveSelf());
+    Step(2);
+    EXPECT_EQ(controller->Ui(Side::Down)->GetViews().usernameTxt->Text(), "Me");
+    EXPECT_EQ(controller->Ui(Side::Up)->GetViews().usernameTxt->Text(), "Bot");
+    EXPECT_EQ(controller->Ui(Side::Down)->BoosterLimit(), 3);
+    EXPECT_EQ(controller->Ui(Side::Up)->BoosterLimit(), 2);
+    EXPECT_EQ(controller->RemainingTime(), 0);
+    EXPECT_FALSE(Rolled(DiceDown()));
+    EXPECT_FALSE(Rolled(DiceUp()));
+    EXPECT_FALSE(controller->WaitingForDiceSelect());
+    EXPECT_EQ(controller->GetTiles(Side::Down)->Child(1)->GetComponent<Tile>()->TileToken(), TileToken::None);
+    EXPECT_EQ(Played("reset"), 0);
+}
+
 TEST_F(GameplayNetworkTest, TheSecondPlayerIsTheBotOnlyWhenTheEntryAtIndexOneIs) {
     struct Case {
         const char* Name;
@@ -136,8 +158,10 @@ TEST_F(GameplayNetworkTest, AfterTheEndNoPickIsSentAndNoNewDiceAreShown) {
     Models::MatchEndEvent end;
     end.Result = Models::GameResult::Draw;
     end.PlayersHealth = std::vector<std::int32_t>{50, 50};
+    Services::DialogPopupManager::Instance()->EnableLoadingUI();
     ASSERT_TRUE(SendEvent(end, [&] { return controller->gameEnded; }));
     EXPECT_EQ(log.Count("<< EndGameEvent Res:Draw"), 1);
+    EXPECT_FALSE(Services::DialogPopupManager::Instance()->IsLoadingShown());
 
     network->MovePawn(0);
     network->MovePawnEnded(Side::Up, RoundInfo(6, 6));
