@@ -20,7 +20,12 @@ void Dice::Awake() {
 
 void Dice::Roll(int diceNum1, int diceNum2, int boosterChargeAmount, bool isPlayerBack) {
     boosterChargeAmountAfterRolling = boosterChargeAmount;
-    StartRoutine(RollRoutine(diceNum1, diceNum2, isPlayerBack));
+    // A player-back rest still waiting holds older values than these: left running, it would roll them over
+    // the new ones when it ends, and the pawn would walk by a die the server no longer has.
+    StopRoutine(playerBackRest);
+    Engine::RoutineHandle roll = StartRoutine(RollRoutine(diceNum1, diceNum2, isPlayerBack));
+    if (isPlayerBack)
+        playerBackRest = roll;
 }
 
 Engine::Routine Dice::RollRoutine(int diceNum1, int diceNum2, bool isPlayerBack) {

@@ -80,6 +80,8 @@ private:
     Views views;
     Engine::AudioSource audioS{"Dice"};
     bool isRolling = false;
+    // The rest of the last player-back, while it waits; any later roll stops it.
+    Engine::RoutineHandle playerBackRest;
 };
 
 } // namespace Quillmere::Match

@@ -245,11 +245,18 @@ void GameplayNetwork::PlayerBack() {
                 return;
             OnPlayerBackResponse(*reply);
         },
-        [life] {
+        [this, life] {
             // A server that restarted holds no match for the player any more: there is nothing left to play or
             // to wait for, so the player goes back to the menu, whose startup requests show what the server kept.
             if (life.expired() || !*life.lock())
                 return;
+            // A match that has already ended is refused as well, since the server has closed it; its result is
+            // still to be shown, and the result window's close button leaves for the menu.
+            if (gamePlay && gamePlay->gameEnded) {
+                Log::Warning("GameplayNetwork: the server holds no match for this player any more; the match has "
+                             "ended, so its result stays on screen");
+                return;
+            }
             Log::Warning("GameplayNetwork: the server holds no match for this player any more; back to the menu");
             Engine::Screens::Load(GameplayController::MainMenuScreenName);
         });

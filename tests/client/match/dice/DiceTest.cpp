@@ -121,6 +121,32 @@ TEST_F(DiceTest, APlayerBackShowsTheRestStateForOneAndAHalfSecondsThenRolls) {
     EXPECT_EQ(controller->Ui(Side::Down)->BoosterChargedAmount(), 2);
 }
 
+// Values given while a player-back rest waits are newer than the rest's own: when the rest's 1,500 ms end,
+// the pair must show them, never roll the older ones over them.
+TEST_F(DiceTest, APlayerBackRestEndsOnTheLatestValuesThePairWasGiven) {
+    struct Case {
+        const char* Name;
+        bool SecondIsPlayerBack;
+    };
+    const Case cases[] = {
+        {"a fresh roll 0.4 s into the rest", false},
+        {"a second player-back 0.4 s into the rest", true},
+    };
+    Dice* dice = DiceOf(Side::Up);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dice->Roll(6, 5, 0, true);
+        Step(0.4);
+        Die(Side::Up, 0)->ClearStartedStates();
+        dice->Roll(2, 2, 0, c.SecondIsPlayerBack);
+        Step(1.5 + DiceLayout::RollSeconds + 0.1); // past both rests and any roll they start
+        EXPECT_EQ(dice->nums, (std::array<int, 2>{2, 2}));
+        EXPECT_FALSE(Die(Side::Up, 0)->WasStarted("Dice_Roll_6"));
+        EXPECT_TRUE(Die(Side::Up, 0)->WasStarted("Dice_Roll_2"));
+        EXPECT_FALSE(dice->IsRolling());
+    }
+}
+
 TEST_F(DiceTest, ARollAskedForDuringARollIsDropped) {
     Dice* dice = DiceOf(Side::Up);
     dice->Roll(2, 3, 0, false);

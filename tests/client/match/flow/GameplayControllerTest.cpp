@@ -102,6 +102,12 @@ TEST_F(GameplayControllerTest, TheDiceHintShowsAfterNineSecondsUnlessADieIsPicke
     EXPECT_FALSE(controller->WaitingForDiceSelect());
     Step(1.0);
     EXPECT_FALSE(hand->ActiveSelf());
+
+    // The opponent's rolls never arm it.
+    controller->RollDice(Side::Up, 4, 1, 0, false);
+    EXPECT_FALSE(controller->WaitingForDiceSelect());
+    Step(9.1);
+    EXPECT_FALSE(hand->ActiveSelf());
 }
 
 // A shown hint taps at the dice: it keeps moving down and up again while it waits.
@@ -135,12 +141,48 @@ TEST_F(GameplayControllerTest, TheTreesSway) {
 }
 
 TEST_F(GameplayControllerTest, TheDestinationMarkerWrapsAroundTheTrack) {
+    struct Case {
+        int from;
+        int die;
+        int marked;
+    };
+    const Case cases[] = {{22, 5, 3}, {20, 4, 0}, {23, 1, 0}, {19, 4, 23}};
     StartMatch();
-    controller->PawnOf(Side::Down)->currentTileNumber = 22;
-    controller->ShowDestIndicator(5);
-    EXPECT_TRUE(TileOf(Side::Down, 3)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Appearance"));
-    controller->HideDestIndicator();
-    EXPECT_TRUE(TileOf(Side::Down, 22)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Outro"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " + " + std::to_string(c.die));
+        for (int i = 0; i < 24; ++i)
+            TileOf(Side::Down, i)->DestinationIndicatorAnimator()->ClearStartedStates();
+        controller->PawnOf(Side::Down)->currentTileNumber = c.from;
+        controller->ShowDestIndicator(c.die);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(TileOf(Side::Down, i)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Appearance"),
+                i == c.marked)
+                << "tile " << i;
+        controller->HideDestIndicator();
+        EXPECT_TRUE(TileOf(Side::Down, c.from)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Outro"));
+    }
+}
+
+// A resynchronisation takes the local marker down from the tile the pawn stood on; the opponent's never
+// touches the local track.
+TEST_F(GameplayControllerTest, APlayerBackTakesDownTheLocalMarkerOnly) {
+    StartMatch();
+    controller->ForceSetPawnPos(Side::Down, 6);
+    controller->ForceSetPawnPos(Side::Up, 6);
+    Step(0.45);
+    auto outros = [&] {
+        int count = 0;
+        for (Side side : {Side::Down, Side::Up})
+            for (int i = 0; i < 24; ++i)
+                count += TileOf(side, i)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Outro") ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(outros(), 0);
+    controller->SetPlayerInfoAfterPlayerback(Side::Up, RoundInfo(1, 1, Tokens({}), 9));
+    EXPECT_EQ(outros(), 0);
+    controller->SetPlayerInfoAfterPlayerback(Side::Down, RoundInfo(1, 1, Tokens({}), 9));
+    EXPECT_EQ(outros(), 1);
+    EXPECT_TRUE(TileOf(Side::Down, 6)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Outro"));
 }
 
 TEST_F(GameplayControllerTest, TokensAreLaidOneHundredMillisecondsApartAndOnlyWhenTheTrackMustBeReset) {

@@ -61,6 +61,28 @@ TEST_F(GameplayNetworkTest, AStartInThePastStartsAtOnce) {
     EXPECT_EQ(DiceDown()->nums, (std::array<int, 2>{3, 4}));
 }
 
+// The adapter starts on a controller that already counts the match as started: it fills the HUD and the
+// cards, and starts nothing (no banner, clock, roll or deal) a second time.
+TEST_F(GameplayNetworkTest, AStartOnAMatchAlreadyStartedOnlyFillsTheHudAndTheCards) {
+    Connect();
+    controller = Screens::GameScreenLayout::Build(world.Root());
+    controller->gameStarted = true;
+    world.SetFrameDelta(TimingFrame);
+    world.StepFrame();
+    EXPECT_FALSE(TopCanvas::Instance()->GetViews()._startAnim->ActiveSelf());
+    Step(2);
+    EXPECT_EQ(controller->Ui(Side::Down)->GetViews().usernameTxt->Text(), "Me");
+    EXPECT_EQ(controller->Ui(Side::Up)->GetViews().usernameTxt->Text(), "Bot");
+    EXPECT_EQ(controller->Ui(Side::Down)->BoosterLimit(), 3);
+    EXPECT_EQ(controller->Ui(Side::Up)->BoosterLimit(), 2);
+    EXPECT_EQ(controller->RemainingTime(), 0);
+    EXPECT_FALSE(Rolled(DiceDown()));
+    EXPECT_FALSE(Rolled(DiceUp()));
+    EXPECT_FALSE(controller->WaitingForDiceSelect());
+    EXPECT_EQ(controller->GetTiles(Side::Down)->Child(1)->GetComponent<Tile>()->TileToken(), TileToken::None);
+    EXPECT_EQ(Played("reset"), 0);
+}
+
 TEST_F(GameplayNetworkTest, TheSecondPlayerIsTheBotOnlyWhenTheEntryAtIndexOneIs) {
     struct Case {
         const char* Name;
@@ -136,8 +158,10 @@ TEST_F(GameplayNetworkTest, AfterTheEndNoPickIsSentAndNoNewDiceAreShown) {
     Models::MatchEndEvent end;
     end.Result = Models::GameResult::Draw;
     end.PlayersHealth = std::vector<std::int32_t>{50, 50};
+    Services::DialogPopupManager::Instance()->EnableLoadingUI();
     ASSERT_TRUE(SendEvent(end, [&] { return controller->gameEnded; }));
     EXPECT_EQ(log.Count("<< EndGameEvent Res:Draw"), 1);
+    EXPECT_FALSE(Services::DialogPopupManager::Instance()->IsLoadingShown());
 
     network->MovePawn(0);
     network->MovePawnEnded(Side::Up, RoundInfo(6, 6));
@@ -191,6 +215,33 @@ TEST_F(GameplayNetworkTest, APlayerBackRefusedByAServerThatLostTheMatchReturnsTo
     world.StepFrame();
     EXPECT_TRUE(menuBuilt);
     EXPECT_EQ(Engine::Screens::ActiveName(), "MainMenu");
+}
+
+// A pause that spans the end of the match: the end event arrives first, and the server, which has closed the
+// match, refuses the resynchronisation. The player must still see the result, and leave by its close button.
+TEST_F(GameplayNetworkTest, APlayerBackRefusedAfterTheMatchEndedLeavesTheResultWindowToShow) {
+    StartMatch();
+    bool menuBuilt = false;
+    Engine::Screens::Register("MainMenu", [&](Engine::Node&) { menuBuilt = true; });
+    Models::MatchEndEvent end;
+    end.Result = Models::GameResult::Win;
+    end.PlayersHealth = std::vector<std::int32_t>{80, 0};
+    ASSERT_TRUE(SendEvent(end, [&] { return controller->gameEnded; }));
+
+    Models::PlayerBackResponse refused;
+    refused.RequestValidityState = Models::RequestValidityState::Invalid;
+    SetPlayerBackResponse(refused);
+    network->OnApplicationPause(true);
+    network->OnApplicationPause(false);
+    ASSERT_TRUE(StepUntil([&] {
+        return log.CountStartingWith("GameplayNetwork: the server holds no match for this player any more") == 1;
+    }));
+    world.StepFrame();
+    EXPECT_FALSE(menuBuilt);
+    ASSERT_NE(GameplayController::Instance(), nullptr);
+    Step(3.1); // the result window opens 3 s after the end event
+    EXPECT_TRUE(TopCanvas::Instance()->EndWindow()->IsOpen());
+    EXPECT_FALSE(menuBuilt);
 }
 
 TEST_F(GameplayNetworkTest, AReconnectOnTheMatchScreenResynchronisesTheBoardOnce) {
@@ -249,6 +300,45 @@ TEST_F(GameplayNetworkTest, APlayerBackResponseRebuildsTheWholeBoard) {
     EXPECT_EQ(Played("reset"), resetsBefore); // re-laid without the reset sound
     Step(1.0);
     EXPECT_TRUE(DiceDown()->IsRolling() || DiceDown()->canClick);
+}
+
+// The opponent's next roll arrives while its dice still rest after a resynchronisation: the walk that follows
+// must take the new values, so that the pawn lands where the server put it and makes no false lap.
+TEST_F(GameplayNetworkTest, ARollArrivingDuringThePlayerBackRestIsTheOneTheOpponentWalks) {
+    StartMatch();
+    Step(2); // the first deal is laid
+    Models::PlayerBackResponse reply;
+    reply.MatchEndDateTimeString = "2030,5,1,12,0,50";
+    reply.RoomPlayers = std::vector<Models::RoomPlayer>{
+        Player(LocalPlayerID, "Me", 1, 6, 3, RoundInfo(3, 4, Tokens({}), 0)),
+        Player(OpponentID, "Bot", 2, 5, 2, RoundInfo(6, 5, Tokens({{4, TileToken::Health}}), 21))};
+    SetPlayerBackResponse(reply);
+    network->SendPlayerBackAfterReconnect();
+    ASSERT_TRUE(StepUntil([&] { return DiceUp()->nums == std::array<int, 2>{6, 5}; }));
+    const int resets = Played("reset");
+
+    Step(0.4);
+    Models::OpponentMovePawnEndedEvent fresh;
+    fresh.PlayerRoundInfo = RoundInfo(2, 2, Tokens({}), 21);
+    ASSERT_TRUE(SendEvent(fresh, [&] { return DiceUp()->nums == std::array<int, 2>{2, 2}; }));
+    Step(1.5); // the player-back rest of 1,500 ms is over
+    EXPECT_EQ(DiceUp()->nums, (std::array<int, 2>{2, 2}));
+
+    Models::OpponentMovePawnEvent move;
+    move.DiceIndex = 0;
+    ASSERT_TRUE(SendEvent(move, [&] { return controller->PawnOf(Side::Up)->IsWalking(); }));
+    Step(1.2); // two steps at pace 2
+    EXPECT_FALSE(controller->PawnOf(Side::Up)->IsWalking());
+    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 23);
+    EXPECT_FALSE(controller->Ui(Side::Up)->mustResetTiles);
+
+    Models::OpponentMovePawnEndedEvent ended;
+    ended.PlayerRoundInfo = RoundInfo(1, 3, Tokens({{9, TileToken::Nuke}}), 23);
+    ASSERT_TRUE(SendEvent(ended, [&] { return DiceUp()->nums == std::array<int, 2>{1, 3}; }));
+    Step(0.5);
+    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 23);
+    EXPECT_EQ(Played("reset"), resets); // no lap, so no re-lay of the track
+    EXPECT_EQ(controller->GetTiles(Side::Up)->Child(9)->GetComponent<Tile>()->TileToken(), TileToken::None);
 }
 
 TEST_F(GameplayNetworkTest, TheOpponentsDiceLockLetsGoOnlyWhenTheServerFreesTheLocalFirstDie) {

@@ -1,5 +1,6 @@
 // The match HUD, the top canvas and the result window on the virtual clock: health and energy sequences,
-// the fire button, banners and countdown, and the result window's rows, texts and analytics by result.
+// the fire button, the booster card, banners and countdown, the scenery toggle, and the result window's rows,
+// texts and analytics by result.
 
 #include "tests/support/SpriteFiles.h"
 #include "client/match/hud/EndGameWinodw.h"
@@ -8,6 +9,9 @@
 #include "client/match/towers/DamageAndReviveEffect.h"
 #include "client/services/pictures/ResourcesStaticData.h"
 #include "engine/animation/Animator.h"
+#include "client/match/controller/MatchCamera.h"
+#include "client/match/towers/Nuke.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
@@ -126,6 +130,135 @@ TEST_F(HudTest, TheOpponentsHudNeverShowsAFireButtonOrAHint) {
     EXPECT_FALSE(controller->GetViews().handForNuke->ActiveSelf());
     controller->GetNukeShot(Side::Up, 90, 10); // the opponent fires: its counter empties
     EXPECT_EQ(up->EnergyAmount(), 0);
+}
+
+// The resynchronised charge: the nuke is armed whenever there is charge, the fire button shows on the local HUD
+// only, and no hint is armed however long the player waits.
+TEST_F(HudTest, APlayerBacksEnergyArmsTheNukeAndShowsTheFireButtonWithoutAHint) {
+    struct Case {
+        Side side;
+        int value;
+        int shown;
+        const char* text;
+        bool armed;
+    };
+    const Case cases[] = {
+        {Side::Down, 0, 0, "0/3", false},
+        {Side::Down, 2, 2, "2/3", true},
+        {Side::Down, 5, 3, "3/3", true},
+        {Side::Up, 1, 1, "1/3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SideName(c.side)) + " " + std::to_string(c.value));
+        GameplayUi* ui = controller->Ui(c.side);
+        Engine::Animator* nuke = controller->NukeOf(c.side)->anim;
+        nuke->ClearStartedStates();
+        if (ui->GetViews().nukeBtn)
+            ui->GetViews().nukeBtn->ClearStartedStates();
+        ui->SetEnergy(c.value);
+        Step(0.05);
+        EXPECT_EQ(ui->EnergyAmount(), c.shown);
+        EXPECT_EQ(ui->GetViews().nukeTxt->Text(), c.text);
+        EXPECT_NEAR(Fill(ui->GetViews().nukeFill), c.shown * 0.333f, 1e-3);
+        EXPECT_EQ(nuke->WasStarted("Nuke_Activated"), c.armed);
+        if (c.side == Side::Down) {
+            EXPECT_EQ(ui->IsFireButtonShown(), c.armed);
+            EXPECT_EQ(ui->GetViews().nukeBtn->WasStarted("Booster_BTN_Activation"), c.armed);
+        } else {
+            EXPECT_EQ(ui->GetViews().nukeBtn, nullptr);
+        }
+    }
+    Step(9.5);
+    EXPECT_FALSE(controller->WaitingForNuke());
+    EXPECT_FALSE(controller->GetViews().handForNuke->ActiveSelf());
+}
+
+// One charge from a matching die: the count rises at once with the charge sound, and the card shows it when
+// the charge effect lands 800 ms later: the local card pulses, the text changes and the bar fills over 0.2 s.
+// The charge that reaches the limit makes the card ready, on either side.
+TEST_F(HudTest, ACardChargeShowsOnTheCardWhenTheChargeLandsAndTheLastOneMakesItReady) {
+    Step(1.5); // the first roll has ended and checked its dice
+    for (Side side : {Side::Down, Side::Up}) {
+        SCOPED_TRACE(SideName(side));
+        GameplayUi* ui = controller->Ui(side);
+        const int limit = side == Side::Down ? 3 : 2; // from the stored room
+        const std::string empty = "0/" + std::to_string(limit);
+        const float oneStep = 1.0f / limit;
+        ui->SetBoosterUi(side == Side::Down ? 6 : 5, limit, side == Side::Down ? 1 : 2);
+        ui->SetBooster(0);
+        Engine::Animator* card = ui->GetViews().boosterAnim;
+        card->ClearStartedStates();
+        const int charges = Played("booster_charge");
+
+        ui->AddBooster();
+        EXPECT_EQ(ui->BoosterChargedAmount(), 1);
+        EXPECT_EQ(Played("booster_charge"), charges + 1);
+        Step(0.79);
+        EXPECT_FALSE(card->WasStarted("Booster_Charge"));
+        EXPECT_EQ(ui->GetViews().boosterTxt->Text(), empty);
+        EXPECT_NEAR(Fill(ui->GetViews().boosterFill), 0, 1e-6);
+        Step(0.02);
+        EXPECT_EQ(card->WasStarted("Booster_Charge"), side == Side::Down);
+        EXPECT_EQ(ui->GetViews().boosterTxt->Text(), "1/" + std::to_string(limit));
+        Step(0.09); // halfway through the fill
+        EXPECT_GT(Fill(ui->GetViews().boosterFill), 0.01f);
+        EXPECT_LT(Fill(ui->GetViews().boosterFill), oneStep - 0.01f);
+        Step(0.12);
+        EXPECT_NEAR(Fill(ui->GetViews().boosterFill), oneStep, 1e-4);
+        EXPECT_FALSE(card->WasStarted("Booster_Card_Ready"));
+
+        for (int i = 1; i < limit; ++i)
+            ui->AddBooster();
+        Step(0.79);
+        EXPECT_FALSE(card->WasStarted("Booster_Card_Ready"));
+        Step(0.02);
+        EXPECT_TRUE(card->WasStarted("Booster_Card_Ready"));
+        Step(0.25);
+        EXPECT_EQ(ui->BoosterChargedAmount(), limit);
+        EXPECT_EQ(ui->GetViews().boosterTxt->Text(), std::to_string(limit) + "/" + std::to_string(limit));
+        EXPECT_NEAR(Fill(ui->GetViews().boosterFill), 1, 1e-4);
+    }
+}
+
+// The server's own count, set directly: below the limit the card shows empty, at or above it ready and held
+// at the limit; the bar jumps at once.
+TEST_F(HudTest, ADirectSetShowsTheCardEmptyBelowTheLimitAndReadyAtItAtOnce) {
+    struct Case {
+        int value;
+        int shown;
+        const char* state;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, "Booster_Card_Empty", "1/3"},
+        {3, 3, "Booster_Card_Ready", "3/3"},
+        {5, 3, "Booster_Card_Ready", "3/3"},
+        {0, 0, "Booster_Card_Empty", "0/3"},
+    };
+    Step(1.5);
+    Engine::Animator* card = down->GetViews().boosterAnim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        card->ClearStartedStates();
+        down->SetBooster(c.value);
+        EXPECT_EQ(down->BoosterChargedAmount(), c.shown);
+        EXPECT_TRUE(card->WasStarted(c.state));
+        EXPECT_EQ(card->StartedStates().size(), 1u);
+        EXPECT_EQ(down->GetViews().boosterTxt->Text(), c.text);
+        EXPECT_NEAR(Fill(down->GetViews().boosterFill), c.shown / 3.0f, 1e-4);
+    }
+}
+
+TEST_F(HudTest, TheSceneryButtonHidesAndShowsTheTrees) {
+    Engine::Node* trees = controller->GetViews().mainCamera->GetNode()->Find("Trees");
+    ASSERT_NE(trees, nullptr);
+    ASSERT_EQ(TopCanvas::Instance()->Trees(), trees);
+    auto* button = TopCanvas::Instance()->GetNode()->Find("TreesButton")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(trees->ActiveSelf());
+    ASSERT_TRUE(button->Click());
+    EXPECT_FALSE(trees->ActiveSelf());
+    ASSERT_TRUE(button->Click());
+    EXPECT_TRUE(trees->ActiveSelf());
 }
 
 TEST_F(HudTest, TheTenSecondBannerRunsTheCountdownInStepWithTheClock) {
