@@ -8,6 +8,7 @@
 #include "client/menu/profile/ProfileManager.h"
 #include "client/menu/profile/ProfilePopup.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
+#include "client/menu/shell/MenuHeaderLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
 #include "client/services/localization/Localize.h"
@@ -239,6 +240,30 @@ TEST_F(ProfileTest, SavingWithoutATapAsksForAvatarZeroAndOnlyOkChangesIt) {
     world.StepSeconds(1);
     EXPECT_FALSE(Shown(ProfileLayout::PickerName));
     EXPECT_TRUE(Shown(ProfileLayout::ProfilePopupName));
+}
+
+TEST_F(ProfileTest, TheHeaderShowsTheAvatarOnceTheServerAcceptsIt) {
+    MenuHeaderLayout::Build(*canvas, {});
+    world.StepFrame();
+    const std::string headerPicture = std::string(MenuHeaderLayout::AvatarName) + "/Picture";
+    ASSERT_EQ(PictureOf(headerPicture), "avatar_1");
+    Open();
+    Click(ProfileLayout::AvatarButtonName);
+    world.StepFrame();
+
+    Click(std::string(ProfileLayout::GridName) + "/Avatar 9");
+    Click(ProfileLayout::PickerSaveButtonName);
+    EXPECT_EQ(PictureOf(headerPicture), "avatar_1") << "changed before the reply";
+    Models::ChangeAvatarResponse refused;
+    refused.Result = Models::ChangeAvatarResult::NotActive;
+    env.sender.Answer(env.sender.Count() - 1, refused);
+    EXPECT_EQ(PictureOf(headerPicture), "avatar_1");
+
+    Click(std::string(ProfileLayout::GridName) + "/Avatar 2");
+    Click(ProfileLayout::PickerSaveButtonName);
+    env.sender.Answer(env.sender.Count() - 1, Models::ChangeAvatarResponse{});
+    EXPECT_EQ(PictureOf(headerPicture), "avatar_2");
+    EXPECT_TRUE(Shown(MenuHeaderLayout::AvatarName));
 }
 
 TEST_F(ProfileTest, FailedRequestsAreOnlyLogged) {
