@@ -98,6 +98,13 @@ TEST_F(RoadUnderTheShellTest, AFooterPressClosesTheRoadAndChangesThePage) {
     EXPECT_TRUE(AvatarShown());
 }
 
+TEST_F(RoadUnderTheShellTest, TheHeadersCoinsCloseTheRoadForTheFirstPage) {
+    ASSERT_TRUE(Tap(Canvas(MenuHeaderLayout::CoinButtonName)));
+    world.StepSeconds(0.5);
+    EXPECT_FALSE(RoadOpen());
+    EXPECT_EQ(MenuFooterManager::Instance()->ActivePageIndex(), 0);
+}
+
 TEST_F(RoadUnderTheShellTest, TheMenuButtonClosesTheRoadAndOpensTheSideMenu) {
     ASSERT_TRUE(Tap(Canvas(MenuHeaderLayout::BurgerButtonName)));
     world.StepSeconds(0.5);
