@@ -12,11 +12,60 @@
 #include "engine/ui/TextLabel.h"
 #include "messages/MenuMessages.h"
 
+#include <optional>
+
 namespace Quillmere::Menu {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+// The white space a name loses at its ends: the ASCII blanks, the no-break spaces, the typographic spaces
+// (U+1680, U+2000-U+200A, U+205F, U+3000) and the line and paragraph separators. A keyboard or a paste can put
+// any of them around a name, where they would count towards its length unseen.
+bool IsBlank(char32_t c) {
+    switch (c) {
+    case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':
+    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+// The character of `length` bytes at `at`, or none when the bytes there are not a well-formed sequence.
+std::optional<char32_t> DecodeAt(const std::string& text, std::size_t at, std::size_t length) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (at + length > text.size())
+        return std::nullopt;
+    const unsigned char lead = byte(at);
+    char32_t c = 0;
+    if (length == 1 && lead < 0x80)
+        return lead;
+    if (length == 2 && (lead & 0xE0) == 0xC0)
+        c = lead & 0x1F;
+    else if (length == 3 && (lead & 0xF0) == 0xE0)
+        c = lead & 0x0F;
+    else
+        return std::nullopt; // no blank needs four bytes
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    return c;
+}
+
+// The length in bytes of the blank that starts at `at`, 0 when there is none there.
+std::size_t BlankAt(const std::string& text, std::size_t at) {
+    for (std::size_t length = 1; length <= 3; ++length)
+        if (const auto c = DecodeAt(text, at, length); c && IsBlank(*c))
+            return length;
+    return 0;
+}
+// The length in bytes of the blank that ends just before `end` and starts no earlier than `begin`, or 0.
+std::size_t BlankBefore(const std::string& text, std::size_t begin, std::size_t end) {
+    for (std::size_t length = 1; length <= 3 && length <= end - begin; ++length)
+        if (const auto c = DecodeAt(text, end - length, length); c && IsBlank(*c))
+            return length;
+    return 0;
 }
 
 void SetNumber(Engine::TextLabel* label, int value) {
@@ -34,10 +83,18 @@ void ShowDialog(const char* key) {
 std::string TrimUsername(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
+    while (begin < end) {
+        const std::size_t blank = BlankAt(text, begin);
+        if (blank == 0)
+            break;
+        begin += blank;
+    }
+    while (end > begin) {
+        const std::size_t blank = BlankBefore(text, begin, end);
+        if (blank == 0)
+            break;
+        end -= blank;
+    }
     return text.substr(begin, end - begin);
 }
 

@@ -58,7 +58,7 @@ private:
     bool statsRequested = false;
 };
 
-// Leading and trailing white space removed.
+// Leading and trailing white space (ASCII and Unicode blanks, UTF-8) removed.
 std::string TrimUsername(const std::string& text);
 // The length in characters (UTF-8 code points), as the player counts them.
 std::size_t CharacterCount(const std::string& text);

@@ -80,6 +80,10 @@ ProgressionPopup* ProgressionLayout::Build(Node* popups) {
     options.TitleKey = "progression_title";
     options.OnClose = [road] { road->OnBackButtonClick(); };
     Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", road, options);
+    // The road opens over the pages only: its backdrop ends at the header and the footer, so that a footer
+    // button or the side-menu button stays pressable and closes it.
+    frame.Root->Rect() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (Theme::FooterHeight - Theme::HeaderHeight) / 2},
+                          {0, -(Theme::FooterHeight + Theme::HeaderHeight)}};
     const Vec2 window = frame.WindowSize;
     const float height = window.y - Theme::BodyInsetUnderTitle - Theme::Margin;
     MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",

@@ -3,6 +3,7 @@
 // stock and the advert count's daily reset.
 
 #include "tests/client/menu/MenuFixture.h"
+#include "tests/client/menu/MenuSideEffects.h"
 
 #include "client/account/time/Timer.h"
 #include "client/menu/boosters/Booster.h"
@@ -44,6 +45,7 @@ public:
         Engine::Preferences::Shared().SetInt("Trophy", 50);
         manager = BoostersLayout::Build(popups);
         matchmaking = MatchmakingLayout::Build(popups, false);
+        effects = std::make_unique<MenuSideEffects>(world.Root());
         world.StepFrame();
     }
 
@@ -78,9 +80,26 @@ public:
         world.StepFrame();
     }
 
+    // The ids of the notifications scheduled so far.
+    std::vector<int> ScheduledIds() const {
+        std::vector<int> ids;
+        for (const auto& [id, notification] : effects->notifications.Scheduled())
+            ids.push_back(id);
+        return ids;
+    }
+    static std::string Localized(const char* key) { return Services::LocalizationManager::GetLocalizedValue(key); }
+
     BoostersMenuManager* manager = nullptr;
     MatchmakingManager* matchmaking = nullptr;
+    std::unique_ptr<MenuSideEffects> effects;
 };
+
+// Buying one booster, or a batch, as the popups' and cards' buttons do.
+void BuyOne(BoostersTest& t) { t.Card(0)->CheckBuyOneBooster(); }
+void BuyBatch(BoostersTest& t) {
+    t.manager->ShowBuyBoosterBatchPopup(t.Card(0));
+    t.manager->GetViews().BatchPopup->OnBuyButtonClick();
+}
 
 struct CardCase {
     const char* Name;
@@ -207,6 +226,25 @@ TEST_F(BoostersTest, SelectingShowsPlayOnlyForActiveUnlockedCards) {
     EXPECT_FLOAT_EQ(Card(0)->GetViews().Root->Scale().x, Booster::SelectedScale.x);
 }
 
+TEST_F(BoostersTest, SelectingAnotherCardPutsTheFirstOneBack) {
+    Models::PlayerBoostersData data;
+    data.MenuBoosters = {Catalogued(1, false), Catalogued(2, false)};
+    data.UnlockedBoosters = {Held(1, 1), Held(2, 1)};
+    Open(data);
+    ASSERT_TRUE(Press(Card(0)->GetViews().Root));
+    EXPECT_TRUE(Shown(Card(0)->GetViews().InfoButton));
+    StepSeconds(0.3);
+    ASSERT_TRUE(Press(Card(1)->GetViews().Root));
+    EXPECT_FALSE(Card(0)->IsSelected());
+    EXPECT_FALSE(Shown(Card(0)->GetViews().PlayButton));
+    EXPECT_FALSE(Shown(Card(0)->GetViews().InfoButton));
+    EXPECT_TRUE(Shown(Card(1)->GetViews().PlayButton));
+    EXPECT_TRUE(Shown(Card(1)->GetViews().InfoButton));
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(Card(0)->GetViews().Root->Scale().x, 1.0f);
+    EXPECT_FLOAT_EQ(Card(1)->GetViews().Root->Scale().x, 1.2f);
+}
+
 TEST_F(BoostersTest, BuyOneAndPlayStartsMatchmakingWithThatBooster) {
     OpenOne(0, false);
     Press(Card(0)->GetViews().Root);
@@ -233,6 +271,76 @@ TEST_F(BoostersTest, PurchasesBeyondTheCoinsAreNotSent) {
     manager->ShowBuyBoosterBatchPopup(Card(0));
     manager->GetViews().BatchPopup->OnBuyButtonClick();
     EXPECT_EQ(env.sender.Count(), 0);
+}
+
+TEST_F(BoostersTest, ExactlyTheCoinsOfThePriceBuy) {
+    struct Case {
+        const char* Name;
+        int Coins;
+        void (*Buy)(BoostersTest&);
+        const char* Request;
+        int Stock;
+    };
+    const Case cases[] = {
+        {"one booster for 30", 30, BuyOne, "BuyOneBoosterRequest", 1},
+        {"a batch of 5 for 120", 120, BuyBatch, "BuyBoosterBatchRequest", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::Preferences::Shared().SetInt("Coin", c.Coins);
+        OpenOne(0, false);
+        const int before = env.sender.Count();
+        c.Buy(*this);
+        ASSERT_EQ(env.sender.Count(), before + 1);
+        EXPECT_EQ(env.sender.TypeNames().back(), c.Request);
+        if (c.Buy == BuyOne)
+            env.sender.Answer(before, Models::BuyOneBoosterResponse{});
+        else
+            env.sender.Answer(before, Models::BuyBoosterBatchResponse{});
+        EXPECT_EQ(Coins(), 0);
+        EXPECT_EQ(Stock(0).RemainedAmount, c.Stock);
+    }
+}
+
+TEST_F(BoostersTest, CoinsSpentAreReportedOnceThePurchaseIsAccepted) {
+    struct Case {
+        const char* Name;
+        void (*Buy)(BoostersTest&);
+        void (*Answer)(BoostersTest&, bool ok);
+        const char* Event;
+    };
+    const Case cases[] = {
+        {"one booster", BuyOne,
+         [](BoostersTest& t, bool ok) {
+             Models::BuyOneBoosterResponse res;
+             if (!ok)
+                 res.Result = Models::BuyOneBoosterResponseResult::NotEnoughCoin;
+             t.env.sender.Answer(t.env.sender.Count() - 1, res);
+         },
+         "sink Coin 30 BoosterMenu Booster"},
+        {"a batch", BuyBatch,
+         [](BoostersTest& t, bool ok) {
+             Models::BuyBoosterBatchResponse res;
+             if (!ok)
+                 res.Result = Models::BuyBoosterBatchResponseResult::NotEnoughCoin;
+             t.env.sender.Answer(t.env.sender.Count() - 1, res);
+         },
+         // The five boosters the batch brings are not reported as gained.
+         "sink Coin 120 BoosterMenu BoosterPack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine::Preferences::Shared().SetInt("Coin", 500);
+        OpenOne(0, false);
+        effects->analytics.Clear();
+        c.Buy(*this);
+        c.Answer(*this, false);
+        EXPECT_TRUE(effects->ResourceEvents().empty()) << "a refused purchase spends nothing";
+        c.Buy(*this);
+        c.Answer(*this, true);
+        EXPECT_EQ(effects->ResourceEvents(), std::vector<std::string>{c.Event});
+        EXPECT_TRUE(effects->DesignEvents().empty());
+    }
 }
 
 TEST_F(BoostersTest, ABatchAddsItsCountAndDoesNotStartMatchmaking) {
@@ -268,6 +376,18 @@ TEST_F(BoostersTest, AFreeTimeAheadWaitsForItsCountdown) {
     EXPECT_TRUE(Card(0)->GetViews().FreeBoosterTimer->IsCounting());
     StepSeconds(2);
     EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"GetFreeBoosterRequest"});
+}
+
+TEST_F(BoostersTest, AFreeTimeSchedulesTheFreeBoosterReminder) {
+    OpenOne(2, false);
+    EXPECT_EQ(ScheduledIds(), std::vector<int>{}) << "no free time, no reminder";
+
+    OpenOne(2, false, "2024,5,1,14,5,40");
+    ASSERT_EQ(ScheduledIds(), std::vector<int>{42});
+    const Platform::LocalNotification& reminder = *effects->Scheduled(42);
+    EXPECT_NEAR(static_cast<double>(reminder.Delay.count()), 30000, 500) << "shown when the free booster is due";
+    EXPECT_EQ(reminder.Title, Localized("gamename"));
+    EXPECT_EQ(reminder.Text, Localized("localnotif_booster_free"));
 }
 
 // Every refusal shows the server-error dialog and changes nothing.
@@ -350,6 +470,23 @@ TEST_F(BoostersTest, NoAdvertsLeftWaitForTheLaterOfResetAndStoredTime) {
         EXPECT_TRUE(popup->GetViews().NoAdView->ActiveSelf());
         EXPECT_TRUE(popup->GetViews().AdTimer->IsCounting());
     }
+}
+
+TEST_F(BoostersTest, AnAdvertNotYetAvailableSchedulesItsReminder) {
+    OpenOne(0, true);
+    GetBoosterFromAdPopup* popup = manager->GetViews().AdPopup;
+    manager->ShowGetBoosterFromAdPopup(Card(0));
+    ASSERT_TRUE(popup->IsAdAvailable());
+    EXPECT_EQ(ScheduledIds(), std::vector<int>{}) << "an advert ready now needs no reminder";
+
+    Engine::Preferences::Shared().SetString("next_available_booster_ad_after_interval", "2024,05,01,14,35,10");
+    popup->Initialize(Card(0));
+    ASSERT_FALSE(popup->IsAdAvailable());
+    ASSERT_EQ(ScheduledIds(), std::vector<int>{41});
+    const Platform::LocalNotification& reminder = *effects->Scheduled(41);
+    EXPECT_NEAR(static_cast<double>(reminder.Delay.count()), 30 * 60 * 1000, 1000) << "shown when the next advert is due";
+    EXPECT_EQ(reminder.Title, Localized("gamename"));
+    EXPECT_EQ(reminder.Text, Localized("localnotif_booster_remind"));
 }
 
 TEST_F(BoostersTest, AWatchedAdvertStoresTheNextTimeAndPlays) {

@@ -2,6 +2,7 @@
 // the start event and the room handed to the match screen, and the copy on the "Game" screen.
 
 #include "tests/client/menu/MenuFixture.h"
+#include "tests/client/menu/MenuSideEffects.h"
 
 #include "client/account/connection/ServerManager.h"
 #include "client/menu/matchmaking/MatchMakingPopup.h"
@@ -9,6 +10,8 @@
 #include "client/menu/matchmaking/MatchmakingManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/TextLabel.h"
+
+#include "engine/scene/Application.h"
 
 #include <memory>
 
@@ -36,7 +39,9 @@ public:
         manager = MatchmakingLayout::Build(popups, false);
         popup = popups->Find(MatchmakingLayout::HolderName)->GetComponent<MatchMakingPopup>();
         cancel = popups->Find(MatchmakingLayout::CancelButtonName);
+        effects = std::make_unique<MenuSideEffects>(world.Root());
         world.StepFrame();
+        Engine::AudioSystem::Shared().Headless()->Clear(); // the screen's own music as it starts
     }
 
     void RaiseMatchStart(std::vector<Models::RoomPlayer> players) {
@@ -54,10 +59,26 @@ public:
         ASSERT_EQ(env.sender.TypeNames(), std::vector<std::string>{"FindMatchRequest"});
         env.sender.Answer(0, Models::FindMatchResponse{});
     }
+    // Another search answered OK, after earlier requests.
+    void SearchAgain() {
+        const int before = env.sender.Count();
+        manager->StartFindMatch(4);
+        StepSeconds(3.05);
+        ASSERT_EQ(env.sender.Count(), before + 1);
+        ASSERT_NE(env.sender.Request<Models::FindMatchRequest>(before), nullptr);
+        env.sender.Answer(before, Models::FindMatchResponse{});
+    }
+
+    // The music voice last started with `clip`, and its gain now (-1 once it has stopped).
+    static float MusicGain(const std::string& clip) {
+        const auto voices = MenuSideEffects::Voices(clip);
+        return voices.empty() ? -1 : Engine::AudioSystem::Shared().Headless()->Gain(voices.back().Voice);
+    }
 
     MatchmakingManager* manager = nullptr;
     MatchMakingPopup* popup = nullptr;
     Engine::Node* cancel = nullptr;
+    std::unique_ptr<MenuSideEffects> effects;
     int gameLoads = 0;
 };
 
@@ -200,6 +221,109 @@ TEST_F(MatchmakingTest, TheReconnectFlowTakesThePlayerBackThroughMatchmaking) {
     ASSERT_TRUE(Account::ServerManager::SendPlayerBackInMatchMaking);
     Account::ServerManager::SendPlayerBackInMatchMaking();
     EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"PlayerBackRequest"});
+}
+
+TEST_F(MatchmakingTest, ThePopupClosesOneSecondAfterItsOutroStarts) {
+    manager->StartFindMatch(2);
+    StepSeconds(1);
+    world.SetFrameDelta(0.01f);
+    manager->OnCancelBtn();
+    auto* animator = popups->Find(MatchmakingLayout::PopupName)->GetComponent<Engine::Animator>();
+    EXPECT_TRUE(animator->WasStarted("MatchMaking_Outro"));
+    StepSeconds(0.95);
+    EXPECT_TRUE(popup->IsActive()) << "closed before its outro's 1000 ms";
+    StepSeconds(0.1);
+    EXPECT_FALSE(popup->IsActive());
+}
+
+TEST_F(MatchmakingTest, AResumeDuringTheSearchReportsTheLostConnection) {
+    env.device.Reachable = false; // the reconnect loop then tries no connection at all
+    Account::ServerManager* server = Account::ServerManager::Build(world.GetWorld());
+    world.StepFrame();
+    ASSERT_FALSE(server->IsReconnecting());
+
+    // With no search under way a resume changes nothing.
+    Engine::Application::NotifyPause(true);
+    Engine::Application::NotifyPause(false);
+    world.StepFrame();
+    EXPECT_FALSE(server->IsReconnecting());
+    EXPECT_EQ(env.Count(Log::Level::Error, "Disconnected from Server"), 0);
+
+    // The start event may have been missed in the background: the connection is treated as lost, so that
+    // the reconnect asks the server whether the player sits in a room.
+    Searching();
+    Engine::Application::NotifyPause(true);
+    world.StepFrame();
+    EXPECT_FALSE(server->IsReconnecting()) << "going to the background is no loss";
+    Engine::Application::NotifyPause(false);
+    world.StepFrame();
+    EXPECT_TRUE(server->IsReconnecting());
+    EXPECT_TRUE(dialog->IsConnectionLostShown());
+    EXPECT_EQ(env.Count(Log::Level::Error, "Disconnected from Server"), 1);
+}
+
+TEST_F(MatchmakingTest, TheMatchStartIsReportedWithTheBoosterChosenHere) {
+    Searching();
+    EXPECT_TRUE(effects->DesignEvents().empty()) << "reported before the match started";
+    // The server echoes another booster for the player; the one chosen here is reported.
+    Models::RoomPlayer self = Player(7, "Ada", 12);
+    self.RoomPlayerInfo->BoosterID = 6;
+    RaiseMatchStart({self, Player(9, "Grace", 44)});
+    EXPECT_EQ(effects->DesignEvents(), std::vector<std::string>{"Match:Start:4"});
+    EXPECT_TRUE(effects->ResourceEvents().empty());
+}
+
+TEST_F(MatchmakingTest, AMatchFoundByThePlayerBackCheckIsReportedToo) {
+    Searching();
+    StepSeconds(12.1);
+    ASSERT_EQ(env.sender.Count(), 2);
+    EXPECT_TRUE(effects->DesignEvents().empty());
+    Models::PlayerBackResponse back;
+    back.RoomPlayers = {Player(7, "Ada", 12), Player(0, "Bot", 30)};
+    back.MatchEndDateTimeString = "2024,5,1,14,8,0";
+    env.sender.Answer(1, back);
+    EXPECT_EQ(effects->DesignEvents(), std::vector<std::string>{"Match:Start:4"});
+}
+
+TEST_F(MatchmakingTest, TheSearchHasItsOwnMusicUntilItEndsOrFails) {
+    manager->StartFindMatch(2);
+    world.StepFrame();
+    EXPECT_EQ(MenuSideEffects::Clips(), (std::vector<std::string>{"matchmaking_start", "matchmaking_loop"}));
+    ASSERT_EQ(MenuSideEffects::Voices("matchmaking_start").size(), 1u);
+    EXPECT_TRUE(MenuSideEffects::Voices("matchmaking_start")[0].OneShot);
+    EXPECT_TRUE(MenuSideEffects::Voices("matchmaking_loop")[0].Loop);
+
+    // Cancelled: the menu's music comes back, looping.
+    manager->OnCancelBtn();
+    world.StepFrame();
+    ASSERT_EQ(MenuSideEffects::Played("menu_music"), 1);
+    EXPECT_TRUE(MenuSideEffects::Voices("menu_music")[0].Loop);
+    EXPECT_LT(MusicGain("matchmaking_loop"), 0) << "the search's loop stopped";
+
+    // Refused for want of the booster: the same.
+    StepSeconds(1.1);
+    manager->StartFindMatch(2);
+    StepSeconds(3.05);
+    Models::FindMatchResponse refused;
+    refused.Result = Models::FindMatchResponseResult::NotEnoughResource;
+    env.sender.Answer(0, refused);
+    world.StepFrame();
+    EXPECT_EQ(MenuSideEffects::Played("matchmaking_loop"), 2);
+    EXPECT_EQ(MenuSideEffects::Played("menu_music"), 2);
+    EXPECT_LT(MusicGain("matchmaking_loop"), 0);
+
+    // Found: the loop fades out over half a second and nothing new starts.
+    StepSeconds(1.1);
+    SearchAgain();
+    const float loud = MusicGain("matchmaking_loop");
+    ASSERT_GT(loud, 0);
+    RaiseMatchStart({Player(7, "Ada", 12), Player(9, "Grace", 44)});
+    StepSeconds(0.2);
+    EXPECT_GT(MusicGain("matchmaking_loop"), 0) << "faded out at once";
+    EXPECT_LT(MusicGain("matchmaking_loop"), loud);
+    StepSeconds(0.4);
+    EXPECT_FLOAT_EQ(MusicGain("matchmaking_loop"), 0);
+    EXPECT_EQ(MenuSideEffects::Played("menu_music"), 2);
 }
 
 TEST_F(MatchmakingTest, PauseChangesAreLogged) {

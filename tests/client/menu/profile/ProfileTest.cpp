@@ -8,6 +8,7 @@
 #include "client/menu/profile/ProfileManager.h"
 #include "client/menu/profile/ProfilePopup.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
+#include "client/menu/shell/MenuHeaderLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
 #include "client/services/localization/Localize.h"
@@ -116,6 +117,57 @@ TEST_F(ProfileTest, NamesAreTrimmedAndMustKeepFourCharacters) {
     }
 }
 
+TEST_F(ProfileTest, EveryUnicodeBlankIsTrimmedFromBothEnds) {
+    // Each blank pads a name of four letters (sent without it) and one of three (refused once trimmed).
+    const char* blanks[] = {
+        " ", "\t", "\n", "\v", "\f", "\r",
+        "\xc2\xa0",     // U+00A0 no-break space
+        "\xe1\x9a\x80", // U+1680 ogham space mark
+        "\xe2\x80\x80", // U+2000 en quad
+        "\xe2\x80\x85", // U+2005 four-per-em space
+        "\xe2\x80\x8a", // U+200A hair space
+        "\xe2\x80\xa8", // U+2028 line separator
+        "\xe2\x80\xa9", // U+2029 paragraph separator
+        "\xe2\x80\xaf", // U+202F narrow no-break space
+        "\xe2\x81\x9f", // U+205F medium mathematical space
+        "\xe3\x80\x80", // U+3000 ideographic space
+    };
+    struct Case {
+        std::string typed;
+        std::string kept; // what the field holds and, with four characters or more, what is sent
+        bool sent;
+    };
+    std::vector<Case> cases;
+    for (const char* blank : blanks) {
+        const std::string b = blank;
+        cases.push_back({b + "abcd" + b, "abcd", true});
+        cases.push_back({b + b + "abc" + b + b, "abc", false});
+    }
+    // Blanks inside a name stay; characters that are not blanks stay at the ends; a name of blanks only is empty.
+    cases.push_back({"\xc2\xa0" "ab\xc2\xa0" "cd\xe3\x80\x80", "ab\xc2\xa0" "cd", true});
+    cases.push_back({"\xe2\x80\x8b" "abc", "\xe2\x80\x8b" "abc", true}); // U+200B zero-width space is no blank
+    cases.push_back({"abc\xc2\xa1", "abc\xc2\xa1", true});                 // U+00A1 inverted exclamation mark
+    cases.push_back({"\xe3\x80\x80\xc2\xa0 \xe2\x80\xa9", "", false});
+    cases.push_back({"abcd\xe2\x80", "abcd\xe2\x80", true}); // a cut-off character at the end is kept as it is
+
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.typed));
+        const int before = Sent("ChangeUsernameRequest");
+        Field()->SetText(c.typed);
+        ASSERT_TRUE(Click(ProfileLayout::SaveButtonName));
+        EXPECT_EQ(Field()->Text(), c.kept);
+        if (c.sent) {
+            ASSERT_EQ(Sent("ChangeUsernameRequest"), before + 1);
+            EXPECT_EQ(env.sender.Request<Models::ChangeUsernameRequest>(env.sender.Count() - 1)->NewUsername.value_or(""), c.kept);
+        } else {
+            EXPECT_EQ(Sent("ChangeUsernameRequest"), before);
+            EXPECT_EQ(DialogKey(), "change_username_minlength");
+            Services::DialogPopupManager::Instance()->DisablePopup();
+        }
+    }
+}
+
 TEST_F(ProfileTest, EndingAnEditSendsOnlyAChangedName) {
     Open();
     Engine::InputField* field = Field();
@@ -188,6 +240,30 @@ TEST_F(ProfileTest, SavingWithoutATapAsksForAvatarZeroAndOnlyOkChangesIt) {
     world.StepSeconds(1);
     EXPECT_FALSE(Shown(ProfileLayout::PickerName));
     EXPECT_TRUE(Shown(ProfileLayout::ProfilePopupName));
+}
+
+TEST_F(ProfileTest, TheHeaderShowsTheAvatarOnceTheServerAcceptsIt) {
+    MenuHeaderLayout::Build(*canvas, {});
+    world.StepFrame();
+    const std::string headerPicture = std::string(MenuHeaderLayout::AvatarName) + "/Picture";
+    ASSERT_EQ(PictureOf(headerPicture), "avatar_1");
+    Open();
+    Click(ProfileLayout::AvatarButtonName);
+    world.StepFrame();
+
+    Click(std::string(ProfileLayout::GridName) + "/Avatar 9");
+    Click(ProfileLayout::PickerSaveButtonName);
+    EXPECT_EQ(PictureOf(headerPicture), "avatar_1") << "changed before the reply";
+    Models::ChangeAvatarResponse refused;
+    refused.Result = Models::ChangeAvatarResult::NotActive;
+    env.sender.Answer(env.sender.Count() - 1, refused);
+    EXPECT_EQ(PictureOf(headerPicture), "avatar_1");
+
+    Click(std::string(ProfileLayout::GridName) + "/Avatar 2");
+    Click(ProfileLayout::PickerSaveButtonName);
+    env.sender.Answer(env.sender.Count() - 1, Models::ChangeAvatarResponse{});
+    EXPECT_EQ(PictureOf(headerPicture), "avatar_2");
+    EXPECT_TRUE(Shown(MenuHeaderLayout::AvatarName));
 }
 
 TEST_F(ProfileTest, FailedRequestsAreOnlyLogged) {

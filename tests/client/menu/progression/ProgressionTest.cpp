@@ -2,6 +2,7 @@
 // claims, the reward popup's claim into the stock, and the summary's target, prize and badge.
 
 #include "tests/client/menu/MenuFixture.h"
+#include "tests/client/menu/MenuSideEffects.h"
 
 #include "client/menu/progression/LobbyLayout.h"
 #include "client/menu/progression/LobbyManager.h"
@@ -40,6 +41,7 @@ public:
         lobby = LobbyLayout::Build(page);
         road = ProgressionLayout::Build(popups);
         reward = ProgressionLayout::BuildRewardPopup(popups);
+        effects = std::make_unique<MenuSideEffects>(world.Root());
         world.StepFrame();
         shell->calls.clear(); // the lobby applied the settings when it started
     }
@@ -59,6 +61,7 @@ public:
     LobbyManager* lobby = nullptr;
     ProgressionPopup* road = nullptr;
     RewardPopup* reward = nullptr;
+    std::unique_ptr<MenuSideEffects> effects;
 };
 
 TEST_F(ProgressionTest, BarsFillBetweenMilestones) {
@@ -127,6 +130,32 @@ TEST_F(ProgressionTest, ABoosterClaimReachesTheStockOnlyThroughTheRewardPopup) {
     ASSERT_TRUE(BoostersMenuManager::PlayerBoostersData.UnlockedBoosters);
     EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.UnlockedBoosters->front().BoosterID, 3);
     EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.UnlockedBoosters->front().RemainedAmount, 2);
+}
+
+TEST_F(ProgressionTest, AClaimIsReportedAsTheCoinsOrTheOneBoosterEntryItBrings) {
+    struct Case {
+        const char* Name;
+        Models::PlayerProgressionReward Milestone;
+        const char* Event;
+    };
+    const Case cases[] = {
+        {"coins", Milestone(50, Status::CanClaim, 40), "source Coin 40 Extra ProgressionRoad"},
+        // One booster entry, whatever its count.
+        {"boosters", Milestone(50, Status::CanClaim, 0, 3, 2), "source Booster 1 Extra ProgressionRoad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        effects->analytics.Clear();
+        OpenRoad(60, {c.Milestone});
+        Item(0)->OnClaimButtonClick();
+        EXPECT_TRUE(effects->ResourceEvents().empty()) << "reported before the server's reply";
+        env.sender.Answer(env.sender.Count() - 1, Models::ClaimProgressionRewardResponse{});
+        EXPECT_EQ(effects->ResourceEvents(), std::vector<std::string>{c.Event});
+        if (reward->IsActive())
+            reward->OnClaimButtonClick();
+        StepSeconds(1);
+        EXPECT_EQ(effects->ResourceEvents(), std::vector<std::string>{c.Event}) << "the reward popup reports nothing more";
+    }
 }
 
 TEST_F(ProgressionTest, ClosingTheRoadShowsTheAvatarAgain) {

@@ -2,6 +2,7 @@
 // request and its clip, the reward popup and its claim, and the back key while the wheel turns.
 
 #include "tests/client/menu/MenuFixture.h"
+#include "tests/client/menu/MenuSideEffects.h"
 
 #include "client/account/time/Timer.h"
 #include "client/menu/progression/ProgressionLayout.h"
@@ -59,7 +60,9 @@ public:
         Models::PlayerBoostersData data;
         data.MenuBoosters = {five};
         BoostersMenuManager::StorePlayerBoostersData(data);
+        effects = std::make_unique<MenuSideEffects>(world.Root());
         world.StepFrame();
+        Engine::AudioSystem::Shared().Headless()->Clear(); // the screen's own music as it starts
     }
 
     void Configure(const char* nextSpin) {
@@ -97,6 +100,7 @@ public:
     WheelOfFortunePopup* popup = nullptr;
     RewardPopup* reward = nullptr;
     Engine::Animator* animator = nullptr;
+    std::unique_ptr<MenuSideEffects> effects;
 };
 
 TEST_F(WheelTest, TheSectionCountsDownThenOffersTheSpin) {
@@ -225,6 +229,75 @@ TEST_F(WheelTest, TheClaimCreditsTheSlotsCoinsAndTheServersBoosters) {
     ASSERT_EQ(BoostersMenuManager::PlayerBoostersData.UnlockedBoosters->size(), 1u);
     EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.UnlockedBoosters->front().RemainedAmount, 3);
     EXPECT_EQ(shell->calls, std::vector<std::string>{"header 100 5"});
+}
+
+TEST_F(WheelTest, OnlyANextSpinAheadSchedulesTheWheelReminder) {
+    Configure("2024,5,1,14,0,0");
+    world.StepFrame();
+    EXPECT_EQ(effects->Scheduled(31), nullptr) << "a spin ready now needs no reminder";
+    EXPECT_EQ(effects->notifications.ScheduleCalls(), 0);
+
+    Configure("2024,5,1,16,5,10");
+    const Platform::LocalNotification* reminder = effects->Scheduled(31);
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_NEAR(static_cast<double>(reminder->Delay.count()), 2 * 3600 * 1000, 1000) << "shown when the spin is due";
+    EXPECT_EQ(reminder->Title, Services::LocalizationManager::GetLocalizedValue("gamename"));
+    EXPECT_EQ(reminder->Text, Services::LocalizationManager::GetLocalizedValue("localnotif_wheel"));
+    EXPECT_EQ(effects->notifications.ScheduleCalls(), 1);
+}
+
+TEST_F(WheelTest, ASpinsReplySchedulesTheReminderOfTheNextSpin) {
+    SpinTo(0, {});
+    const Platform::LocalNotification* reminder = effects->Scheduled(31);
+    ASSERT_NE(reminder, nullptr);
+    // The reply's next spin, 2024-05-02 14:00:00, lies 23 h 54 min 50 s after the test's start.
+    EXPECT_NEAR(static_cast<double>(reminder->Delay.count()), (23 * 3600 + 54 * 60 + 50) * 1000.0, 1000);
+}
+
+TEST_F(WheelTest, TheSpinPlaysTheWheelSoundOnceItsReplyComes) {
+    Configure("2024,5,1,14,0,0");
+    world.StepFrame();
+    section->OnWheelOfFurtuneButtonInShopClick();
+    popup->OnSpinButtonClick();
+    world.StepFrame();
+    EXPECT_EQ(MenuSideEffects::Played("wheel"), 0) << "the wheel turns only with the server's answer";
+    Models::SpinWheelOfFortuneResponse res;
+    res.RewardIndex = 2;
+    res.NextSpinDateTimeString = "2024,5,2,14,0,0";
+    env.sender.Answer(0, res);
+    world.StepFrame();
+    ASSERT_EQ(MenuSideEffects::Played("wheel"), 1);
+    EXPECT_TRUE(MenuSideEffects::Voices("wheel")[0].OneShot);
+    StepSeconds(5);
+    EXPECT_EQ(MenuSideEffects::Played("wheel"), 1);
+}
+
+TEST_F(WheelTest, TheRewardOfASpinIsReportedAsItsCoinsAndBoosterEntries) {
+    struct Case {
+        const char* Name;
+        int Index;
+        std::vector<Models::BoosterResourceInfo> Boosters;
+        std::vector<std::string> Events;
+    };
+    const Case cases[] = {
+        {"coins", 0, {}, {"source Coin 50 Extra WheelOfFortune"}},
+        // The count is the number of booster entries granted, not the boosters in them.
+        {"boosters", 1, {{5, 3}}, {"source Booster 1 Extra WheelOfFortune"}},
+        {"two booster entries", 2, {{5, 1}, {2, 1}}, {"source Booster 2 Extra WheelOfFortune"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        effects->analytics.Clear();
+        SpinTo(c.Index, c.Boosters);
+        StepSeconds(4.4);
+        EXPECT_TRUE(effects->ResourceEvents().empty()) << "reported before the wheel stopped";
+        StepSeconds(0.2);
+        EXPECT_EQ(effects->ResourceEvents(), c.Events);
+        reward->OnClaimButtonClick();
+        StepSeconds(1);
+        EXPECT_EQ(effects->ResourceEvents(), c.Events) << "the claim reports nothing more";
+        env.sender = {};
+    }
 }
 
 TEST_F(WheelTest, ACoinSlotShowsOnlyTheCoinEntry) {
