@@ -17,13 +17,13 @@
 namespace Quillmere::Menu {
 namespace {
 
-// The white space a name loses at its ends: the ASCII blanks, the no-break spaces, the typographic spaces
-// (U+1680, U+2000-U+200A, U+205F, U+3000) and the line and paragraph separators. A keyboard or a paste can put
-// any of them around a name, where they would count towards its length unseen.
+// The white space a name loses at its ends: the ASCII blanks, the next-line control (U+0085), the no-break
+// spaces, the typographic spaces (U+1680, U+2000-U+200A, U+205F, U+3000) and the line and paragraph separators.
+// A keyboard or a paste can put any of them around a name, where they would count towards its length unseen.
 bool IsBlank(char32_t c) {
     switch (c) {
     case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':
-    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;

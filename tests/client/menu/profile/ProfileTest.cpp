@@ -121,6 +121,7 @@ TEST_F(ProfileTest, EveryUnicodeBlankIsTrimmedFromBothEnds) {
     // Each blank pads a name of four letters (sent without it) and one of three (refused once trimmed).
     const char* blanks[] = {
         " ", "\t", "\n", "\v", "\f", "\r",
+        "\xc2\x85",     // U+0085 next line
         "\xc2\xa0",     // U+00A0 no-break space
         "\xe1\x9a\x80", // U+1680 ogham space mark
         "\xe2\x80\x80", // U+2000 en quad
