@@ -20,6 +20,15 @@ TEST_F(PopupTest, MessageWithCloseButtonRunsItsActionAndCloses) {
     EXPECT_FALSE(dialog->IsActive());
 }
 
+TEST_F(PopupTest, ServerErrorIsTheServerErrorMessageWithACloseButton) {
+    DialogPopupManager::ShowServerError();
+    ASSERT_TRUE(dialog->IsActive());
+    EXPECT_EQ(Text(Ui::DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
+    EXPECT_TRUE(Shown(Ui::DialogPopupLayout::CloseButtonName));
+    EXPECT_FALSE(Shown("Dialog/Window/YesNoButtons"));
+    EXPECT_EQ(Traces(), std::vector<std::string>{"dialog dialog_popup_server_error"});
+}
+
 TEST_F(PopupTest, BackKeyClosesAMessageLikeItsButton) {
     int closed = 0;
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error", [&] { ++closed; });
