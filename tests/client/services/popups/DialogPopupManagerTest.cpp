@@ -193,5 +193,18 @@ TEST_F(PopupTest, InstanceIsTheScreensDialog) {
     EXPECT_EQ(DialogPopupManager::Instance(), next);
 }
 
+TEST_F(PopupTest, ADialogThatHasNotWokenYetIsFoundOnTheScreen) {
+    Engine::Node::Destroy(dialog->GetNode());
+    world.StepFrame();
+    // A screen may lay its dialog out under a part that is hidden until later.
+    Engine::Node* hidden = world.Root().CreateChild("Hidden");
+    hidden->SetActive(false);
+    DialogPopupManager* sleeping = Ui::DialogPopupLayout::Build(hidden);
+    ASSERT_EQ(DialogPopupManager::Instance(), sleeping);
+    DialogPopupManager::ShowServerError();
+    EXPECT_EQ(sleeping->GetNode()->Find(Ui::DialogPopupLayout::TextName)->GetComponent<Engine::TextLabel>()->Text(),
+        "Something went wrong.\nPlease try again.");
+}
+
 } // namespace
 } // namespace Quillmere::Services::Testing
