@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 
 namespace Quillmere::Services::Testing {
@@ -93,6 +94,10 @@ TEST_F(ImageCacheTest, ALoadAfterARestartUsesTheCachedFileWithoutARequest) {
     ImageAssetManager::get().load(Address).into(session->AddImage("Before")).setFadeTime(0).start();
     World().StepFrames(2);
     ASSERT_EQ(Http().RequestedUrls().size(), 1u);
+    // The file is named by the uppercase MD5 of the address and holds the downloaded bytes as they came.
+    std::ifstream stored(directory.Path() / "ImageAssetManager" / "F305BF17A741AD48CC570ADFF00BF65D", std::ios::binary);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), RedPicture);
 
     Restart();
     Engine::Image* image = session->AddImage("After");
