@@ -17,7 +17,10 @@ void FakeTapsellClient::RequestRewardedVideo(const std::string& zoneId, std::fun
 
 void FakeTapsellClient::ShowRewardedVideo(const std::string& responseId, TapsellShowCallbacks callbacks) {
     ShownResponseIds.push_back(responseId);
-    show = Show{TapsellAdModel{responseId, ""}, std::move(callbacks)};
+    // The network's ad model names the zone the advert was loaded for.
+    const auto zone = zonesByResponse.find(responseId);
+    show = Show{TapsellAdModel{responseId, zone == zonesByResponse.end() ? std::string() : zone->second},
+                std::move(callbacks)};
 }
 
 bool FakeTapsellClient::SucceedRequest(const std::string& responseId) {
@@ -25,6 +28,7 @@ bool FakeTapsellClient::SucceedRequest(const std::string& responseId) {
         return false;
     Request request = std::move(requests.front());
     requests.pop_front();
+    zonesByResponse[responseId] = request.ZoneId;
     if (request.OnResponse)
         request.OnResponse(TapsellAdModel{responseId, request.ZoneId});
     return true;

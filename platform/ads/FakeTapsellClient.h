@@ -4,6 +4,7 @@
 #include "platform/ads/TapsellClient.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,7 @@ private:
 
     std::deque<Request> requests;
     std::optional<Show> show;
+    std::map<std::string, std::string> zonesByResponse;
 };
 
 } // namespace Quillmere::Platform

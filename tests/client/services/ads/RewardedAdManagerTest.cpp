@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,143 @@ TEST_F(AdvertTest, TapsellTriesAFailingZoneThreeTimesUntilReset) {
     EXPECT_EQ(tapsell.RequestCount, 4);
 }
 
+TEST_F(AdvertTest, TapsellCountsItsThreeAttemptsAfreshOnceAShowEnds) {
+    struct Case {
+        const char* Name;
+        bool (*End)(Platform::FakeTapsellClient&);
+    };
+    const Case cases[] = {
+        {"closed", [](Platform::FakeTapsellClient& t) { return t.Closed(); }},
+        {"failed to show", [](Platform::FakeTapsellClient& t) { return t.ShowError("video failed"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        tapsell.RequestCount = 0;
+        auto placement = std::make_shared<TapsellRewardedAdPlacement>(AdPlacement::Booster, "zone");
+        placement->RequestRewardedAd();
+        ASSERT_TRUE(tapsell.FailRequest("no fill"));
+        ASSERT_TRUE(tapsell.FailRequest("no fill"));
+        ASSERT_TRUE(tapsell.SucceedRequest("third-time-lucky"));
+        ASSERT_EQ(tapsell.RequestCount, 3);
+
+        placement->ShowRewardedAd(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(c.End(tapsell));
+        EXPECT_EQ(tapsell.WaitingRequests(), 1) << "the next advert is asked for at once";
+        while (tapsell.FailRequest("no fill")) {
+        }
+        EXPECT_EQ(tapsell.RequestCount, 6) << "three new attempts in all";
+    }
+}
+
+TEST_F(AdvertTest, AnAdvertThatFailsWhileShowingEndsItsShowAndPreloadsTheNext) {
+    struct Case {
+        const char* Name;
+        AdNetwork Network;
+        int NoAdDialogs;           // Tapsell passes the turn on; AdMob only closes
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"Tapsell", AdNetwork::Tapsell, 1, "Booster Tapsell RewardedAd Error: video failed"},
+        {"AdMob", AdNetwork::Admob, 0, "Booster Admob RewardedAd Failed: video failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AdNetworksInit::ResetForTests();
+        traces.clear();
+        // A world of its own, so that each case's manager builds its placements for its own order.
+        Engine::Testing::HeadlessWorld own{0.1f};
+        AdNetworksInit::Initialize({c.Network});
+        RewardedAdManager* manager = RewardedAdManager::Build(own.GetWorld());
+        own.StepFrame();
+
+        manager->RequestRewardedAd(AdPlacement::Booster);
+        std::shared_ptr<Platform::FakeAdmobRewardedAd> advert;
+        if (c.Network == AdNetwork::Tapsell)
+            ASSERT_TRUE(tapsell.SucceedRequest("response"));
+        else
+            ASSERT_TRUE(advert = admob.SucceedLoad());
+        dialog->EnableLoadingUI();
+        manager->ShowRewardedAd(AdPlacement::Booster, [this] { ++rewards; });
+        if (c.Network == AdNetwork::Tapsell)
+            ASSERT_TRUE(tapsell.ShowError("video failed"));
+        else
+            advert->Fail("video failed");
+
+        EXPECT_TRUE(Logged(c.Line));
+        EXPECT_EQ(NoAdDialogs(), c.NoAdDialogs);
+        EXPECT_EQ(rewards, 0);
+        if (c.NoAdDialogs == 0) {
+            EXPECT_FALSE(dialog->IsLoadingShown()) << "the failed show ends like a close";
+        }
+        EXPECT_EQ(c.Network == AdNetwork::Tapsell ? tapsell.WaitingRequests() : admob.WaitingLoads(), 1)
+            << "the next advert is asked for at once";
+    }
+    world.MakeCurrent();
+}
+
+TEST_F(AdvertTest, EveryStepOfAWatchedAdvertIsLoggedAfterTheSlotName) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Watch;
+        std::vector<std::string> Lines;
+    };
+    auto tapsellPlacement = std::make_shared<TapsellRewardedAdPlacement>(AdPlacement::Booster, "zone-7");
+    auto adiveryPlacement = std::make_shared<AdiveryRewardedAdPlacement>(AdPlacement::Booster, "placement-7");
+    auto admobPlacement = std::make_shared<AdmobRewardedAdPlacement>(AdPlacement::Booster, "unit-7");
+    std::shared_ptr<Platform::FakeAdmobRewardedAd> advert;
+    const std::vector<Case> cases{
+        {"Tapsell",
+            [&] {
+                tapsellPlacement->RequestRewardedAd();
+                tapsell.FailRequest("no fill");
+                tapsell.SucceedRequest("response-7");
+                tapsellPlacement->ShowRewardedAd(nullptr, nullptr, nullptr);
+                tapsell.Opened();
+                tapsell.Rewarded();
+                tapsell.Closed();
+            },
+            {"Booster Tapsell RewardedAd Requested", "Booster Tapsell RewardedAd Error: zone-7 error: no fill",
+                "Booster Tapsell RewardedAd Loaded", "Booster Tapsell RewardedAd Show",
+                "Booster Tapsell RewardedAd Opened: zone-7", "Booster Tapsell RewardedAd Rewarded: zone-7",
+                "Booster Tapsell RewardedAd Closed: zone-7", "Booster Tapsell RewardedAd Requested"}},
+        {"Adivery",
+            [&] {
+                adiveryPlacement->RequestRewardedAd();
+                adivery.FireError("placement-7", "no fill");
+                adivery.Load("placement-7");
+                adiveryPlacement->ShowRewardedAd(nullptr, nullptr, nullptr);
+                adivery.FireShown("placement-7");
+                adivery.FireClosed("placement-7", true);
+            },
+            {"Booster Adivery RewardedAd Requested", "Booster Adivery RewardedAd Error: placement-7 error: no fill",
+                "Booster Adivery RewardedAd Loaded", "Booster Adivery RewardedAd Show",
+                "Booster Adivery RewardedAd Shown: placement-7",
+                "Booster Adivery RewardedAd Closed: placement-7 IsRewarded: True"}},
+        {"AdMob",
+            [&] {
+                admobPlacement->RequestRewardedAd();
+                advert = admob.SucceedLoad();
+                admobPlacement->ShowRewardedAd(nullptr, nullptr, nullptr);
+                advert->Open();
+                advert->GrantReward();
+                advert->Close();
+            },
+            {"Booster Admob RewardedAd Requested", "Booster Admob RewardedAd Loaded: fake advert 1",
+                "Booster Admob RewardedAd Show", "Booster Admob RewardedAd Opened", "Booster Admob RewardedAd Rewarded",
+                "Booster Admob RewardedAd Closed", "Booster Admob RewardedAd Requested"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        lines.clear();
+        c.Watch();
+        std::vector<std::string> placementLines;
+        for (const std::string& line : lines)
+            if (line.rfind("Booster ", 0) == 0)
+                placementLines.push_back(line);
+        EXPECT_EQ(placementLines, c.Lines);
+    }
+}
+
 TEST_F(AdvertTest, ASecondRequestWhileLoadedChangesNothing) {
     auto admobPlacement = std::make_shared<AdmobRewardedAdPlacement>(AdPlacement::Booster, "unit");
     admobPlacement->RequestRewardedAd();
@@ -211,10 +349,12 @@ TEST_F(AdvertTest, AnAdmobAdvertThatFailsToShowGoesToTheNextNetwork) {
     EXPECT_EQ(NoAdDialogs(), 1);
 
     advert->CanShow = true;
+    dialog->EnableLoadingUI();
     manager->ShowRewardedAd(AdPlacement::Booster, [this] { ++rewards; });
     advert->GrantReward();
     advert->Close();
     EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(dialog->IsLoadingShown()) << "the close hides the loading indicator";
     EXPECT_EQ(admob.WaitingLoads(), 1) << "the next advert loads once one closes";
 }
 

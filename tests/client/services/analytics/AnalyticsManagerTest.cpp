@@ -32,17 +32,25 @@ protected:
 };
 
 TEST_F(AnalyticsManagerTest, CreationInitialisesAndSetsTheStoresNameAsDimension) {
-    for (Models::Market market : {Models::Market::CafeBazaar, Models::Market::GooglePlayStore, Models::Market::Myket}) {
-        SCOPED_TRACE(Models::MarketName(market));
+    struct Case {
+        Models::Market Market;
+        const char* Dimension; // the store's name as the service records it
+    };
+    const Case cases[] = {
+        {Models::Market::CafeBazaar, "CafeBazaar"},
+        {Models::Market::GooglePlayStore, "GooglePlayStore"},
+        {Models::Market::Myket, "Myket"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Dimension);
         analytics.Clear();
-        Create(market);
+        Create(c.Market);
         const auto& events = analytics.Events();
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].What, Kind::Initialize);
         EXPECT_EQ(events[1].What, Kind::CustomDimension01);
-        EXPECT_EQ(events[1].Text, Models::MarketName(market));
+        EXPECT_EQ(events[1].Text, c.Dimension);
     }
-    EXPECT_EQ(analytics.Events()[1].Text, "Myket");
 }
 
 TEST_F(AnalyticsManagerTest, ResourceOperationsSendFlowCurrencyAmountAndNames) {

@@ -8,6 +8,9 @@ namespace {
 // The match music waits for the match-start banner and the opponent reveal. Written out rather than read
 // from the manager, so that a changed delay fails here.
 constexpr double MatchMusicDelaySeconds = 3;
+// The remaining-time sting plays for 2000 ms before the ending music; the search loop fades over half a second.
+constexpr double StingSeconds = 2;
+constexpr double SearchFadeSeconds = 0.5;
 
 TEST_F(AudioTest, EachScreenStartsItsOwnLoopingMusic) {
     struct Case {
@@ -71,11 +74,11 @@ TEST_F(AudioTest, FoundMatchFadesTheSearchLoopOutOverHalfASecond) {
     const float before = Recorder().Gain(voice);
     ASSERT_GT(before, 0);
     audio.SuccessMatchMaking();
-    world.StepSeconds(AudioManager::MatchmakingFadeSeconds / 2);
+    world.StepSeconds(SearchFadeSeconds / 2);
     const float halfway = Recorder().Gain(voice);
     EXPECT_LT(halfway, before);
     EXPECT_GT(halfway, 0);
-    world.StepSeconds(AudioManager::MatchmakingFadeSeconds / 2 + 0.05);
+    world.StepSeconds(SearchFadeSeconds / 2 + 0.05);
     EXPECT_FLOAT_EQ(audio.music.Volume(), 0);
     EXPECT_FLOAT_EQ(Recorder().Gain(voice), 0);
 }
@@ -93,27 +96,27 @@ TEST_F(AudioTest, RemainingTimeStingsPlayOnceThenTheEndingMusicOnceThrough) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         AudioManager& audio = Open("Game");
-        world.StepSeconds(AudioManager::GameMusicDelaySeconds + 0.1);
+        world.StepSeconds(MatchMusicDelaySeconds + 0.1);
         Recorder().Clear();
         const double calledAt = Now();
         (audio.*c.Play)();
         EXPECT_EQ(CurrentMusic(), c.Sting);
         EXPECT_FALSE(PlaysOf(c.Sting).at(0).Loop);
 
-        world.StepSeconds(AudioManager::StingMilliseconds / 1000.0 - 0.1);
+        world.StepSeconds(StingSeconds - 0.1);
         EXPECT_TRUE(PlaysOf("endingMusic").empty());
         world.StepSeconds(0.2);
         const auto ending = PlaysOf("endingMusic");
         ASSERT_EQ(ending.size(), 1u);
         EXPECT_FALSE(ending[0].Loop);
-        EXPECT_NEAR(ending[0].Time, calledAt + AudioManager::StingMilliseconds / 1000.0, 0.05);
+        EXPECT_NEAR(ending[0].Time, calledAt + StingSeconds, 0.05);
         EXPECT_EQ(CurrentMusic(), "endingMusic");
     }
 }
 
 TEST_F(AudioTest, LaterStingIsNotCutShortByTheEarlierOnesEnding) {
     AudioManager& audio = Open("Game");
-    world.StepSeconds(AudioManager::GameMusicDelaySeconds + 0.1);
+    world.StepSeconds(MatchMusicDelaySeconds + 0.1);
     audio.Play30SecondsRemainingMusic();
     world.StepSeconds(1);
     audio.Play10SecondsRemainingMusic();

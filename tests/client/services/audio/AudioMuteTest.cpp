@@ -6,9 +6,13 @@
 namespace Quillmere::Services::Testing {
 namespace {
 
+// The mixer's exposed volume parameter of each group, in decibels: -80 is muted, 10 is on.
+constexpr float Muted = -80;
+constexpr float On = 10;
+
 float GroupDecibels(Engine::AudioMixerGroup& group) {
     float value = 0;
-    group.GetFloat(Engine::AudioMixerGroup::VolumeParameter, value);
+    EXPECT_TRUE(group.GetFloat("Vol", value));
     return value;
 }
 
@@ -22,10 +26,10 @@ TEST_F(AudioTest, StoredChoicesSetTheGroupLevels) {
         float EffectsDecibels;
     };
     const Case cases[] = {
-        {"nothing stored means on", false, 0, 0, AudioChannels::OnDecibels, AudioChannels::OnDecibels},
-        {"music muted", true, 1, 0, AudioChannels::MutedDecibels, AudioChannels::OnDecibels},
-        {"effects muted", true, 0, 1, AudioChannels::OnDecibels, AudioChannels::MutedDecibels},
-        {"both muted", true, 1, 1, AudioChannels::MutedDecibels, AudioChannels::MutedDecibels},
+        {"nothing stored means on", false, 0, 0, On, On},
+        {"music muted", true, 1, 0, Muted, On},
+        {"effects muted", true, 0, 1, On, Muted},
+        {"both muted", true, 1, 1, Muted, Muted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -47,8 +51,8 @@ TEST_F(AudioTest, ChangingAChoiceStoresItAsAFloatAndAppliesItAtOnce) {
     EXPECT_FLOAT_EQ(Engine::Preferences::Shared().GetFloat("IsSFXMuted", -1), 0);
     EXPECT_TRUE(AudioChannels::IsMusicMuted());
     EXPECT_FALSE(AudioChannels::IsEffectsMuted());
-    EXPECT_FLOAT_EQ(GroupDecibels(AudioChannels::Music()), AudioChannels::MutedDecibels);
-    EXPECT_FLOAT_EQ(GroupDecibels(AudioChannels::Effects()), AudioChannels::OnDecibels);
+    EXPECT_FLOAT_EQ(GroupDecibels(AudioChannels::Music()), Muted);
+    EXPECT_FLOAT_EQ(GroupDecibels(AudioChannels::Effects()), On);
 }
 
 TEST_F(AudioTest, MutedMusicStillSwitchesButIsSilent) {
@@ -70,7 +74,7 @@ TEST_F(AudioTest, MutedMusicStillSwitchesButIsSilent) {
 TEST_F(AudioTest, MutedEffectsSilenceOneShotsBoardSourcesAndButtonClicks) {
     AudioChannels::SetEffectsMuted(true);
     AudioManager& audio = Open("Game");
-    world.StepSeconds(AudioManager::GameMusicDelaySeconds + 0.1);
+    world.StepSeconds(3.1);
 
     // A board object plays a clip from the catalogue on its own source, routed to the effects group.
     Engine::AudioSource tower("tower");

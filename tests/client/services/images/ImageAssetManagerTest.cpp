@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 
 namespace Quillmere::Services::Testing {
@@ -92,6 +94,10 @@ TEST_F(ImageCacheTest, ALoadAfterARestartUsesTheCachedFileWithoutARequest) {
     ImageAssetManager::get().load(Address).into(session->AddImage("Before")).setFadeTime(0).start();
     World().StepFrames(2);
     ASSERT_EQ(Http().RequestedUrls().size(), 1u);
+    // The file is named by the uppercase MD5 of the address and holds the downloaded bytes as they came.
+    std::ifstream stored(directory.Path() / "ImageAssetManager" / "F305BF17A741AD48CC570ADFF00BF65D", std::ios::binary);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), RedPicture);
 
     Restart();
     Engine::Image* image = session->AddImage("After");
@@ -529,6 +535,56 @@ TEST_F(ImageCacheTest, ALoggedDownloadWritesItsStepsInOrder) {
         "debug [ImageAssetManager] Operation has been finished.",
     };
     EXPECT_EQ(CacheLines(), expected);
+}
+
+TEST_F(ImageCacheTest, EveryBuilderCallOfALoggedLoadWritesItsLine) {
+    using Configure = std::function<void(ImageAssetManager&)>;
+    struct Case {
+        const char* Name;
+        Configure Apply;
+        std::string Line; // the whole line, or its fixed start where a value follows
+    };
+    auto* renderer = World().Root().CreateChild("Board")->AddComponent<MaterialRenderer>();
+    const std::vector<Case> cases{
+        {"renderer target", [renderer](ImageAssetManager& w) { w.into(renderer); },
+            "debug [ImageAssetManager] Target as Renderer set : Board"},
+        {"start action", [](ImageAssetManager& w) { w.withStartAction([] {}); },
+            "debug [ImageAssetManager] On start action set : "},
+        {"downloaded action", [](ImageAssetManager& w) { w.withDownloadedAction([] {}); },
+            "debug [ImageAssetManager] On downloaded action set : "},
+        {"progress action", [](ImageAssetManager& w) { w.withDownloadProgressChangedAction([](int) {}); },
+            "debug [ImageAssetManager] On download progress changed action set : "},
+        {"loaded action", [](ImageAssetManager& w) { w.withLoadedAction([] {}); },
+            "debug [ImageAssetManager] On loaded action set : "},
+        {"error action", [](ImageAssetManager& w) { w.withErrorAction([](const std::string&) {}); },
+            "debug [ImageAssetManager] On error action set : "},
+        {"end action", [](ImageAssetManager& w) { w.withEndAction([] {}); },
+            "debug [ImageAssetManager] On end action set : "},
+        {"error placeholder", [](ImageAssetManager& w) { w.setErrorPlaceholder(Engine::MakeSprite("broken")); },
+            "debug [ImageAssetManager] Error placeholder has been set."},
+        {"cache kept", [](ImageAssetManager& w) { w.setCached(true); }, "debug [ImageAssetManager] Cache enabled : True"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ImageAssetManager& worker = ImageAssetManager::get().setEnableLog(true);
+        log.Clear();
+        c.Apply(worker);
+        const std::vector<std::string> lines = CacheLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(c.Line, 0), 0u) << lines[0];
+    }
+}
+
+TEST_F(ImageCacheTest, ACachedFileThatCannotBeRemovedIsReportedOnTheErrorLine) {
+    // Something that is not a file stands where the address's cache file would be.
+    std::filesystem::create_directories(CacheFileOf(Address) / "inside");
+    ImageAssetManager::ClearCache(Address);
+    bool reported = false;
+    for (const std::string& line : log.Tagged())
+        reported = reported || line.rfind("error [ImageAssetManager] Error while removing cached file: ", 0) == 0;
+    EXPECT_TRUE(reported);
+    EXPECT_THAT(log.Tagged(), ::testing::Not(Contains(
+        "debug [ImageAssetManager] Cached file has been cleared: " + Address)));
 }
 
 TEST_F(ImageCacheTest, LoadsWithoutLoggingWriteNoLinesEvenOnErrors) {

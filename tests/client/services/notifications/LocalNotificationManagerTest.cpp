@@ -114,6 +114,22 @@ TEST_F(LocalNotificationTest, FirstMainMenuLoadCancelsThePreviousRunsAndSchedule
     EXPECT_EQ(service.PermissionRequests(), 1);
 }
 
+TEST_F(LocalNotificationTest, OnlyTheMainMenuLoadSchedulesEvenForAManagerThatHearsEveryScreen) {
+    AppRun run(service);
+    // A manager that outlives screens hears the other screens load too.
+    run.world->PersistentRoot().CreateChild("LocalNotificationManager")->AddComponent<Manager>(&service);
+    for (const char* screen : {"Loading", "Game"}) {
+        SCOPED_TRACE(screen);
+        run.Open(screen);
+        EXPECT_EQ(service.CancelAllCalls(), 0);
+        EXPECT_EQ(service.ScheduleCalls(), 0);
+        EXPECT_FALSE(Manager::NotifsAreSet());
+    }
+    run.Open("MainMenu");
+    EXPECT_EQ(service.CancelAllCalls(), 1);
+    EXPECT_EQ(service.Scheduled().size(), 2u);
+}
+
 TEST_F(LocalNotificationTest, LaterMainMenuLoadsOfTheSameRunLeaveTheScheduleAlone) {
     AppRun run(service);
     run.Open("MainMenu");

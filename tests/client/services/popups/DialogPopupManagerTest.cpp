@@ -20,6 +20,15 @@ TEST_F(PopupTest, MessageWithCloseButtonRunsItsActionAndCloses) {
     EXPECT_FALSE(dialog->IsActive());
 }
 
+TEST_F(PopupTest, ServerErrorIsTheServerErrorMessageWithACloseButton) {
+    DialogPopupManager::ShowServerError();
+    ASSERT_TRUE(dialog->IsActive());
+    EXPECT_EQ(Text(Ui::DialogPopupLayout::TextName), "Something went wrong.\nPlease try again.");
+    EXPECT_TRUE(Shown(Ui::DialogPopupLayout::CloseButtonName));
+    EXPECT_FALSE(Shown("Dialog/Window/YesNoButtons"));
+    EXPECT_EQ(Traces(), std::vector<std::string>{"dialog dialog_popup_server_error"});
+}
+
 TEST_F(PopupTest, BackKeyClosesAMessageLikeItsButton) {
     int closed = 0;
     dialog->ShowMessageWithCloseButton("dialog_popup_server_error", [&] { ++closed; });
@@ -182,6 +191,19 @@ TEST_F(PopupTest, InstanceIsTheScreensDialog) {
     DialogPopupManager::ShowServerError(); // no dialog: nothing to show, nothing breaks
     DialogPopupManager* next = Ui::DialogPopupLayout::Build(&world.Root());
     EXPECT_EQ(DialogPopupManager::Instance(), next);
+}
+
+TEST_F(PopupTest, ADialogThatHasNotWokenYetIsFoundOnTheScreen) {
+    Engine::Node::Destroy(dialog->GetNode());
+    world.StepFrame();
+    // A screen may lay its dialog out under a part that is hidden until later.
+    Engine::Node* hidden = world.Root().CreateChild("Hidden");
+    hidden->SetActive(false);
+    DialogPopupManager* sleeping = Ui::DialogPopupLayout::Build(hidden);
+    ASSERT_EQ(DialogPopupManager::Instance(), sleeping);
+    DialogPopupManager::ShowServerError();
+    EXPECT_EQ(sleeping->GetNode()->Find(Ui::DialogPopupLayout::TextName)->GetComponent<Engine::TextLabel>()->Text(),
+        "Something went wrong.\nPlease try again.");
 }
 
 } // namespace
