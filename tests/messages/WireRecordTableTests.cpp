@@ -480,19 +480,24 @@ TEST(WireRecordTable, ConnectionAndAccountRecords) { ExpectEveryRecordAsThePeerR
 TEST(WireRecordTable, MatchRecords) { ExpectEveryRecordAsThePeerReadsIt(MatchRecords()); }
 TEST(WireRecordTable, MenuRecords) { ExpectEveryRecordAsThePeerReadsIt(MenuRecords()); }
 
-TEST(WireRecordTable, CoversEveryUnionKeyOnce)
+TEST(WireRecordTable, EveryUnionKeyReadsAsItsRecord)
 {
-    // 0 to 53 less 8 and 9, which have no record.
-    std::vector<int> seen(54, 0);
+    // Keys 0 to 53 less 8 and 9, each read back from an empty map under it; 8, 9 and 54 have no record.
+    std::vector<std::string> names(55);
     for (const auto& cases : {ConnectionRecords(), MatchRecords(), MenuRecords()}) {
         for (const RecordCase& c : cases) {
             if (c.UnionKey != Nested) {
-                ++seen.at(static_cast<std::size_t>(c.UnionKey));
+                EXPECT_TRUE(names.at(static_cast<std::size_t>(c.UnionKey)).empty()) << "key " << c.UnionKey;
+                names[static_cast<std::size_t>(c.UnionKey)] = c.Name;
             }
         }
     }
-    for (int key = 0; key < 54; ++key) {
-        EXPECT_EQ(seen[static_cast<std::size_t>(key)], key == 8 || key == 9 ? 0 : 1) << "union key " << key;
+    for (std::uint8_t key = 0; key < names.size(); ++key) {
+        const DecodeResult decoded = DecodeUnion(std::vector<std::uint8_t>{0x92, key, 0x80});
+        ASSERT_TRUE(decoded) << "key " << int(key) << ": " << decoded.ErrorText;
+        const bool known = !names[key].empty();
+        EXPECT_EQ(known, key != 8 && key != 9 && key != 54) << "key " << int(key);
+        EXPECT_EQ(decoded.Value ? decoded.Value->TypeName() : std::string(), names[key]) << "key " << int(key);
     }
 }
 
