@@ -123,12 +123,12 @@ TEST(FrameReassembler, ChecksEveryLength)
     const LengthCase cases[] = {
         {"negative", -1, FrameError::NegativeLength, "Message length is less than zero"},
         {"most negative", INT32_MIN, FrameError::NegativeLength, "Message length is less than zero"},
-        {"one more than the largest", MaxFrameLength + 1, FrameError::LengthTooLarge,
+        {"one more than the largest", 10485761, FrameError::LengthTooLarge,
          "Message length 10485761 is larger than maximum message size 10485760"},
         {"largest positive", INT32_MAX, FrameError::LengthTooLarge,
          "Message length 2147483647 is larger than maximum message size 10485760"},
         {"too short for an id", 3, FrameError::BodyTooShort, "Message of 3 bytes is too short to hold its 4-byte id"},
-        {"largest", MaxFrameLength, FrameError::None, ""},
+        {"largest", 10485760, FrameError::None, ""},
         {"empty", 0, FrameError::None, ""},
     };
     for (const auto& c : cases) {
@@ -147,7 +147,8 @@ TEST(FrameReassembler, ChecksEveryLength)
 
 TEST(FrameReassembler, AcceptsTheLargestFrame)
 {
-    std::vector<std::uint8_t> stream(4 + static_cast<std::size_t>(MaxFrameLength), 0);
+    // The largest accepted length, 10485760 (00 00 a0 00 little-endian).
+    std::vector<std::uint8_t> stream(4 + 10485760, 0);
     stream[0] = 0x00;
     stream[1] = 0x00;
     stream[2] = 0xa0;
@@ -159,7 +160,7 @@ TEST(FrameReassembler, AcceptsTheLargestFrame)
         ASSERT_TRUE(feeder.result) << feeder.result.ErrorText;
         ASSERT_EQ(feeder.frames.size(), 1u);
         EXPECT_EQ(feeder.frames[0].Id, 2);
-        EXPECT_EQ(feeder.frames[0].BodySize, static_cast<std::size_t>(MaxFrameLength) - 4);
+        EXPECT_EQ(feeder.frames[0].BodySize, 10485760u - 4);
     }
 }
 

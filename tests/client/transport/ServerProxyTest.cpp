@@ -362,6 +362,41 @@ INSTANTIATE_TEST_SUITE_P(Replies, ServerProxyPingTest,
         PingCase{"EmptyReply", MessageFrame(-1, nullptr)}),
     [](const ::testing::TestParamInfo<PingCase>& testCase) { return std::string(testCase.param.Name); });
 
+// Keeps the reply callbacks of what it is asked to send, so that a test can answer with an error record, which
+// the wire never carries on its own.
+class ScriptedProxy : public TestProxy {
+public:
+    ScriptedProxy() : TestProxy("127.0.0.1", 9) {}
+
+    std::vector<std::string> Sent;
+    std::vector<RawReplyCallback> Replies;
+
+protected:
+    void SendRequestMessage(std::shared_ptr<const Models::Message> args, RawReplyCallback reply) override {
+        Sent.push_back(args->TypeName());
+        Replies.push_back(std::move(reply));
+    }
+};
+
+TEST_F(ServerProxyTest, OnTheMatchScreenARefusedPingIsLoggedReportsTheLostConnectionAndDropsTheRequest) {
+    screen = "Game";
+    ScriptedProxy scripted;
+    scripted.Ask<FindMatchRequest, FindMatchResponse>(FindMatch(7),
+        [this](std::shared_ptr<FindMatchResponse>) { Call("found"); },
+        [this](std::shared_ptr<Models::ErrorMessage>) { Call("find failed"); });
+    ASSERT_EQ(scripted.Sent, std::vector<std::string>{"PingRequest"});
+
+    auto refusal = std::make_shared<Models::ErrorMessage>();
+    refusal->Message = "no";
+    EXPECT_FALSE(scripted.Replies.front()(refusal, nullptr));
+    EXPECT_FALSE(Called("connection lost")); // not before the drain
+    scripted.Update();
+
+    EXPECT_EQ(calls, std::vector<std::string>{"connection lost"});
+    EXPECT_EQ(log.Count("Ping request failed"), 1);
+    EXPECT_EQ(scripted.Sent, std::vector<std::string>{"PingRequest"});
+}
+
 TEST_F(ServerProxyTest, OnTheMatchScreenAReconnectRequestGoesOutWithoutAPing) {
     ConnectProxy();
     screen = "Game";

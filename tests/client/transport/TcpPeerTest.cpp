@@ -259,13 +259,14 @@ TEST_F(TcpPeerTest, NothingAfterAFaultyFrameIsHandled) {
 TEST_F(TcpPeerTest, TheLargestLengthIsAccepted) {
     ConnectToServer();
     // A union value under a key with no entry, carrying a binary value that fills the frame exactly.
-    const std::size_t bodySize = Models::MaxFrameLength - 4;
+    // The largest accepted length is 10485760 bytes of id and body.
+    const std::size_t bodySize = 10485760 - 4;
     const std::size_t payload = bodySize - 6 - 5;
     Bytes body{0x92, 0xd2, 0x00, 0x00, 0x00, 0x63, 0xc6};
     for (int shift = 24; shift >= 0; shift -= 8)
         body.push_back(static_cast<std::uint8_t>(payload >> shift));
     body.resize(bodySize, 0x5a);
-    server.Write(RawFrame(Models::MaxFrameLength, 0, body));
+    server.Write(RawFrame(10485760, 0, body));
     server.Write(MoveEventFrame(0, 9));
 
     ASSERT_TRUE(journal.WaitFor("move 9", 1, std::chrono::seconds(30)));
@@ -470,6 +471,21 @@ TEST_F(TcpPeerTest, ARefusedConnectionFailsOnce) {
     EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});
 }
 
+TEST_F(TcpPeerTest, AHostThatCannotBeFoundFailsOnceAndSaysSo) {
+    struct ResolverGuard {
+        ~ResolverGuard() { NameLookup::SetResolver(nullptr); }
+    } restore;
+    NameLookup::SetResolver([](const std::string&, const std::string&, asio::error_code& error) {
+        error = asio::error::host_not_found;
+        return NameLookup::Endpoints{};
+    });
+    peer->Connect("nowhere.invalid", 2023, 2000);
+    ASSERT_TRUE(journal.WaitFor("connect failed"));
+    EXPECT_EQ(log.CountStartingWith("Cannot reach destination: "), 1);
+    peer.reset();
+    EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});
+}
+
 TEST_F(TcpPeerTest, AnUnansweredConnectTimesOutOnce) {
     SilentListener silent;
     const auto start = std::chrono::steady_clock::now();
@@ -477,6 +493,8 @@ TEST_F(TcpPeerTest, AnUnansweredConnectTimesOutOnce) {
     ASSERT_TRUE(journal.WaitFor("connect failed"));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(300));
+    // The time-out given to Connect replaces the peer's own 2000 ms; the margin is for a loaded machine.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
     EXPECT_TRUE(log.Contains("Connection Timout"));
     peer.reset();
     EXPECT_EQ(journal.Entries(), std::vector<std::string>{"connect failed"});

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -117,6 +118,12 @@ protected:
         pong.HasConnection = true;
         const ReceivedFrame ping = Answer(server, connection, index, &pong);
         EXPECT_EQ(TypeOf(ping), "PingRequest");
+    }
+
+    // Lines of exactly this text written at this level.
+    int LinesAt(Quillmere::Log::Level level, const std::string& text) const {
+        const auto lines = log.Lines(level);
+        return static_cast<int>(std::count(lines.begin(), lines.end(), text));
     }
 
     bool LoadingShown() const { return dialog->IsLoadingShown(); }

@@ -54,14 +54,14 @@ TEST_F(RequestLayerTest, AnErrorAnswerIsReportedOutsideTheMatchAndAlwaysForgetsT
         ASSERT_EQ(connection.Pending.size(), 1u);
         const std::size_t errorsBefore = ServerErrorsShown();
         const std::string line = "ServerConnection >>> Error occurred on this request:FindMatchRequest no coins";
-        const int linesBefore = log.Count(line);
+        const int linesBefore = LinesAt(Quillmere::Log::Level::Error, line);
 
         EXPECT_FALSE(connection.Pending.front()(Refusal("no coins"), nullptr));
         connection.Update();
 
         EXPECT_EQ(failures, test.Reported ? 1 : 0);
         EXPECT_EQ(ServerErrorsShown() - errorsBefore, test.Reported ? 1u : 0u);
-        EXPECT_EQ(log.Count(line) - linesBefore, test.Reported ? 1 : 0);
+        EXPECT_EQ(LinesAt(Quillmere::Log::Level::Error, line) - linesBefore, test.Reported ? 1 : 0);
         EXPECT_FALSE(resulted);
         EXPECT_TRUE(ServerConnection::UnFinishedRequests().empty());
     }

@@ -60,8 +60,11 @@ TEST_F(RequestLayerTest, TheLoadingIndicatorShowsOnlyOnTheMainMenuAndEveryReplyH
         EXPECT_FALSE(LoadingShown());
         EXPECT_TRUE(ServerConnection::UnFinishedRequests().empty());
     }
-    EXPECT_GE(log.Count("ServerConnection >>> Sending this request:FindMatchRequest"), 5);
-    EXPECT_GE(log.Count("ServerConnection >>> Successfully got response of this request:FindMatchRequest"), 5);
+    // The request layer warns when sending, so that every request stands out in a device's log.
+    EXPECT_EQ(LinesAt(Quillmere::Log::Level::Warning, "ServerConnection >>> Sending this request:FindMatchRequest"), 5);
+    EXPECT_EQ(LinesAt(Quillmere::Log::Level::Debug,
+                  "ServerConnection >>> Successfully got response of this request:FindMatchRequest"),
+        5);
 }
 
 // ---- Reply validity -----------------------------------------------------------------------------------------
@@ -136,6 +139,7 @@ TEST_F(RequestLayerTest, AnEmptyReplyIsLoggedHidesTheIndicatorAndCallsNobody) {
     Answer(server, *connection, 0, nullptr);
     ASSERT_TRUE(PumpUntil(*connection, [&] { return log.Contains("<<NULL:FindMatchRequest"); }));
 
+    EXPECT_EQ(LinesAt(Quillmere::Log::Level::Error, "<<NULL:FindMatchRequest"), 1);
     EXPECT_FALSE(LoadingShown());
     EXPECT_TRUE(ServerConnection::UnFinishedRequests().empty());
     EXPECT_FALSE(called);
