@@ -1,6 +1,6 @@
 // The booster cards beyond their stock: the dice and rarity pictures, the batch and trophy tags a booster's
 // properties switch off, one selected card at a time, play with stock, a purchase that ends a running free
-// countdown, and a reopened screen that shows the coins and closes its sub-popups. Then the advert popup:
+// countdown, a reopened screen that shows the coins and closes its sub-popups, and the batch popup. Then the advert popup:
 // its labels, the advert button that works only while an advert may be watched, the countdown that redraws
 // it, its buy button, the request it sends, and the daily reset that redraws it with the new count.
 
@@ -204,6 +204,22 @@ TEST_F(BoosterCardDetailsTest, TheDailyResetStoresTheNewResetTimeAndRedrawsTheCo
     env.sender.Answer(0, reply);
     EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.AdCountResetDateTimeString, "2024,5,2,14,5,15");
     EXPECT_EQ(AdPopup()->GetViews().RemainedAdLabel->Label()->Text(), "Videos left today: 5");
+}
+
+TEST_F(BoosterCardDetailsTest, TheBatchPopupShowsTheBatchAndBuysItForThisBooster) {
+    OpenOne(2, false);
+    ASSERT_TRUE(Press(Card(0)->GetViews().BatchButton));
+    BuyBoosterBatchPopup* batch = manager->GetViews().BatchPopup;
+    Engine::Node* window = popups->Find(BoostersLayout::BatchPopupName)->Find("Window");
+    EXPECT_EQ(window->Find("Picture/Frame/Picture")->GetComponent<Engine::Image>()->SpriteName(), "booster_1");
+    EXPECT_EQ(window->Find("Picture/Frame")->GetComponent<Engine::Image>()->SpriteName(), "frame_gold");
+    EXPECT_EQ(window->Find("Amount")->GetComponent<Engine::TextLabel>()->Text(), "x5");
+    EXPECT_EQ(window->Find("Price/Amount")->GetComponent<Engine::TextLabel>()->Text(), "120");
+    batch->OnBuyButtonClick();
+    ASSERT_EQ(env.sender.TypeNames(), std::vector<std::string>{"BuyBoosterBatchRequest"});
+    EXPECT_EQ(env.sender.Request<Models::BuyBoosterBatchRequest>(0)->BoosterID, 1);
+    env.sender.Answer(0, Models::BuyBoosterBatchResponse{});
+    EXPECT_EQ(manager->GetViews().CoinLabel->Text(), "80");
 }
 
 } // namespace
