@@ -1,8 +1,9 @@
 // The booster cards beyond their stock: the dice and rarity pictures, the batch and trophy tags a booster's
 // properties switch off, one selected card at a time, play with stock, a purchase that ends a running free
-// countdown, a reopened screen that shows the coins and closes its sub-popups, and the batch popup. Then the advert popup:
-// its labels, the advert button that works only while an advert may be watched, the countdown that redraws
-// it, its buy button, the request it sends, and the daily reset that redraws it with the new count.
+// countdown, a reopened screen that shows the coins and closes its sub-popups, and the batch popup. Then
+// the advert popup: its labels, the advert button that works only while an advert may be watched, the
+// countdown that redraws it, its buy button, the request it sends, and the daily reset that redraws it with
+// the new count.
 
 #include "tests/client/menu/MenuFixture.h"
 

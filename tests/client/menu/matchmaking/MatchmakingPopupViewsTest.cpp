@@ -1,5 +1,5 @@
-// The waiting popup's two avatars: the player's from the "PlayerAvatar" preference when the search starts,
-// the opponent's from the start event's room player.
+// The waiting popup's views: the player's avatar from the "PlayerAvatar" preference when the search starts,
+// the opponent's from the start event's room player, and the cancel button gone once the search is cancelled.
 
 #include "tests/client/menu/MenuFixture.h"
 
@@ -14,7 +14,7 @@
 namespace Quillmere::Menu::Testing {
 namespace {
 
-class MatchmakingAvatarsTest : public MenuTest {
+class MatchmakingPopupViewsTest : public MenuTest {
 public:
     void SetUp() override {
         MenuTest::SetUp();
@@ -38,7 +38,7 @@ public:
     MatchmakingManager* manager = nullptr;
 };
 
-TEST_F(MatchmakingAvatarsTest, ThePlayerAndTheOpponentShowTheirOwnAvatars) {
+TEST_F(MatchmakingPopupViewsTest, ThePlayerAndTheOpponentShowTheirOwnAvatars) {
     manager->StartFindMatch(3);
     EXPECT_EQ(PictureOf("Player"), "avatar_2");
 
@@ -56,6 +56,14 @@ TEST_F(MatchmakingAvatarsTest, ThePlayerAndTheOpponentShowTheirOwnAvatars) {
     Account::ServerManager::ServerMatchStartEvent.Raise(event);
     EXPECT_EQ(PictureOf("Enemy"), "avatar_3");
     EXPECT_EQ(PictureOf("Player"), "avatar_2");
+}
+
+TEST_F(MatchmakingPopupViewsTest, CancellingHidesTheCancelButton) {
+    manager->StartFindMatch(3);
+    Engine::Node* cancel = popups->Find(MatchmakingLayout::CancelButtonName);
+    ASSERT_TRUE(cancel->ActiveSelf());
+    manager->OnCancelBtn();
+    EXPECT_FALSE(cancel->ActiveSelf()) << "no second cancel while the popup fades out";
 }
 
 } // namespace
