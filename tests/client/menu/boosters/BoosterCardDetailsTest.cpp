@@ -223,5 +223,13 @@ TEST_F(BoosterCardDetailsTest, TheBatchPopupShowsTheBatchAndBuysItForThisBooster
     EXPECT_EQ(manager->GetViews().CoinLabel->Text(), "80");
 }
 
+TEST_F(BoosterCardDetailsTest, ARewardWhileTheScreenIsClosedLeavesItClosed) {
+    OpenOne(2, false);
+    manager->OnBackButtonClick();
+    BoostersMenuManager::OnBoosterPurchased({{1, 3}});
+    EXPECT_FALSE(manager->IsActive());
+    EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.UnlockedBoosters->front().RemainedAmount, 5);
+}
+
 } // namespace
 } // namespace Quillmere::Menu::Testing

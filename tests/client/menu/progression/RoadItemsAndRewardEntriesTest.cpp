@@ -137,5 +137,15 @@ TEST_F(RoadItemsAndRewardEntriesTest, TheRewardPopupShowsOnlyThisRewardsEntriesW
     EXPECT_FALSE(reward->Items()[2]->IsShown()) << "a booster entry with no count stays hidden";
 }
 
+TEST_F(RoadItemsAndRewardEntriesTest, AShorterRoadHidesTheMilestonesItNoLongerHolds) {
+    OpenRoad(0, {Milestone(50, Status::CantClaim, 10), Milestone(100, Status::CantClaim, 20),
+                 Milestone(150, Status::CantClaim, 30)});
+    road->OnBackButtonClick();
+    OpenRoad(0, {Milestone(50, Status::CantClaim, 10), Milestone(100, Status::CantClaim, 20)});
+    ASSERT_EQ(road->Items().size(), 3u);
+    EXPECT_TRUE(Item(1)->GetNode()->ActiveSelf());
+    EXPECT_FALSE(Item(2)->GetNode()->ActiveSelf());
+}
+
 } // namespace
 } // namespace Quillmere::Menu::Testing

@@ -164,5 +164,18 @@ TEST_F(SettingsTest, TheLanguageSwitchGoesToFarsiFromEnglish) {
     EXPECT_TRUE(Engine::Screens::IsLoadPending());
 }
 
+TEST_F(SettingsTest, AnUnknownLanguageLeavesTheLanguageSwitchAsItWas) {
+    for (const char* shown : {"English", "Farsi"}) {
+        Engine::Preferences::Shared().SetString("Language", shown);
+        popup->Initialize();
+        const std::string key = LanguageKey();
+        const std::string flag = IconOf(SettingsLayout::FlagName);
+        Engine::Preferences::Shared().SetString("Language", "Klingon");
+        popup->Initialize();
+        EXPECT_EQ(LanguageKey(), key) << shown;
+        EXPECT_EQ(IconOf(SettingsLayout::FlagName), flag) << shown;
+    }
+}
+
 } // namespace
 } // namespace Quillmere::Menu::Testing

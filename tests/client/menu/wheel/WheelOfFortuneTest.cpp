@@ -240,5 +240,14 @@ TEST_F(WheelTest, ACoinSlotShowsOnlyTheCoinEntry) {
     EXPECT_EQ(shell->calls, std::vector<std::string>{"header 150 5"});
 }
 
+TEST_F(WheelTest, ASecondPressOfTheSpinButtonSendsNoSecondSpin) {
+    Configure("2024,5,1,14,0,0");
+    world.StepFrame();
+    section->OnWheelOfFurtuneButtonInShopClick();
+    popup->OnSpinButtonClick();
+    popup->OnSpinButtonClick();
+    EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"SpinWheelOfFortuneRequest"});
+}
+
 } // namespace
 } // namespace Quillmere::Menu::Testing
