@@ -121,6 +121,7 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     views.ScrollViewCurrentItemController = controller;
     auto* manager = managerNode->AddComponent<PlayerLeaderboardManager>();
     views.LeaderboardView = view;
+    views.ScrollView = scroll;
     views.ListLayout = layout;
     views.OtherPlayerItemBG = Engine::MakeSprite("leaderboard_row");
     views.OtherPlayerAvatarFrameSprite = Engine::MakeSprite(FramePicture);

@@ -223,7 +223,7 @@ TEST_F(BoostersTest, SelectingShowsPlayOnlyForActiveUnlockedCards) {
     EXPECT_FALSE(Card(1)->IsSelected());
     EXPECT_FALSE(Card(2)->IsSelected());
     StepSeconds(0.3);
-    EXPECT_FLOAT_EQ(Card(0)->GetViews().Root->Scale().x, Booster::SelectedScale.x);
+    EXPECT_FLOAT_EQ(Card(0)->GetViews().Root->Scale().x, 1.2f);
 }
 
 TEST_F(BoostersTest, SelectingAnotherCardPutsTheFirstOneBack) {
@@ -462,7 +462,7 @@ TEST_F(BoostersTest, NoAdvertsLeftWaitForTheLaterOfResetAndStoredTime) {
     BoostersMenuManager::PlayerBoostersData.RemainedAdCountForToday = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Stored);
-        Engine::Preferences::Shared().SetString(GetBoosterFromAdPopup::NextAdKey, c.Stored);
+        Engine::Preferences::Shared().SetString("next_available_booster_ad_after_interval", c.Stored);
         GetBoosterFromAdPopup* popup = manager->GetViews().AdPopup;
         popup->Initialize(Card(0));
         EXPECT_EQ(popup->GetNextAvailableAdDateTime(), c.Expected);
@@ -501,10 +501,10 @@ TEST_F(BoostersTest, AWatchedAdvertStoresTheNextTimeAndPlays) {
     advert->GrantReward();
     advert->Close();
     ASSERT_EQ(env.sender.TypeNames(), std::vector<std::string>{"GetBoosterFromAdRequest"});
-    EXPECT_FALSE(Engine::Preferences::Shared().HasKey(GetBoosterFromAdPopup::NextAdKey)) << "nothing before OK";
+    EXPECT_FALSE(Engine::Preferences::Shared().HasKey("next_available_booster_ad_after_interval")) << "nothing before OK";
 
     env.sender.Answer(0, Models::GetBoosterFromAdResponse{});
-    EXPECT_EQ(Engine::Preferences::Shared().GetString(GetBoosterFromAdPopup::NextAdKey), "2024,05,01,14,35,10");
+    EXPECT_EQ(Engine::Preferences::Shared().GetString("next_available_booster_ad_after_interval"), "2024,05,01,14,35,10");
     EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.RemainedAdCountForToday, 2);
     EXPECT_EQ(Stock(0).RemainedAmount, 1);
     StepSeconds(3.1);
@@ -515,7 +515,7 @@ TEST_F(BoostersTest, AWatchedAdvertStoresTheNextTimeAndPlays) {
     popup->Initialize(Card(0));
     EXPECT_FALSE(popup->IsAdAvailable());
     EXPECT_EQ(popup->GetNextAvailableAdDateTime(), (Engine::DateTime{2024, 5, 1, 14, 35, 10, 0}));
-    EXPECT_EQ(popup->GetViews().AdTimer->RemainingTimeLocalize()->Key(), GetBoosterFromAdPopup::AdTimerKey);
+    EXPECT_EQ(popup->GetViews().AdTimer->RemainingTimeLocalize()->Key(), "booster_ad_timer");
     EXPECT_TRUE(popup->GetViews().AdTimer->IsCounting());
 }
 
@@ -531,7 +531,7 @@ TEST_F(BoostersTest, ARefusedAdvertBoosterKeepsCountAndStoredTime) {
     refused.Result = Models::GetBoosterFromAdResponseResult::NoRemainedAd;
     env.sender.Answer(0, refused);
     EXPECT_EQ(DialogShown("dialog_popup_server_error"), 1);
-    EXPECT_FALSE(Engine::Preferences::Shared().HasKey(GetBoosterFromAdPopup::NextAdKey));
+    EXPECT_FALSE(Engine::Preferences::Shared().HasKey("next_available_booster_ad_after_interval"));
     EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.RemainedAdCountForToday, 3);
     EXPECT_EQ(Stock(0).RemainedAmount, 0);
 }

@@ -118,7 +118,7 @@ TEST_F(LeaderboardTest, TheLocalPlayerFurtherDownShowsTheServersRankTextWithTheO
 
 TEST_F(LeaderboardTest, AnAbsentPlayerSeesThePinnedCopyFromTheStartWithTheirOwnData) {
     Open(Board(5, -1, "5000+"));
-    EXPECT_EQ(BottomPadding(), PlayerLeaderboardManager::PinnedRowPadding);
+    EXPECT_EQ(BottomPadding(), 165);
     EXPECT_TRUE(PinnedShown());
     const auto& pinned = manager->CurrentUserItem()->GetViews();
     EXPECT_EQ(Label(pinned.RankLabel), "5000+");
@@ -174,6 +174,25 @@ TEST_F(LeaderboardTest, ARowAboveTheViewCountsAsVisible) {
     auto* controller = Find("Leaderboard/PlayerLeaderboardManager")->GetComponent<LeaderboardScrollViewCurrentItemController>();
     EXPECT_TRUE(controller->IsFullyVisible());
     EXPECT_FALSE(PinnedShown());
+}
+
+TEST_F(LeaderboardTest, TheThirdPlaceIsStillATopRow) {
+    Open(Board(8, 2));
+    const auto& third = Row(2)->GetViews();
+    EXPECT_EQ(Label(third.RankLabel), "3") << "the top three keep their own rank, not the server's rank text";
+    EXPECT_TRUE(third.Highlight->Enabled());
+    EXPECT_NE(third.Background->SpriteName(), "leaderboard_row_mine");
+}
+
+TEST_F(LeaderboardTest, EveryVisitShowsTheListFromItsTop) {
+    Open(Board(30, -1));
+    world.StepFrame();
+    Scroll()->SetVerticalNormalizedPosition(0);
+    world.StepFrame();
+    ASSERT_LT(Scroll()->VerticalNormalizedPosition(), 0.5f);
+    manager->Initialize();
+    world.StepFrame();
+    EXPECT_NEAR(Scroll()->VerticalNormalizedPosition(), 1.0f, 1e-3);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(MatchmakingTest, AFirstTimePlayerSeesTheTutorialFirst) {
     Engine::Preferences::Shared().SetInt("Trophy", 0);
     manager->StartFindMatch(2);
     EXPECT_EQ(shell->calls, std::vector<std::string>{"tutorial before 2"});
-    EXPECT_TRUE(Engine::Preferences::Shared().HasKey(MatchmakingManager::SeenTutorialKey));
+    EXPECT_TRUE(Engine::Preferences::Shared().HasKey("SeenTutorial"));
     EXPECT_FALSE(popup->IsActive());
     StepSeconds(4);
     EXPECT_EQ(env.sender.Count(), 0);
@@ -343,7 +343,7 @@ TEST(MatchmakingOnTheGameScreen, PlaysTheOutroAndIgnoresStartEvents) {
     EXPECT_TRUE(copy->IsInGameplayStart());
     EXPECT_TRUE(popup->IsActive());
     auto* animator = world.Root().Find(MatchmakingLayout::PopupName)->GetComponent<Engine::Animator>();
-    EXPECT_TRUE(animator->WasStarted(MatchMakingPopup::OutroState));
+    EXPECT_TRUE(animator->WasStarted("MatchMaking_Outro"));
     world.StepSeconds(1.1);
     EXPECT_FALSE(popup->IsActive());
 

@@ -63,7 +63,7 @@ TEST_F(MenuFooterTest, TheMenuOpensOnTheLobbyAndEachButtonScrollsToItsPage) {
         Go(page);
         EXPECT_EQ(footer->ActivePageIndex(), page);
         EXPECT_FLOAT_EQ(Strip(), expected[page]) << page;
-        for (int k = 0; k < MenuFooterManager::PageCount; ++k) {
+        for (int k = 0; k < 5; ++k) {
             const auto* button = Find(std::string("Footer/Bar/") + MenuFooterLayout::PageNames[k])->GetComponent<MenuFooterButton>();
             EXPECT_EQ(button->IsActive(), k == page) << page << " " << k;
         }
@@ -89,21 +89,27 @@ TEST_F(MenuFooterTest, SwipesMoveOnePageAmongTheFirstThree) {
         int from;
         Engine::Vec2 delta;
         int to;
+        const char* logged; // the swipe's log line, or none
     };
     const Case cases[] = {
-        {"right swipe", 2, {300, 0}, 1},
-        {"right swipe", 1, {300, 40}, 0},
-        {"right swipe on the first page", 0, {300, 0}, 0},
-        {"left swipe", 0, {-300, 0}, 1},
-        {"left swipe on the Lobby", 2, {-300, 0}, 2},
-        {"too short", 2, {160, 0}, 2},
-        {"more vertical than horizontal", 2, {300, -320}, 2},
+        {"right swipe", 2, {300, 0}, 1, "Right Swipe"},
+        {"right swipe", 1, {300, 40}, 0, "Right Swipe"},
+        {"right swipe on the first page", 0, {300, 0}, 0, "Right Swipe"},
+        {"left swipe", 0, {-300, 0}, 1, "Left Swipe"},
+        {"left swipe on the Lobby", 2, {-300, 0}, 2, "Left Swipe"},
+        {"too short", 2, {160, 0}, 2, nullptr},
+        {"more vertical than horizontal", 2, {300, -320}, 2, nullptr},
     };
     for (const Case& c : cases) {
         footer->OnFooterButtonClick(c.from);
         world.StepSeconds(0.5);
+        const int rights = env.Count(Log::Level::Debug, "Right Swipe");
+        const int lefts = env.Count(Log::Level::Debug, "Left Swipe");
         Swipe(middle, middle + c.delta);
         EXPECT_EQ(footer->ActivePageIndex(), c.to) << c.what;
+        const std::string logged = c.logged ? c.logged : "";
+        EXPECT_EQ(env.Count(Log::Level::Debug, "Right Swipe") - rights, logged == "Right Swipe" ? 1 : 0) << c.what;
+        EXPECT_EQ(env.Count(Log::Level::Debug, "Left Swipe") - lefts, logged == "Left Swipe" ? 1 : 0) << c.what;
     }
 }
 
@@ -140,10 +146,10 @@ TEST_F(MenuFooterTest, TheHeadersCoinButtonOpensTheWheelsPage) {
 TEST_F(MenuFooterTest, APageSlidesInFastAndEasesIntoPlace) {
     ASSERT_TRUE(Click(std::string("Footer/Bar/") + MenuFooterLayout::PageNames[1]));
     const float target = 1080;
-    world.StepSeconds(MenuFooterManager::ScrollSeconds / 2);
+    world.StepSeconds(0.2);
     EXPECT_GT(Strip(), target * 0.8f);
     EXPECT_LT(Strip(), target);
-    world.StepSeconds(MenuFooterManager::ScrollSeconds / 2 + 0.05);
+    world.StepSeconds(0.25);
     EXPECT_FLOAT_EQ(Strip(), target);
 }
 

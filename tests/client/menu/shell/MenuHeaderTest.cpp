@@ -76,7 +76,7 @@ TEST_F(MenuHeaderTest, TheIconsFanOutBeforeTheyFlyAndLandOnTheCounter) {
             icons.push_back(child.get());
     ASSERT_EQ(icons.size(), 12u);
     const Engine::Vec3 start = icons[0]->WorldPosition();
-    world.StepSeconds(Coin_PrizeItem_VFX::PunchSeconds);
+    world.StepSeconds(0.35);
     float widest = 0;
     std::set<float> spots;
     for (Engine::Node* icon : icons) {

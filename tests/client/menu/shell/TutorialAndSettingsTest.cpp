@@ -43,11 +43,11 @@ TEST_F(TutorialTest, TwoStepsThenTheOutroStartsMatchmakingWithThePickedBooster) 
     ASSERT_TRUE(Click(TutorialLayout::NextButtonName));
     world.StepFrame();
     EXPECT_EQ(NextKey(), "tutor_ok");
-    EXPECT_TRUE(Animator()->IsInState(TutorialMainMenu::Step02State));
+    EXPECT_TRUE(Animator()->IsInState("Tutorial_Step02"));
     EXPECT_TRUE(Shown(TutorialLayout::Step2Name));
     ASSERT_TRUE(Click(TutorialLayout::NextButtonName));
     world.StepFrame();
-    EXPECT_TRUE(Animator()->IsInState(TutorialMainMenu::OutroState));
+    EXPECT_TRUE(Animator()->IsInState("Tutorial_Outro"));
     world.StepSeconds(0.9);
     EXPECT_TRUE(started.empty());
     EXPECT_TRUE(Shown(TutorialLayout::ViewName));
@@ -75,6 +75,15 @@ TEST_F(TutorialTest, TheHelpButtonsTutorialStartsNoSearchAndADoublePressStartsOn
     EXPECT_FALSE(Shown(TutorialLayout::ViewName));
     world.StepSeconds(1.5);
     EXPECT_EQ(started, std::vector<std::int32_t>{4});
+}
+
+TEST_F(TutorialTest, ShowingItAgainStartsOverOnTheFirstStepsLabel) {
+    tutorial->Show(false, 0);
+    tutorial->Next();
+    ASSERT_EQ(NextKey(), "tutor_ok");
+    tutorial->Show(false, 0);
+    EXPECT_EQ(NextKey(), "tutor_next");
+    EXPECT_FALSE(tutorial->IsStep2());
 }
 
 class SettingsTest : public MenuFixture {
@@ -153,6 +162,19 @@ TEST_F(SettingsTest, TheLanguageSwitchGoesToFarsiFromEnglish) {
     EXPECT_EQ(LanguageKey(), "PERSIAN");
     EXPECT_EQ(Engine::Preferences::Shared().GetString("Language"), "Farsi");
     EXPECT_TRUE(Engine::Screens::IsLoadPending());
+}
+
+TEST_F(SettingsTest, AnUnknownLanguageLeavesTheLanguageSwitchAsItWas) {
+    for (const char* shown : {"English", "Farsi"}) {
+        Engine::Preferences::Shared().SetString("Language", shown);
+        popup->Initialize();
+        const std::string key = LanguageKey();
+        const std::string flag = IconOf(SettingsLayout::FlagName);
+        Engine::Preferences::Shared().SetString("Language", "Klingon");
+        popup->Initialize();
+        EXPECT_EQ(LanguageKey(), key) << shown;
+        EXPECT_EQ(IconOf(SettingsLayout::FlagName), flag) << shown;
+    }
 }
 
 } // namespace

@@ -107,12 +107,13 @@ TEST_F(WheelTest, TheSectionCountsDownThenOffersTheSpin) {
     Configure("2024,5,1,14,5,13");
     world.StepFrame();
     EXPECT_FALSE(section->IsSpinReady());
-    EXPECT_EQ(SectionLabel()->Key(), ShopWheelOfFortuneSectionManager::TimerKey);
+    EXPECT_EQ(SectionLabel()->Key(), "wheel_of_fortune_timer");
+    EXPECT_EQ(SectionLabel()->Label()->Text().rfind("Next spin in 00:00:0", 0), 0u) << SectionLabel()->Label()->Text();
     section->OnWheelOfFurtuneButtonInShopClick();
     EXPECT_FALSE(popup->IsActive()) << "the button does nothing before the spin is ready";
     StepSeconds(3.5);
     EXPECT_TRUE(section->IsSpinReady());
-    EXPECT_EQ(SectionLabel()->Key(), ShopWheelOfFortuneSectionManager::AvailableKey);
+    EXPECT_EQ(SectionLabel()->Key(), "wheel_of_fortune_available");
     section->OnWheelOfFurtuneButtonInShopClick();
     EXPECT_TRUE(popup->IsActive());
 }
@@ -151,6 +152,7 @@ TEST_F(WheelTest, TheSpinPlaysTheWinningSlotsClipAndOpensTheReward) {
         StepSeconds(0.2);
         EXPECT_FALSE(popup->IsSpinning());
         ASSERT_TRUE(reward->IsActive());
+        EXPECT_FALSE(animator->Enabled()) << "the wheel rests where its clip stopped";
         reward->OnClaimButtonClick();
         StepSeconds(1);
         EXPECT_FALSE(popup->IsActive()) << "claiming closes the wheel";
@@ -175,7 +177,7 @@ TEST_F(WheelTest, TheSpinRunsOutSmoothlyAndRestsOnTheWinningSlot) {
     const auto at = [&](double seconds) { return angles.at(static_cast<std::size_t>(seconds / FrameDelta + 0.5)); };
     ASSERT_GT(angles.size(), 50u);
     EXPECT_LT(*std::min_element(angles.begin(), angles.begin() + 5), 0.0f) << "a pull back before the spin";
-    EXPECT_GT(at(WheelOfFortuneLayout::SpinSeconds / 2), rest * 0.8f);
+    EXPECT_GT(at(2.25), rest * 0.8f);
     EXPECT_LT(at(3.0), rest);
     EXPECT_GT(at(3.5), at(3.0)) << "still turning";
     EXPECT_FLOAT_EQ(angles.back(), rest);
@@ -309,6 +311,15 @@ TEST_F(WheelTest, ACoinSlotShowsOnlyTheCoinEntry) {
         EXPECT_FALSE(reward->Items()[i]->IsShown());
     reward->OnClaimButtonClick();
     EXPECT_EQ(shell->calls, std::vector<std::string>{"header 150 5"});
+}
+
+TEST_F(WheelTest, ASecondPressOfTheSpinButtonSendsNoSecondSpin) {
+    Configure("2024,5,1,14,0,0");
+    world.StepFrame();
+    section->OnWheelOfFurtuneButtonInShopClick();
+    popup->OnSpinButtonClick();
+    popup->OnSpinButtonClick();
+    EXPECT_EQ(env.sender.TypeNames(), std::vector<std::string>{"SpinWheelOfFortuneRequest"});
 }
 
 } // namespace

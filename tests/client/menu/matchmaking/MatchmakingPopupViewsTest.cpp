@@ -1,0 +1,70 @@
+// The waiting popup's views: the player's avatar from the "PlayerAvatar" preference when the search starts,
+// the opponent's from the start event's room player, and the cancel button gone once the search is cancelled.
+
+#include "tests/client/menu/MenuFixture.h"
+
+#include "client/account/connection/ServerManager.h"
+#include "client/menu/matchmaking/MatchmakingLayout.h"
+#include "client/menu/matchmaking/MatchmakingManager.h"
+#include "client/services/pictures/AvatarManager.h"
+#include "engine/ui/Image.h"
+
+#include <memory>
+
+namespace Quillmere::Menu::Testing {
+namespace {
+
+class MatchmakingPopupViewsTest : public MenuTest {
+public:
+    void SetUp() override {
+        MenuTest::SetUp();
+        auto* avatars = world->PersistentRoot().CreateChild("AvatarManager")->AddComponent<Services::AvatarManager>();
+        for (int i = 0; i < 4; ++i)
+            avatars->avatarSprites.push_back(Engine::MakeSprite("avatar_" + std::to_string(i)));
+        Engine::Screens::Register("Game", [](Engine::Node&) {});
+        Engine::Preferences& preferences = Engine::Preferences::Shared();
+        preferences.SetInt("Trophy", 12);
+        preferences.SetInt("PlayerID", 7);
+        preferences.SetInt("PlayerAvatar", 2);
+        manager = MatchmakingLayout::Build(popups, false);
+        world.StepFrame();
+    }
+
+    std::string PictureOf(const char* side) const {
+        Engine::Node* node = popups->Find(std::string("MatchMaking/Popup/Window/") + side + "/Avatar");
+        return node ? node->GetComponent<Engine::Image>()->SpriteName() : "<none>";
+    }
+
+    MatchmakingManager* manager = nullptr;
+};
+
+TEST_F(MatchmakingPopupViewsTest, ThePlayerAndTheOpponentShowTheirOwnAvatars) {
+    manager->StartFindMatch(3);
+    EXPECT_EQ(PictureOf("Player"), "avatar_2");
+
+    Models::RoomPlayerInfo me;
+    me.PlayerID = 7;
+    me.Avatar = 2;
+    Models::RoomPlayerInfo opponent;
+    opponent.PlayerID = 9;
+    opponent.Username = "Grace";
+    opponent.Avatar = 3;
+    auto event = std::make_shared<Models::MatchStartEvent>();
+    event->RoomPlayers = std::vector<Models::RoomPlayer>{Models::RoomPlayer(opponent), Models::RoomPlayer(me)};
+    event->MatchStartDateTimeString = "2024,5,1,14,5,20";
+    event->MatchEndDateTimeString = "2024,5,1,14,7,20";
+    Account::ServerManager::ServerMatchStartEvent.Raise(event);
+    EXPECT_EQ(PictureOf("Enemy"), "avatar_3");
+    EXPECT_EQ(PictureOf("Player"), "avatar_2");
+}
+
+TEST_F(MatchmakingPopupViewsTest, CancellingHidesTheCancelButton) {
+    manager->StartFindMatch(3);
+    Engine::Node* cancel = popups->Find(MatchmakingLayout::CancelButtonName);
+    ASSERT_TRUE(cancel->ActiveSelf());
+    manager->OnCancelBtn();
+    EXPECT_FALSE(cancel->ActiveSelf()) << "no second cancel while the popup fades out";
+}
+
+} // namespace
+} // namespace Quillmere::Menu::Testing
