@@ -5,15 +5,11 @@
 // countdown that redraws it, its buy button, the request it sends, and the daily reset that redraws it with
 // the new count.
 
-#include "tests/client/menu/MenuFixture.h"
+#include "tests/client/menu/boosters/BoostersFixture.h"
 
 #include "client/account/time/Timer.h"
-#include "client/menu/boosters/Booster.h"
-#include "client/menu/boosters/BoostersLayout.h"
 #include "client/menu/boosters/BuyBoosterBatchPopup.h"
 #include "client/menu/boosters/GetBoosterFromAdPopup.h"
-#include "client/menu/matchmaking/MatchmakingLayout.h"
-#include "client/menu/matchmaking/MatchmakingManager.h"
 #include "client/services/localization/Localize.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -21,52 +17,9 @@
 namespace Quillmere::Menu::Testing {
 namespace {
 
-Models::MenuBooster Catalogued(int id, Models::Rarity rarity, bool canBuyInBatch, bool byTrophy, bool canGetFromAd,
-                               int diceNumber) {
-    Models::MenuBooster booster;
-    booster.Id = id;
-    booster.IsActive = true;
-    booster.Rarity = rarity;
-    booster.UnlockProperties = Models::BoosterUnlockProperties{byTrophy, 40 * id};
-    booster.BuyProperties = Models::BoosterBuyProperties{30, canBuyInBatch, 5, 120};
-    booster.GetFromAdProperties = Models::BoosterGetFromAdProperties{canGetFromAd};
-    booster.GameplayProperties = Models::BoosterGameplayProperties{diceNumber, 4};
-    return booster;
-}
-
-class BoosterCardDetailsTest : public MenuTest {
+class BoosterCardDetailsTest : public BoostersFixture {
 public:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Engine::Preferences::Shared().SetInt("Coin", 200);
-        Engine::Preferences::Shared().SetInt("Trophy", 50);
-        manager = BoostersLayout::Build(popups);
-        MatchmakingLayout::Build(popups, false);
-        world.StepFrame();
-    }
-
-    void Open(const Models::PlayerBoostersData& data) {
-        manager->Initialize(data);
-        manager->Open();
-        world.StepFrame();
-    }
-
-    // Booster 1 (gold, batch, advert as asked) held with `amount`, adverts left as asked.
-    void OpenOne(int amount, bool canGetFromAd, int adsLeft = 3, std::optional<std::string> freeAt = std::nullopt) {
-        Models::PlayerBoostersData data;
-        data.MenuBoosters = {Catalogued(1, Models::Rarity::Gold, true, true, canGetFromAd, 3)};
-        data.UnlockedBoosters = {Models::UnlockedMenuBoosterData{1, amount, std::move(freeAt)}};
-        data.RemainedAdCountForToday = adsLeft;
-        data.AdCountResetDateTimeString = "2024,5,2,0,0,0";
-        data.AdIntervalMinutes = 30;
-        Open(data);
-    }
-
-    Booster* Card(std::size_t index) const { return manager->Boosters().at(index); }
     GetBoosterFromAdPopup* AdPopup() const { return manager->GetViews().AdPopup; }
-    static bool Shown(const Engine::Node* node) { return node && node->ActiveSelf(); }
-
-    BoostersMenuManager* manager = nullptr;
 };
 
 TEST_F(BoosterCardDetailsTest, TheCardShowsItsDiceAndRarityAndOnlyTheTagsItsPropertiesAllow) {

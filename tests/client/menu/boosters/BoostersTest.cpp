@@ -2,16 +2,12 @@
 // (buy one and play, a batch, the free booster, an advert), refusals by the server, rewards merged into the
 // stock and the advert count's daily reset.
 
-#include "tests/client/menu/MenuFixture.h"
 #include "tests/client/menu/MenuSideEffects.h"
+#include "tests/client/menu/boosters/BoostersFixture.h"
 
 #include "client/account/time/Timer.h"
-#include "client/menu/boosters/Booster.h"
-#include "client/menu/boosters/BoostersLayout.h"
 #include "client/menu/boosters/BuyBoosterBatchPopup.h"
 #include "client/menu/boosters/GetBoosterFromAdPopup.h"
-#include "client/menu/matchmaking/MatchmakingLayout.h"
-#include "client/menu/matchmaking/MatchmakingManager.h"
 #include "client/services/localization/Localize.h"
 #include "engine/ui/ElementGeometry.h"
 #include "engine/ui/Image.h"
@@ -21,57 +17,18 @@
 namespace Quillmere::Menu::Testing {
 namespace {
 
-Models::MenuBooster Catalogued(int id, bool canGetFromAd, bool canBuyInBatch = true) {
-    Models::MenuBooster booster;
-    booster.Id = id;
-    booster.IsActive = true;
-    booster.Rarity = Models::Rarity::Gold;
-    booster.UnlockProperties = Models::BoosterUnlockProperties{true, 40 * id};
-    booster.BuyProperties = Models::BoosterBuyProperties{30, canBuyInBatch, 5, 120};
-    booster.GetFromAdProperties = Models::BoosterGetFromAdProperties{canGetFromAd};
-    booster.GameplayProperties = Models::BoosterGameplayProperties{3, 4};
-    return booster;
-}
-
-Models::UnlockedMenuBoosterData Held(int id, int amount, std::optional<std::string> freeAt = std::nullopt) {
-    return Models::UnlockedMenuBoosterData{id, amount, std::move(freeAt)};
-}
-
-class BoostersTest : public MenuTest {
+class BoostersTest : public BoostersFixture {
 public:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Engine::Preferences::Shared().SetInt("Coin", 200);
-        Engine::Preferences::Shared().SetInt("Trophy", 50);
-        manager = BoostersLayout::Build(popups);
-        matchmaking = MatchmakingLayout::Build(popups, false);
-        effects = std::make_unique<MenuSideEffects>(world.Root());
-        world.StepFrame();
+    using BoostersFixture::OpenOne;
+    // Booster 1 alone with three adverts left, its free booster counting down to `freeAt`.
+    void OpenOne(int amount, bool canGetFromAd, std::optional<std::string> freeAt) {
+        OpenOne(amount, canGetFromAd, 3, std::move(freeAt));
     }
 
-    void Open(Models::PlayerBoostersData data) {
-        manager->Initialize(data);
-        manager->Open();
-        world.StepFrame();
-    }
-
-    Booster* Card(std::size_t index) const { return manager->Boosters().at(index); }
-    static bool Shown(const Engine::Node* node) { return node && node->ActiveSelf(); }
     const Models::UnlockedMenuBoosterData& Stock(int index) const {
         return BoostersMenuManager::PlayerBoostersData.UnlockedBoosters->at(static_cast<std::size_t>(index));
     }
     int Coins() const { return Engine::Preferences::Shared().GetInt("Coin"); }
-
-    // A booster screen whose only card is booster 1 held with `amount` in stock.
-    void OpenOne(int amount, bool canGetFromAd, std::optional<std::string> freeAt = std::nullopt) {
-        Models::PlayerBoostersData data;
-        data.MenuBoosters = {Catalogued(1, canGetFromAd)};
-        data.UnlockedBoosters = {Held(1, amount, std::move(freeAt))};
-        data.RemainedAdCountForToday = 3;
-        data.AdCountResetDateTimeString = "2024,5,2,0,0,0";
-        data.AdIntervalMinutes = 30;
-        Open(data);
-    }
 
     // Mediation with AdMob only, so that a test can load and show adverts.
     void StartAdverts() {
@@ -89,9 +46,10 @@ public:
     }
     static std::string Localized(const char* key) { return Services::LocalizationManager::GetLocalizedValue(key); }
 
-    BoostersMenuManager* manager = nullptr;
-    MatchmakingManager* matchmaking = nullptr;
     std::unique_ptr<MenuSideEffects> effects;
+
+protected:
+    void BuildOwn() override { effects = std::make_unique<MenuSideEffects>(world.Root()); }
 };
 
 // Buying one booster, or a batch, as the popups' and cards' buttons do.

@@ -1,35 +1,16 @@
 // The profile popup reopened after an unfinished edit hides its save button again, and the avatar picker
 // asks the server for the avatar tapped and logs the server's answer.
 
-#include "tests/client/menu/MenuTestKit.h"
+#include "tests/client/menu/profile/ProfileFixture.h"
 
-#include "client/account/connection/ServerManager.h"
-#include "client/menu/profile/ProfileLayout.h"
-#include "client/menu/profile/ProfileManager.h"
-#include "client/ui/DialogPopupLayout.h"
 #include "engine/ui/InputField.h"
 
 namespace Quillmere::Menu::Testing {
 namespace {
 
-class ProfileReopenAndAvatarRequestTest : public MenuFixture {
+class ProfileReopenAndAvatarRequestTest : public ProfileFixture {
 protected:
-    void SetUp() override {
-        Engine::Preferences::Shared().SetString("Username", "Rowan");
-        Engine::Preferences::Shared().SetInt("PlayerAvatar", 1);
-        Account::ServerManager::allAvatars = {{0}, {1}, {2}, {3}};
-        Ui::DialogPopupLayout::Build(&world.Root());
-        manager = ProfileLayout::Build(*canvas);
-        world.StepFrame();
-    }
-    void TearDown() override { Account::ServerManager::allAvatars.clear(); }
-
-    void Open() {
-        manager->OpenProfilePopup();
-        world.StepFrame();
-    }
-
-    ProfileManager* manager = nullptr;
+    ProfileReopenAndAvatarRequestTest() : ProfileFixture({{0}, {1}, {2}, {3}}) {}
 };
 
 TEST_F(ProfileReopenAndAvatarRequestTest, AReopenedProfileHidesTheSaveButtonOfAnUnfinishedEdit) {

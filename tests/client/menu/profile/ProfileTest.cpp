@@ -1,16 +1,12 @@
 // The profile popup and the avatar picker: statistics fetched once, the username's trimming and length
 // check, the edit that ends with or without a change, and avatar changes through the server.
 
-#include "tests/client/menu/MenuTestKit.h"
+#include "tests/client/menu/profile/ProfileFixture.h"
 
-#include "client/account/connection/ServerManager.h"
-#include "client/menu/profile/ProfileLayout.h"
-#include "client/menu/profile/ProfileManager.h"
 #include "client/menu/profile/ProfilePopup.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
 #include "client/menu/shell/MenuHeaderLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
-#include "client/ui/DialogPopupLayout.h"
 #include "client/services/localization/Localize.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -18,23 +14,10 @@
 namespace Quillmere::Menu::Testing {
 namespace {
 
-class ProfileTest : public MenuFixture {
+class ProfileTest : public ProfileFixture {
 protected:
-    void SetUp() override {
-        auto& prefs = Engine::Preferences::Shared();
-        prefs.SetString("Username", "Rowan");
-        prefs.SetInt("PlayerAvatar", 1);
-        Account::ServerManager::allAvatars = {{0}, {1}, {2}, {9}};
-        Ui::DialogPopupLayout::Build(&world.Root());
-        manager = ProfileLayout::Build(*canvas);
-        world.StepFrame();
-    }
-    void TearDown() override { Account::ServerManager::allAvatars.clear(); }
+    ProfileTest() : ProfileFixture({{0}, {1}, {2}, {9}}) {}
 
-    void Open() {
-        manager->OpenProfilePopup();
-        world.StepFrame();
-    }
     Engine::InputField* Field() { return Find(ProfileLayout::UsernameName)->GetComponent<Engine::InputField>(); }
     std::string DialogKey() {
         Services::DialogPopupManager* dialog = Services::DialogPopupManager::Instance();
@@ -47,8 +30,6 @@ protected:
     std::string PictureOf(const std::string& path) {
         return Find(path)->GetComponent<Engine::Image>()->SpriteName();
     }
-
-    ProfileManager* manager = nullptr;
 };
 
 TEST_F(ProfileTest, StatisticsAreFetchedOnceAndShownInTheirLabels) {

@@ -1,15 +1,9 @@
 // The progression road and the lobby summary: bar fractions, one claim button at a time, coin versus booster
 // claims, the reward popup's claim into the stock, and the summary's target, prize and badge.
 
-#include "tests/client/menu/MenuFixture.h"
 #include "tests/client/menu/MenuSideEffects.h"
+#include "tests/client/menu/progression/ProgressionFixture.h"
 
-#include "client/menu/progression/LobbyLayout.h"
-#include "client/menu/progression/LobbyManager.h"
-#include "client/menu/progression/ProgressionItem.h"
-#include "client/menu/progression/ProgressionLayout.h"
-#include "client/menu/progression/ProgressionPopup.h"
-#include "client/menu/progression/RewardPopup.h"
 #include "client/menu/progression/RewardPopupItem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -18,50 +12,22 @@
 namespace Quillmere::Menu::Testing {
 namespace {
 
-using Status = Models::PlayerProgressionRewardStatus;
-
-Models::PlayerProgressionReward Milestone(int trophy, Status status, int coin, int boosterId = 0, int count = 0) {
-    Models::ResourceInfo info;
-    info.Coin = coin;
-    if (boosterId)
-        info.Booster = Models::BoosterResourceInfo{boosterId, count};
-    Models::PlayerProgressionReward reward;
-    reward.ProgressionReward = Models::ProgressionReward{trophy, info};
-    reward.PlayerProgressionRewardStatus = status;
-    return reward;
-}
-
-class ProgressionTest : public MenuTest {
+class ProgressionTest : public ProgressionFixture {
 public:
     void SetUp() override {
-        MenuTest::SetUp();
-        Engine::Preferences::Shared().SetInt("Coin", 100);
-        Engine::Node* page = world.Root().CreateChild("LobbyPage");
-        page->Rect() = Engine::RectTransform::Stretch();
-        lobby = LobbyLayout::Build(page);
-        road = ProgressionLayout::Build(popups);
-        reward = ProgressionLayout::BuildRewardPopup(popups);
-        effects = std::make_unique<MenuSideEffects>(world.Root());
-        world.StepFrame();
+        ProgressionFixture::SetUp();
         shell->calls.clear(); // the lobby applied the settings when it started
     }
 
-    void OpenRoad(int trophies, std::vector<Models::PlayerProgressionReward> rewards) {
-        Engine::Preferences::Shared().SetInt("Trophy", trophies);
-        road->Initialize(rewards);
-        road->Initialize();
-        world.StepFrame();
-    }
-    ProgressionItem* Item(std::size_t i) const { return road->Items().at(i); }
     static bool ClaimShown(const ProgressionItem* item) { return item->GetViews().ClaimButton->ActiveSelf(); }
     Engine::TextLabel* LobbyLabel(const char* path) {
         return world.Root().Find("LobbyPage")->Find(path)->GetComponent<Engine::TextLabel>();
     }
 
-    LobbyManager* lobby = nullptr;
-    ProgressionPopup* road = nullptr;
-    RewardPopup* reward = nullptr;
     std::unique_ptr<MenuSideEffects> effects;
+
+protected:
+    void BuildOwn() override { effects = std::make_unique<MenuSideEffects>(world.Root()); }
 };
 
 TEST_F(ProgressionTest, BarsFillBetweenMilestones) {

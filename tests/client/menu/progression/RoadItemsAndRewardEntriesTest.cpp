@@ -3,14 +3,8 @@
 // holds now (trophies lost below a reached milestone), its bar fills over a second, and the reward popup
 // shows only this reward's entries with the booster's pictures.
 
-#include "tests/client/menu/MenuFixture.h"
+#include "tests/client/menu/progression/ProgressionFixture.h"
 
-#include "client/menu/progression/LobbyLayout.h"
-#include "client/menu/progression/LobbyManager.h"
-#include "client/menu/progression/ProgressionItem.h"
-#include "client/menu/progression/ProgressionLayout.h"
-#include "client/menu/progression/ProgressionPopup.h"
-#include "client/menu/progression/RewardPopup.h"
 #include "client/menu/progression/RewardPopupItem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -19,29 +13,13 @@
 namespace Quillmere::Menu::Testing {
 namespace {
 
-using Status = Models::PlayerProgressionRewardStatus;
-
-Models::PlayerProgressionReward Milestone(int trophy, Status status, int coin, int boosterId = 0, int count = 0) {
-    Models::ResourceInfo info;
-    info.Coin = coin;
-    if (boosterId)
-        info.Booster = Models::BoosterResourceInfo{boosterId, count};
-    Models::PlayerProgressionReward reward;
-    reward.ProgressionReward = Models::ProgressionReward{trophy, info};
-    reward.PlayerProgressionRewardStatus = status;
-    return reward;
-}
-
-class RoadItemsAndRewardEntriesTest : public MenuTest {
+class RoadItemsAndRewardEntriesTest : public ProgressionFixture {
 public:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Engine::Preferences::Shared().SetInt("Coin", 100);
-        Engine::Node* page = world.Root().CreateChild("LobbyPage");
-        page->Rect() = Engine::RectTransform::Stretch();
-        LobbyLayout::Build(page);
-        road = ProgressionLayout::Build(popups);
-        reward = ProgressionLayout::BuildRewardPopup(popups);
+    Engine::Node* Lobby(const char* path) { return world.Root().Find("LobbyPage")->Find(path); }
+    std::string LobbyText(const char* path) { return Lobby(path)->GetComponent<Engine::TextLabel>()->Text(); }
+
+protected:
+    void BuildOwn() override {
         // Booster 3 is legendary in the player's catalogue.
         Models::MenuBooster three;
         three.Id = 3;
@@ -49,21 +27,7 @@ public:
         Models::PlayerBoostersData data;
         data.MenuBoosters = {three};
         BoostersMenuManager::StorePlayerBoostersData(data);
-        world.StepFrame();
     }
-
-    void OpenRoad(int trophies, std::vector<Models::PlayerProgressionReward> rewards) {
-        Engine::Preferences::Shared().SetInt("Trophy", trophies);
-        road->Initialize(rewards);
-        road->Initialize();
-        world.StepFrame();
-    }
-    ProgressionItem* Item(std::size_t i) const { return road->Items().at(i); }
-    Engine::Node* Lobby(const char* path) { return world.Root().Find("LobbyPage")->Find(path); }
-    std::string LobbyText(const char* path) { return Lobby(path)->GetComponent<Engine::TextLabel>()->Text(); }
-
-    ProgressionPopup* road = nullptr;
-    RewardPopup* reward = nullptr;
 };
 
 TEST_F(RoadItemsAndRewardEntriesTest, ALongRoadOpensAtItsBottomEveryTime) {
