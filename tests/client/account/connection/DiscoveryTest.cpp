@@ -97,6 +97,8 @@ TEST_F(DiscoveryTest, EndpointsFallThroughOnErrorStatusAndTimeoutThenTheFallback
     });
     ServerManager* manager = BuildManager();
 
+    // Discovery shows the loading indicator while it asks.
+    EXPECT_TRUE(dialog->IsLoadingShown());
     ASSERT_EQ(http.RequestedUrls().size(), 1u);
     EXPECT_EQ(http.RequestedUrls()[0], Link(0) + Query);
     EXPECT_EQ(http.Requests()[0].Timeout, std::chrono::milliseconds(5000));
@@ -367,6 +369,8 @@ TEST_F(DiscoveryTest, TheContentHostIsTheOneListedBesideTheAddressThatAnswered) 
     EXPECT_EQ(manager->ServerPort(), live.Port());
     EXPECT_EQ(manager->GetCDN(), std::optional<std::string>("cdn-live"));
     EXPECT_EQ(log.Count("ServerIPConnection Connection Failed"), 1);
+    EXPECT_TRUE(log.InOrder({Probe("127.0.0.1", live.Port()), "ServerIPConnection Connected to 127.0.0.1",
+        "ServerIPConnection Ping player...", "ServerIPConnection Ping Successfully"}));
 }
 
 TEST_F(DiscoveryTest, WithoutANetworkProbesOpenNoConnection) {

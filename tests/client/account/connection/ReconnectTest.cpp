@@ -162,6 +162,8 @@ TEST_F(ReconnectTest, OnTheLoadingScreenAReconnectAuthenticatesAgainAndALaterDro
         ASSERT_TRUE(peer.WaitForAccepted(drop));
         peer.DropClients();
         ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == drop + 1; }));
+        // Hidden as soon as the connection is up, not only when the loop looks again.
+        EXPECT_FALSE(dialog->IsConnectionLostShown());
         EXPECT_FALSE(manager->IsReconnecting());
         EXPECT_EQ(Attempts(), drop);
         StepSeconds(2.1);
