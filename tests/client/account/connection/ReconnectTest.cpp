@@ -1,6 +1,7 @@
 // Losing the connection and getting it back: the reconnect loop, the reconnect handshake and its outcomes,
 // the loading-screen path, and the match events that must survive every reconnect.
 
+#include "engine/scene/Application.h"
 #include "tests/client/account/connection/ConnectionFixture.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
 
@@ -246,6 +247,24 @@ TEST_F(ReconnectTest, MatchEventsReachStaticSubscribersAcrossReconnects) {
     ServerManager::ServerPlayerStatusUpdatedEvent.Remove(ids[3]);
     ServerManager::ServerBoosterActivatedEvent.Remove(ids[4]);
     ServerManager::ServerMatchEndEvent.Remove(ids[5]);
+}
+
+TEST_F(ReconnectTest, NothingIsSentOnceQuittingIsChosen) {
+    ScriptedGamePeer peer;
+    ServerManager* manager = ConnectTo(peer.Port(), "MainMenu");
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+
+    Engine::Application::Quit(0);
+    int answered = 0;
+    int failed = 0;
+    manager->Send<Models::ChangeUsernameRequest, Models::ChangeUsernameResponse>(Models::ChangeUsernameRequest{},
+        [&](std::shared_ptr<Models::ChangeUsernameResponse>) { ++answered; }, [&] { ++failed; });
+    // Dropped rather than failed: a failure handler would undo stored state on the way out.
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(Olvenar::ClientSDK::ServerConnection::UnFinishedRequests().empty());
+    TestSupport::WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.CountReceived("ChangeUsernameRequest"), 0);
+    EXPECT_EQ(answered, 0);
 }
 
 TEST_F(ReconnectTest, ReplacedConnectionsAreClosed) {
