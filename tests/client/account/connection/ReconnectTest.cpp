@@ -249,6 +249,22 @@ TEST_F(ReconnectTest, MatchEventsReachStaticSubscribersAcrossReconnects) {
     ServerManager::ServerMatchEndEvent.Remove(ids[5]);
 }
 
+TEST_F(ReconnectTest, BackOnTheLoadingScreenTheChosenServerIsConnectedAndAuthenticatedAgain) {
+    // What an account switch does: the menu goes, the loading screen comes back and runs the start-up again.
+    ScriptedGamePeer peer;
+    ServerManager* manager = ConnectTo(peer.Port(), "MainMenu");
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+    EXPECT_EQ(flow.AuthenticationStarts, 0);
+
+    screen = "Loading";
+    manager->RestartForLoadingScreen();
+    ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == 1; }));
+    EXPECT_TRUE(peer.WaitForAccepted(2));
+    EXPECT_EQ(peer.CountReceived("PingRequest"), 0); // the chosen address is used again, without discovery
+    EXPECT_TRUE(http.RequestedUrls().empty());
+    EXPECT_EQ(peer.CountReceived("ReconnectRequest"), 0);
+}
+
 TEST_F(ReconnectTest, NothingIsSentOnceQuittingIsChosen) {
     ScriptedGamePeer peer;
     ServerManager* manager = ConnectTo(peer.Port(), "MainMenu");
