@@ -85,8 +85,8 @@ int ClientApp::Run() {
             pump->Update(0);
         }
         platform.Update(world.GetClock().DeltaTime());
-        if (!options.Headless)
-            script.Update();
+        // Scripted presses drive headless runs (bug reports, tests) exactly as they drive the window.
+        script.Update();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
             // Queued as the window's Escape would be: the next frame handles it.
@@ -112,15 +112,20 @@ int ClientApp::Run() {
         return true;
     });
 
-    if (exitSubscription)
-        Engine::Screens::OnScreenLoaded().Unsubscribe(exitSubscription);
-    Platform::Services::Reset();
-    Engine::Preferences::CloseShared();
     if (timedOut) {
         Log::Error("Exiting: not finished after " + fmt::format("{}", *options.ExitAfterSeconds) + " seconds");
-        return static_cast<int>(ExitCode::TimedOut);
+        // A time-out ends the run as a quit does, so the teardown below sends nothing either.
+        Engine::Application::Quit(static_cast<int>(ExitCode::TimedOut));
     }
-    return Engine::Application::ExitCode();
+    if (exitSubscription)
+        Engine::Screens::OnScreenLoaded().Unsubscribe(exitSubscription);
+    // The components go first, while everything they may still touch on their way out is open: the
+    // preferences (a focused field ends its edit by comparing with the stored name), the platform's services
+    // and the connection. Once quitting is chosen the server manager sends nothing more.
+    world.TearDown();
+    Platform::Services::Reset();
+    Engine::Preferences::CloseShared();
+    return timedOut ? static_cast<int>(ExitCode::TimedOut) : Engine::Application::ExitCode();
 }
 
 } // namespace Quillmere::App

@@ -91,7 +91,9 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     std::vector<std::string> presses;
     auto* afterOption = app.add_option("--after", after,
         "Count --screenshot-at and --press from the first trace line starting with this text");
-    app.add_option("--press", presses, "PATH@SECONDS: press the button at this node path (repeatable)");
+    app.add_option("--press", presses,
+        "PATH@SECONDS: press the button whose node path ends with PATH, SECONDS after the start (or after the "
+        "--after line); works in the window and with --headless alike (repeatable)");
     app.add_flag("--exit-after-screenshot", options.ExitAfterScreenshot, "Exit 0 once the screenshot is saved");
     auto* languageOption = app.add_option("--language", language, "Store this language before starting")
                                ->check(CLI::IsMember({"English", "Farsi"}));

@@ -53,6 +53,17 @@ World::World(ClockMode mode)
 
 World::~World() {
     World* previous = currentWorld;
+    TearDown();
+    auto& worlds = LiveWorlds();
+    std::erase(worlds, this);
+    SetCurrentWorld(previous == this ? (worlds.empty() ? nullptr : worlds.back()) : previous);
+}
+
+void World::TearDown() {
+    if (!screenRoot)
+        return;
+    // The components' last hooks see this world as the current one (its application state, its clock).
+    World* previous = currentWorld;
     SetCurrentWorld(this);
     screenRoot->TearDown();
     persistentRoot->TearDown();
@@ -60,9 +71,7 @@ World::~World() {
     persistentRoot.reset();
     pendingDestroy.clear();
     delayedDestroy.clear();
-    auto& worlds = LiveWorlds();
-    std::erase(worlds, this);
-    SetCurrentWorld(previous == this ? (worlds.empty() ? nullptr : worlds.back()) : previous);
+    SetCurrentWorld(previous);
 }
 
 World* World::Current() { return currentWorld; }
@@ -76,6 +85,8 @@ void World::MakePersistent(Node* node) {
 }
 
 Node* World::Find(std::string_view nameOrPath) const {
+    if (!screenRoot)
+        return nullptr;
     if (Node* found = screenRoot->Find(nameOrPath))
         return found;
     return persistentRoot->Find(nameOrPath);
@@ -108,7 +119,7 @@ void World::RunSystems(int fromOrder, int toOrder, float dt) {
 bool World::Step(float deltaSeconds) { return StepNanoseconds(Clock::SecondsToNanoseconds(deltaSeconds)); }
 
 bool World::StepNanoseconds(std::int64_t deltaNs) {
-    if (app.quitRequested || (app.paused && !app.runInBackground))
+    if (!screenRoot || app.quitRequested || (app.paused && !app.runInBackground))
         return false;
     SetCurrentWorld(this);
     inFrame = true;

@@ -43,6 +43,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // Destroys every node, the screen's and the persistent ones, now: OnDisable and OnDestroy run while the
+    // services the components use (preferences, platform, connection) are still there. The owner calls it
+    // before closing those; the destructor does it otherwise. Afterwards the world holds no node and runs no
+    // frame. Idempotent.
+    void TearDown();
+
     static World* Current();
     void MakeCurrent();
 

@@ -108,3 +108,24 @@ TEST(ClientOptions, HostPortForms) {
         }
     }
 }
+
+TEST(ClientOptions, ScriptedPressesAreDocumentedForHeadlessRuns) {
+    auto parsed = Parse({"--help"});
+    EXPECT_FALSE(parsed.Options);
+    EXPECT_EQ(parsed.ExitCode, 0);
+    const std::string& help = parsed.Message;
+    const auto press = help.find("\n  --press");
+    ASSERT_NE(press, std::string::npos) << help;
+    // The flag's own description, up to the next flag's line.
+    const std::string description = help.substr(press, help.find("\n  -", press + 1) - press);
+    EXPECT_NE(description.find("--headless"), std::string::npos) << description;
+    EXPECT_NE(description.find("--after"), std::string::npos) << description;
+
+    parsed = Parse({"--headless", "--press", "Footer/Bar/Ranks@0.5", "--press", "Lobby/PlayButton@2"});
+    ASSERT_TRUE(parsed.Options) << parsed.Message;
+    ASSERT_EQ(parsed.Options->Presses.size(), 2u);
+    EXPECT_EQ(parsed.Options->Presses[0].Path, "Footer/Bar/Ranks");
+    EXPECT_EQ(parsed.Options->Presses[0].Seconds, 0.5);
+    EXPECT_EQ(parsed.Options->Presses[1].Path, "Lobby/PlayButton");
+    EXPECT_EQ(parsed.Options->Presses[1].Seconds, 2.0);
+}

@@ -58,7 +58,8 @@ TEST_P(LoadingAutoplayUpdateTest, TakesLaterOnlyOnARecommendedUpdate) {
     EXPECT_EQ(Clicks(LoadingViewLayout::UpdateLaterButtonName), param.laterClicks);
     // The store is the player's choice; the bot never opens it.
     EXPECT_EQ(Clicks(LoadingViewLayout::UpdateButtonName), 0);
-    StepSeconds(LoadingScreen::MenuDelayMilliseconds / 1000.0 + LoadingViewLayout::CloseSeconds);
+    // The menu follows one second after the reply.
+    StepSeconds(1.0 + LoadingViewLayout::CloseSeconds);
     EXPECT_EQ(Engine::Screens::ActiveName(), param.entersMenu ? "MainMenu" : "Loading");
 }
 

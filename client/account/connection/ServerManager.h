@@ -7,6 +7,7 @@
 
 #include "client/account/connection/ServerStateHelper.h"
 #include "client/transport/request/ServerConnection.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
 #include "engine/support/Log.h"
@@ -182,6 +183,13 @@ private:
 
 template <class TArgs, class TRes>
 void ServerManager::Send(const TArgs& args, ResultCallback<TRes> OnResult, FailedCallback OnFailed) {
+    // Once the player has chosen to quit, what the screens do on their way out (a field ending its edit, a
+    // popup closing) must not reach the server. The request is dropped without its failure handler: a
+    // failure would make some screens undo what they have stored (the linked address, for one).
+    if (Engine::Application::QuitRequested()) {
+        Log::Warning(std::string("Not sending ") + args.TypeName() + ": the client is quitting");
+        return;
+    }
     if (!connection) {
         Log::Error(std::string("No server connection to send ") + args.TypeName());
         if (OnFailed)

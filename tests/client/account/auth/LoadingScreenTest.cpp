@@ -63,7 +63,10 @@ TEST_F(LoadingTest, StatusSetsTheTitleTheTextAndMovesTheBarInAFifthOfASecond) {
     Step(3);
     EXPECT_GT(fill->FillAmount(), 0.0f);
     EXPECT_LT(fill->FillAmount(), 0.4f);
-    StepSeconds(LoadingScreen::FillSeconds + 0.05);
+    // The bar takes 0.2 seconds to reach the new step.
+    StepSeconds(0.1);
+    EXPECT_LT(fill->FillAmount(), 0.4f);
+    StepSeconds(0.1);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.4f);
 }
 

@@ -93,6 +93,7 @@ protected:
         ClientSettings::Use(TestSettings());
         LoadingFlow::ResetBuildMarket();
         LoadingFlow::Install(&flow);
+        savedActiveScreenName = Networking::ServerProxy::ActiveScreenName;
         Networking::ServerProxy::ActiveScreenName = [this] { return screen; };
         Olvenar::ClientSDK::ServerConnection::ClearUnfinishedRequests();
         InternetConnectionManager::HasInternetConnection = true;
@@ -114,7 +115,8 @@ protected:
                 std::printf("  log: %s\n", line.c_str());
         LoadingFlow::Uninstall(&flow);
         Olvenar::ClientSDK::ServerConnection::ClearUnfinishedRequests();
-        Networking::ServerProxy::ActiveScreenName = [] { return std::string(); };
+        // Later tests in the same process (a whole client run, for one) need the engine's own answer back.
+        Networking::ServerProxy::ActiveScreenName = std::move(savedActiveScreenName);
         ServerManager::SendPlayerBackAfterReconnect = nullptr;
         ServerManager::SendPlayerBackInMatchMaking = nullptr;
         Services::LocalizationManager::ResetForTests();
@@ -158,6 +160,7 @@ protected:
     }
 
     std::string screen = "Loading";
+    std::function<std::string()> savedActiveScreenName;
     TestSupport::LogCapture log;
     Platform::MainThreadDispatcher dispatcher;
     Platform::FakeHttpClient http{dispatcher};

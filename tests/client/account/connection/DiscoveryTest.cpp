@@ -84,8 +84,8 @@ TEST_F(DiscoveryTest, LocalServerPathConnectsWithoutAnyHttpRequest) {
     EXPECT_EQ(peer.CountReceived("PingRequest"), 0); // no probe: the address is given
     EXPECT_TRUE(manager->IsConnectedToServer());
     EXPECT_EQ(flow.Statuses, (std::vector<Status>{{"connecting...", 20}, {"connected", 40}}));
-    EXPECT_EQ(Engine::Preferences::Shared().GetString(ServerManager::ServerIPKey), "127.0.0.1");
-    EXPECT_EQ(Engine::Preferences::Shared().GetInt(ServerManager::ServerPortKey), peer.Port());
+    EXPECT_EQ(Engine::Preferences::Shared().GetString("ServerIP"), "127.0.0.1");
+    EXPECT_EQ(Engine::Preferences::Shared().GetInt("ServerPort"), peer.Port());
     EXPECT_EQ(log.Count("Connected to Server"), 1);
 }
 
@@ -97,6 +97,8 @@ TEST_F(DiscoveryTest, EndpointsFallThroughOnErrorStatusAndTimeoutThenTheFallback
     });
     ServerManager* manager = BuildManager();
 
+    // Discovery shows the loading indicator while it asks.
+    EXPECT_TRUE(dialog->IsLoadingShown());
     ASSERT_EQ(http.RequestedUrls().size(), 1u);
     EXPECT_EQ(http.RequestedUrls()[0], Link(0) + Query);
     EXPECT_EQ(http.Requests()[0].Timeout, std::chrono::milliseconds(5000));
@@ -135,6 +137,21 @@ TEST_F(DiscoveryTest, EndpointsFallThroughOnErrorStatusAndTimeoutThenTheFallback
     }));
 }
 
+TEST_F(DiscoveryTest, OnlyStatusTwoHundredIsAUsableServerList) {
+    // Each endpoint answers a well-formed list naming a live server, but with a status other than 200.
+    ScriptedGamePeer peer;
+    const std::string list = ServerList({"127.0.0.1:" + std::to_string(peer.Port())}, 3);
+    BuildManager();
+    const int statuses[] = {203, 404, 503};
+    for (std::size_t index = 0; index < 3; ++index) {
+        ASSERT_TRUE(AnswerEndpoint(index, MakeHttpResponse(statuses[index], list))) << statuses[index];
+        world.StepFrame();
+    }
+    EXPECT_EQ(log.Count("This link did not work. Let's try the next one"), 3);
+    EXPECT_EQ(log.Count("Trying to connect to default IP and Port"), 1);
+    EXPECT_EQ(log.Count(Probe("127.0.0.1", peer.Port())), 0);
+}
+
 TEST_F(DiscoveryTest, QueryCarriesTheBuildMarketAndTheCurrentLanguageWithEveryValueEscaped) {
     LoadingFlow::SetBuildMarket(Models::Market::GooglePlayStore);
     localization->SetLanguage(Services::LocalizedLanguage::Farsi);
@@ -163,14 +180,20 @@ TEST_F(DiscoveryTest, QueryCarriesTheBuildMarketAndTheCurrentLanguageWithEveryVa
 
 TEST_F(DiscoveryTest, FallbackProbesTheStoredAddress) {
     ScriptedGamePeer peer;
-    Engine::Preferences::Shared().SetString(ServerManager::ServerIPKey, "127.0.0.1");
-    Engine::Preferences::Shared().SetInt(ServerManager::ServerPortKey, peer.Port());
+    // The built-in fallback is another address, so only the stored one reaches the peer.
+    Configure([&](ClientSettings& s) {
+        s.FallbackServerIP = "127.0.0.2";
+        s.FallbackServerPort = UnusedLoopbackPort();
+    });
+    Engine::Preferences::Shared().SetString("ServerIP", "127.0.0.1");
+    Engine::Preferences::Shared().SetInt("ServerPort", peer.Port());
     ServerManager* manager = BuildManager();
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(AnswerEndpoint(i, TransferFailure()));
         world.StepFrame();
     }
     ASSERT_EQ(log.Count("Trying to connect to default IP and Port"), 1);
+    EXPECT_EQ(log.Count(Probe("127.0.0.1", peer.Port())), 1);
     ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == 1; }));
     EXPECT_EQ(manager->ServerPort(), peer.Port());
     EXPECT_EQ(log.Count("ServerIPConnection Ping Successfully"), 1);
@@ -314,7 +337,7 @@ TEST_F(DiscoveryTest, TwoProbesAnsweringInOneFrameChooseTheFirstAndCloseEveryPro
     EXPECT_EQ(log.Count("ServerIPConnection Ping Successfully"), 1);
     EXPECT_TRUE(manager->IsAuthenticated());
     EXPECT_EQ(manager->ServerPort(), first.Port());
-    EXPECT_EQ(Engine::Preferences::Shared().GetInt(ServerManager::ServerPortKey), first.Port());
+    EXPECT_EQ(Engine::Preferences::Shared().GetInt("ServerPort"), first.Port());
     EXPECT_EQ(manager->GetCDN(), std::optional<std::string>("cdn-first"));
     EXPECT_TRUE(manager->ServerIPConnections().empty());
 
@@ -334,6 +357,32 @@ TEST_F(DiscoveryTest, TwoProbesAnsweringInOneFrameChooseTheFirstAndCloseEveryPro
     StepSeconds(6);
     EXPECT_EQ(http.RequestedUrls().size(), 1u);
     EXPECT_EQ(log.Count("IPs of this link did not work. Let's try the next one"), 0);
+}
+
+TEST_F(DiscoveryTest, TheContentHostIsTheOneListedBesideTheAddressThatAnswered) {
+    const std::uint16_t dead = UnusedLoopbackPort();
+    ScriptedGamePeer live;
+    ServerManager* manager = BuildManager();
+    ASSERT_TRUE(AnswerEndpoint(0, MakeHttpResponse(200,
+        ServerList({"127.0.0.1:" + std::to_string(dead), live.Address()}, 5, {"cdn-dead", "cdn-live"}))));
+    ASSERT_TRUE(StepUntil([&] { return manager->IsAuthenticated(); }));
+    EXPECT_EQ(manager->ServerPort(), live.Port());
+    EXPECT_EQ(manager->GetCDN(), std::optional<std::string>("cdn-live"));
+    EXPECT_EQ(log.Count("ServerIPConnection Connection Failed"), 1);
+    EXPECT_TRUE(log.InOrder({Probe("127.0.0.1", live.Port()), "ServerIPConnection Connected to 127.0.0.1",
+        "ServerIPConnection Ping player...", "ServerIPConnection Ping Successfully"}));
+}
+
+TEST_F(DiscoveryTest, WithoutANetworkProbesOpenNoConnection) {
+    ScriptedGamePeer peer;
+    device.Reachable = false;
+    ServerManager* manager = BuildManager();
+    ASSERT_TRUE(AnswerEndpoint(0, MakeHttpResponse(200, ServerList({peer.Address()}, 1))));
+    world.StepFrame();
+    EXPECT_EQ(log.Count(Probe("127.0.0.1", peer.Port())), 1);
+    StepUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.Accepted(), 0);
+    EXPECT_FALSE(manager->IsAuthenticated());
 }
 
 struct FailureCase {

@@ -1,9 +1,11 @@
 // Losing the connection and getting it back: the reconnect loop, the reconnect handshake and its outcomes,
 // the loading-screen path, and the match events that must survive every reconnect.
 
+#include "engine/scene/Application.h"
 #include "tests/client/account/connection/ConnectionFixture.h"
 #include "tests/client/account/connection/ScriptedGamePeer.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Quillmere::Account::Testing {
@@ -58,6 +60,7 @@ TEST_F(ReconnectTest, OneLoopAtATimeTryingEveryTwoSecondsUntilTheServerIsBack) {
     ASSERT_TRUE(StepUntil([&] { return !manager->IsReconnecting(); }));
     EXPECT_TRUE(manager->IsConnectedToServer());
     EXPECT_EQ(back.CountReceived("ReconnectRequest"), 1);
+    EXPECT_EQ(back.ReconnectDeviceIds(), std::vector<std::string>{"device-42"});
     EXPECT_FALSE(dialog->IsConnectionLostShown());
     const int attempts = Attempts();
     StepSeconds(5);
@@ -160,6 +163,8 @@ TEST_F(ReconnectTest, OnTheLoadingScreenAReconnectAuthenticatesAgainAndALaterDro
         ASSERT_TRUE(peer.WaitForAccepted(drop));
         peer.DropClients();
         ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == drop + 1; }));
+        // Hidden as soon as the connection is up, not only when the loop looks again.
+        EXPECT_FALSE(dialog->IsConnectionLostShown());
         EXPECT_FALSE(manager->IsReconnecting());
         EXPECT_EQ(Attempts(), drop);
         StepSeconds(2.1);
@@ -200,26 +205,82 @@ TEST_F(ReconnectTest, ADropBeforeTheReconnectHandshakeEndsStillStartsANewLoop) {
 }
 
 TEST_F(ReconnectTest, MatchEventsReachStaticSubscribersAcrossReconnects) {
-    int starts = 0;
-    int ends = 0;
-    const int startId = ServerManager::ServerMatchStartEvent.Add([&](auto) { ++starts; });
-    const int endId = ServerManager::ServerMatchEndEvent.Add([&](auto) { ++ends; });
+    // Each of the six match events, counted by its own static event.
+    int counts[6] = {};
+    const int ids[6] = {
+        ServerManager::ServerMatchStartEvent.Add([&](auto) { ++counts[0]; }),
+        ServerManager::ServerMovePawnEvent.Add([&](auto) { ++counts[1]; }),
+        ServerManager::ServerMovePawnEndedEvent.Add([&](auto) { ++counts[2]; }),
+        ServerManager::ServerPlayerStatusUpdatedEvent.Add([&](auto) { ++counts[3]; }),
+        ServerManager::ServerBoosterActivatedEvent.Add([&](auto) { ++counts[4]; }),
+        ServerManager::ServerMatchEndEvent.Add([&](auto) { ++counts[5]; }),
+    };
+    const auto sendAll = [](ScriptedGamePeer& server) {
+        server.SendEvent(Models::MatchStartEvent{});
+        server.SendEvent(Models::OpponentMovePawnEvent{});
+        server.SendEvent(Models::OpponentMovePawnEndedEvent{});
+        server.SendEvent(Models::PlayerStatusUpdatedEvent{});
+        server.SendEvent(Models::BoosterActivatedEvent{});
+        server.SendEvent(Models::MatchEndEvent{});
+    };
+    const auto allReached = [&](int times) {
+        return std::all_of(std::begin(counts), std::end(counts), [&](int count) { return count == times; });
+    };
     ScriptedGamePeer peer;
     ServerManager* manager = ConnectTo(peer.Port(), "MainMenu");
     // The client's side may be connected before the peer has accepted it; an event sent earlier reaches no one.
     ASSERT_TRUE(peer.WaitForAccepted(1));
 
-    peer.SendEvent(Models::MatchStartEvent{});
-    EXPECT_TRUE(StepUntil([&] { return starts == 1; }));
+    sendAll(peer);
+    EXPECT_TRUE(StepUntil([&] { return allReached(1); }));
 
     peer.DropClients();
     ASSERT_TRUE(StepUntil([&] { return peer.CountReceived("ReconnectRequest") == 1 && !manager->IsReconnecting(); }));
-    peer.SendEvent(Models::MatchStartEvent{});
-    peer.SendEvent(Models::MatchEndEvent{});
-    EXPECT_TRUE(StepUntil([&] { return starts == 2 && ends == 1; }));
+    sendAll(peer);
+    EXPECT_TRUE(StepUntil([&] { return allReached(2); }));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(counts[i], 2) << "event " << i;
 
-    ServerManager::ServerMatchStartEvent.Remove(startId);
-    ServerManager::ServerMatchEndEvent.Remove(endId);
+    ServerManager::ServerMatchStartEvent.Remove(ids[0]);
+    ServerManager::ServerMovePawnEvent.Remove(ids[1]);
+    ServerManager::ServerMovePawnEndedEvent.Remove(ids[2]);
+    ServerManager::ServerPlayerStatusUpdatedEvent.Remove(ids[3]);
+    ServerManager::ServerBoosterActivatedEvent.Remove(ids[4]);
+    ServerManager::ServerMatchEndEvent.Remove(ids[5]);
+}
+
+TEST_F(ReconnectTest, BackOnTheLoadingScreenTheChosenServerIsConnectedAndAuthenticatedAgain) {
+    // What an account switch does: the menu goes, the loading screen comes back and runs the start-up again.
+    ScriptedGamePeer peer;
+    ServerManager* manager = ConnectTo(peer.Port(), "MainMenu");
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+    EXPECT_EQ(flow.AuthenticationStarts, 0);
+
+    screen = "Loading";
+    manager->RestartForLoadingScreen();
+    ASSERT_TRUE(StepUntil([&] { return flow.AuthenticationStarts == 1; }));
+    EXPECT_TRUE(peer.WaitForAccepted(2));
+    EXPECT_EQ(peer.CountReceived("PingRequest"), 0); // the chosen address is used again, without discovery
+    EXPECT_TRUE(http.RequestedUrls().empty());
+    EXPECT_EQ(peer.CountReceived("ReconnectRequest"), 0);
+}
+
+TEST_F(ReconnectTest, NothingIsSentOnceQuittingIsChosen) {
+    ScriptedGamePeer peer;
+    ServerManager* manager = ConnectTo(peer.Port(), "MainMenu");
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+
+    Engine::Application::Quit(0);
+    int answered = 0;
+    int failed = 0;
+    manager->Send<Models::ChangeUsernameRequest, Models::ChangeUsernameResponse>(Models::ChangeUsernameRequest{},
+        [&](std::shared_ptr<Models::ChangeUsernameResponse>) { ++answered; }, [&] { ++failed; });
+    // Dropped rather than failed: a failure handler would undo stored state on the way out.
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(Olvenar::ClientSDK::ServerConnection::UnFinishedRequests().empty());
+    TestSupport::WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(peer.CountReceived("ChangeUsernameRequest"), 0);
+    EXPECT_EQ(answered, 0);
 }
 
 TEST_F(ReconnectTest, ReplacedConnectionsAreClosed) {

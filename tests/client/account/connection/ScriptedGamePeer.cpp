@@ -73,6 +73,8 @@ void ScriptedGamePeer::Handle(const std::shared_ptr<Client>& client, std::int32_
     {
         std::lock_guard lock(mutex);
         received.push_back(name);
+        if (const auto* asked = dynamic_cast<const Models::ReconnectRequest*>(&request))
+            reconnectDeviceIds.push_back(asked->DeviceID.value_or(""));
         if (name == "PingRequest" && holdPings) {
             heldPings.emplace_back(client, id);
             return;
@@ -153,6 +155,11 @@ void ScriptedGamePeer::SetResponder(Responder value) {
 std::vector<std::string> ScriptedGamePeer::Received() const {
     std::lock_guard lock(mutex);
     return received;
+}
+
+std::vector<std::string> ScriptedGamePeer::ReconnectDeviceIds() const {
+    std::lock_guard lock(mutex);
+    return reconnectDeviceIds;
 }
 
 int ScriptedGamePeer::CountReceived(const std::string& typeName) const {

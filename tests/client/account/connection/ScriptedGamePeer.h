@@ -46,6 +46,8 @@ public:
     // Type names of the requests received, in order, from every client.
     std::vector<std::string> Received() const;
     int CountReceived(const std::string& typeName) const;
+    // The device id of every reconnect request received, in order.
+    std::vector<std::string> ReconnectDeviceIds() const;
     int Accepted() const;
     // A client's connect can complete before the server has taken the connection: wait for it first.
     bool WaitForAccepted(int count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
@@ -80,6 +82,7 @@ private:
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<Client>> clients;
     std::vector<std::string> received;
+    std::vector<std::string> reconnectDeviceIds;
     int accepted = 0;
     bool answerPings = true;
     bool holdPings = false;
