@@ -122,6 +122,7 @@ struct QuitCase {
     // What the player typed into the focused field before quitting; none: the field still shows the name.
     const char* typed;
 };
+void PrintTo(const QuitCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class QuitWhileEditing : public HeadlessSessionTest, public ::testing::WithParamInterface<QuitCase> {};
 
