@@ -133,6 +133,8 @@ TEST_F(GameplayNetworkTest, ThePlayersPickWalksAtOnceAndTheEndOfTheWalkAsksForTh
 
 TEST_F(GameplayNetworkTest, AfterTheEndNoPickIsSentAndNoNewDiceAreShown) {
     StartMatch();
+    Step(1.5); // the first rolls are over: a roll asked for now would not be dropped as one during a roll
+    ASSERT_FALSE(DiceUp()->IsRolling());
     Models::MatchEndEvent end;
     end.Result = Models::GameResult::Draw;
     end.PlayersHealth = std::vector<std::int32_t>{50, 50};
