@@ -106,7 +106,7 @@ TEST_F(TileTest, EveryTokenFliesToWhereItsEffectShows) {
         tile->SetToken(c.token);
         tile->CollectToken(Side::Up);
         Engine::Node* node = tile->GetToken()->GetNode();
-        EXPECT_EQ(node->Position().z, Token::CollectZ);
+        EXPECT_EQ(node->Position().z, -4); // forward, in front of the board
         Step(0.81); // the longest jump
         const Engine::Vec3 landed = node->WorldPosition();
         const Engine::Vec3 target = c.target->WorldPosition();
@@ -132,7 +132,7 @@ TEST_F(TileTest, ACollectedTokenLiftsAndPopsInFlightAndRestsWhenLaidAgain) {
     EXPECT_GT(picture->Scale().x, 1.25f);
     EXPECT_EQ(shadow->Position(), shadowRest);
 
-    Step(0.8 + Token::ShrinkSeconds);
+    Step(0.8 + 0.25); // the longest jump and the shrink
     EXPECT_FALSE(token->GetNode()->ActiveSelf());
     EXPECT_EQ(token->GetNode()->Scale(), (Engine::Vec3{0, 0, 0}));
 
@@ -149,9 +149,9 @@ TEST_F(TileTest, ACollectedTokenLiftsAndPopsInFlightAndRestsWhenLaidAgain) {
 
 TEST_F(TileTest, TheMarkerAppearsAndGoesOnTheFourthChild) {
     Tile* tile = TileOf(Side::Down, 3);
-    EXPECT_EQ(tile->DestinationIndicatorAnimator()->GetNode(), tile->GetNode()->Child(Tile::MarkerChild));
-    EXPECT_EQ(tile->GetToken()->GetNode()->Parent(), tile->GetNode()->Child(Tile::TokenHolderChild));
-    Engine::Node* ring = tile->GetNode()->Child(Tile::MarkerChild)->Child(0);
+    EXPECT_EQ(tile->DestinationIndicatorAnimator()->GetNode(), tile->GetNode()->Child(3));
+    EXPECT_EQ(tile->GetToken()->GetNode()->Parent(), tile->GetNode()->Child(0));
+    Engine::Node* ring = tile->GetNode()->Child(3)->Child(0);
     tile->PlayDestinationAnimation(true);
     Step(0.5);
     EXPECT_TRUE(ring->ActiveSelf());

@@ -40,10 +40,10 @@ TEST_F(BoosterObjectTest, TheGloveTakesTheOpponentsFirstDieUntilItIsEndedAndThen
     Boosters(2, 1);
     BoosterObject* glove = Activate(Side::Up, Info({}));
     ASSERT_NE(glove, nullptr);
-    EXPECT_EQ(glove->BoosterID(), BoosterObject::DiceLockKind);
+    EXPECT_EQ(glove->BoosterID(), 1);
     // On the local half, over the local first die.
     EXPECT_EQ(glove->GetNode()->Position(), glove->posDown);
-    EXPECT_EQ(glove->anim->CurrentStateName(), BoosterObject::GloveState);
+    EXPECT_EQ(glove->anim->CurrentStateName(), "Booster_BoxingGlove_");
     EXPECT_EQ(Played("booster_glove"), 1);
     Step(0.05);
     Dice* local = DiceOf(Side::Down);
@@ -55,7 +55,7 @@ TEST_F(BoosterObjectTest, TheGloveTakesTheOpponentsFirstDieUntilItIsEndedAndThen
     controller->EndBooster(Side::Up);
     EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr);
     Step(0.02);
-    EXPECT_EQ(glove->anim->CurrentStateName(), BoosterObject::GloveReturnState);
+    EXPECT_EQ(glove->anim->CurrentStateName(), "Booster_BoxingGlove_DiceReturn");
     Step(BoosterLayout::GloveReturnSeconds - 0.05);
     EXPECT_TRUE(local->dice1Deactive);
     Step(0.1);
@@ -70,7 +70,7 @@ TEST_F(BoosterObjectTest, TheFireHatSendsAFlierOnlyToTilesThatDoNotShowANukeYetA
     TileOf(Side::Down, 8)->SetToken(TileToken::Damage);
     BoosterObject* hat = Activate(Side::Down, Info({{3, TileToken::Nuke}, {5, TileToken::Nuke}, {8, TileToken::Health}}));
     ASSERT_NE(hat, nullptr);
-    EXPECT_EQ(hat->BoosterID(), BoosterObject::FireKind);
+    EXPECT_EQ(hat->BoosterID(), 2);
     EXPECT_EQ(hat->GetNode()->Position(), hat->posDown); // its own half
     EXPECT_EQ(Played("booster_fire"), 1);
     const Engine::NodeHandle handle = hat->GetNode()->GetHandle();

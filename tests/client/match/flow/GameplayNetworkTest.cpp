@@ -262,7 +262,7 @@ TEST_F(GameplayNetworkTest, TheOpponentsDiceLockLetsGoOnlyWhenTheServerFreesTheL
     Step(1.1);
     BoosterObject* lock = controller->BoosterObjectOf(Side::Up);
     ASSERT_NE(lock, nullptr);
-    ASSERT_EQ(lock->BoosterID(), BoosterObject::DiceLockKind);
+    ASSERT_EQ(lock->BoosterID(), 1);
 
     Models::PlayerRoundInfo stillLocked = RoundInfo(1, 2);
     stillLocked.IsFirstDiceLocked = true;

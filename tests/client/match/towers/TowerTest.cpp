@@ -34,14 +34,14 @@ protected:
 
 TEST_F(TowerTest, EachAmmunitionFiresAndHitsItsOwnWay) {
     TowerOf(Side::Down)->Shoot(Ammo::Cannon);
-    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), Tower::CanonShotState);
-    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), Tower::CommanderShotState);
+    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), "CanonShot");
+    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), "Commander_Shot");
     ASSERT_EQ(Effects(Side::Down).size(), 1u);
     EXPECT_EQ(Effects(Side::Down)[0]->Name(), "MuzzleVfx");
     EXPECT_EQ(Played("cannon_hit"), 1);
 
     TowerOf(Side::Up)->Shoot(Ammo::Grenade);
-    EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), Tower::GrenadeThrowState);
+    EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), "GrenadeThrow");
     EXPECT_TRUE(Effects(Side::Up).empty());
     TowerOf(Side::Up)->Shoot(Ammo::Nuke);
     EXPECT_TRUE(Effects(Side::Up).empty());
@@ -58,15 +58,15 @@ TEST_F(TowerTest, EachAmmunitionFiresAndHitsItsOwnWay) {
         ASSERT_TRUE(Effects(Side::Up).empty());
         TowerOf(Side::Up)->GetDamage(c.ammo, false);
         hits += c.nukeHits;
-        EXPECT_EQ(TowerAnim(Side::Up)->CurrentStateName(), Tower::GettingDamageState);
-        EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), Tower::CommanderHitState);
+        EXPECT_EQ(TowerAnim(Side::Up)->CurrentStateName(), "GettingDamage");
+        EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), "Commander_Hit");
         ASSERT_EQ(Effects(Side::Up).size(), 1u);
         EXPECT_EQ(Effects(Side::Up)[0]->Name(), c.effect);
-        EXPECT_FLOAT_EQ(Effects(Side::Up)[0]->Position().x, Tower::HitOffsetX); // away from the middle, on Up
+        EXPECT_FLOAT_EQ(Effects(Side::Up)[0]->Position().x, 0.5f); // away from the middle, on Up
         EXPECT_EQ(Played("nuke_hit"), hits);
     }
     TowerOf(Side::Down)->GetDamage(Ammo::Cannon, false);
-    EXPECT_FLOAT_EQ(Effects(Side::Down).back()->Position().x, -Tower::HitOffsetX);
+    EXPECT_FLOAT_EQ(Effects(Side::Down).back()->Position().x, -0.5f);
     Step(2.95);
     EXPECT_FALSE(Effects(Side::Up).empty());
     Step(0.1);
@@ -76,16 +76,16 @@ TEST_F(TowerTest, EachAmmunitionFiresAndHitsItsOwnWay) {
 TEST_F(TowerTest, AHitToZeroShowsTheEffectButNotTheHitAndTheFallComesASecondAfterItIsAsked) {
     TowerAnim(Side::Down)->ClearStartedStates();
     TowerOf(Side::Down)->GetDamage(Ammo::Grenade, true);
-    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted(Tower::GettingDamageState));
-    EXPECT_FALSE(Commander(Side::Down)->WasStarted(Tower::CommanderHitState));
+    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted("GettingDamage"));
+    EXPECT_FALSE(Commander(Side::Down)->WasStarted("Commander_Hit"));
     EXPECT_EQ(Effects(Side::Down).size(), 1u);
 
     TowerOf(Side::Down)->DestroyTower();
     Step(0.98);
-    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted(Tower::DestructionState));
+    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted("Destruction"));
     Step(0.03);
-    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), Tower::DestructionState);
-    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), Tower::CommanderDestructionState);
+    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), "Destruction");
+    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), "Commander_Tower_Destruction");
     EXPECT_EQ(Played("tower_destruction"), 1);
 }
 
@@ -93,17 +93,17 @@ TEST_F(TowerTest, ANukeRechargedDuringItsLaunchShowsReadyOnlyAfterTheLaunchSecon
     Nuke* nuke = controller->NukeOf(Side::Up);
     nuke->Shoot();
     EXPECT_TRUE(nuke->isShooting);
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::MovementState);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "NukeMissile_Movement");
     Step(0.3);
     nuke->Ready();
     Step(0.69); // 0.99 s after the launch, 0.69 s after the recharge
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::MovementState);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "NukeMissile_Movement");
     Step(0.32);
     EXPECT_FALSE(nuke->isShooting);
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::ActivatedState);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "Nuke_Activated");
 
     nuke->Ready(); // not shooting: at once
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::ActivatedState);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "Nuke_Activated");
 }
 
 TEST_F(TowerTest, AFloatingNumberRisesShowsItsSecondObjectNearTheEndAndGoes) {
@@ -182,7 +182,7 @@ TEST_F(TowerTest, ACurvedFlierShowsItsChildNearTheTargetReportsArrivalAndGoesFiv
     Step(1.02);
     EXPECT_EQ(arrivals, 1);
     EXPECT_TRUE(child->ActiveSelf());
-    EXPECT_NEAR(flier->Position().y, -3 + RandomCurvedMovement::TargetLift, 1e-3);
+    EXPECT_NEAR(flier->Position().y, -3 + 0.7f, 1e-3);
     const Engine::NodeHandle handle = flier->GetHandle();
     Step(4.9);
     EXPECT_NE(handle.Get(), nullptr);
@@ -317,7 +317,7 @@ TEST_F(TowerTest, ACannonBallCrossesTheBoardArcingOverItsShadowAndLandsWhenTheHi
         float release;
         int flightMilliseconds;
     };
-    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, GameplayController::CannonFlightMilliseconds}}) {
+    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, 500}}) {
         SCOPED_TRACE(c.name);
         const Engine::Vec3 from = BoardSpace::PositionOf(*TowerOf(Side::Down)->TurretPos(), *camera->Child(0));
         const Engine::Vec3 to = BoardSpace::PositionOf(*TowerOf(Side::Up)->TurretPos(), *camera->Child(0));
