@@ -46,6 +46,7 @@ TEST_F(GameplayControllerTest, TheClockPlaysBannersMusicAndPaceAtThirtyAndTenSec
     EXPECT_EQ(TimerText(), "34");
     Step(3.05);
     EXPECT_EQ(TimerText(), "31");
+    EXPECT_FALSE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
     EXPECT_FALSE(controller->Is30SecondsRemainingMusicPlayed());
     EXPECT_EQ(Played("30_seconds_remaining"), 0);
     EXPECT_EQ(controller->PawnOf(Side::Down)->speed, 2);
@@ -60,7 +61,10 @@ TEST_F(GameplayControllerTest, TheClockPlaysBannersMusicAndPaceAtThirtyAndTenSec
     EXPECT_EQ(controller->PawnOf(Side::Up)->speed, 3);
     Step(2.0);
     EXPECT_FALSE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
-    Step(18.0);
+    Step(17.0);
+    EXPECT_EQ(TimerText(), "11");
+    EXPECT_FALSE(TopCanvas::Instance()->GetViews()._10secAnim->ActiveSelf());
+    Step(1.0);
     EXPECT_EQ(TimerText(), "10");
     EXPECT_TRUE(TopCanvas::Instance()->GetViews()._10secAnim->ActiveSelf());
     EXPECT_TRUE(controller->Is10SecondsRemainingMusicPlayed());
