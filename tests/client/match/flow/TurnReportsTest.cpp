@@ -5,6 +5,7 @@
 #include "client/match/board/Pawn.h"
 #include "client/match/board/Tile.h"
 #include "client/match/dice/Dice.h"
+#include "engine/animation/Animator.h"
 #include "tests/client/match/support/MatchFixture.h"
 
 #include <mutex>
@@ -79,6 +80,20 @@ TEST_F(TurnReportsTest, ALocalWalkThatEndsAfterTheMatchEndIsNotReported) {
     ASSERT_TRUE(StepVirtual(3, [&] { return !controller->PawnOf(Side::Down)->IsWalking(); }));
     StepUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(Received("MovePawnEndedRequest"), 0);
+}
+
+TEST_F(TurnReportsTest, AfterTheEndATapOnTheDiceMarksNoDestinationAndSendsNothing) {
+    StartMatch(); // the local dice show 3 and 4
+    ASSERT_TRUE(Selectable());
+    Models::MatchEndEvent end;
+    end.Result = Models::GameResult::Win;
+    end.PlayersHealth = std::vector<std::int32_t>{50, 0};
+    ASSERT_TRUE(SendEvent(end, [&] { return controller->gameEnded; }));
+    DiceDown()->Clicked(1);
+    EXPECT_FALSE(TileOf(Side::Down, 4)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Appearance"));
+    EXPECT_FALSE(controller->PawnOf(Side::Down)->IsWalking());
+    StepUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(Received("MovePawnRequest"), 0);
 }
 
 TEST_F(TurnReportsTest, TheOpponentsWalkEndsWithoutAReport) {
