@@ -45,6 +45,11 @@ protected:
     Tile* TileOf(Side side, int index) const { return controller->GetTiles(side)->Child(index)->GetComponent<Tile>(); }
     // Waits until the local pair can be picked from.
     bool Selectable() { return StepVirtual(2, [&] { return DiceDown()->canClick; }); }
+    // Waits (in virtual time) for the local walk to end and then (in real time) for the reply's dice.
+    bool NextRoundArrives() {
+        return StepVirtual(3, [&] { return !controller->PawnOf(Side::Down)->IsWalking(); }) &&
+               StepUntil([&] { return DiceDown()->nums == std::array<int, 2>{1, 2}; });
+    }
 
     std::mutex picksMutex;
     std::vector<std::int32_t> picks;
@@ -58,7 +63,7 @@ TEST_F(TurnReportsTest, ThePickTellsTheServerWhichDieWasTaken) {
     EXPECT_EQ(Picks(), std::vector<std::int32_t>{1});
 
     // The walk of 4 ends, the reply brings 1 and 2; the first die is taken this time.
-    ASSERT_TRUE(StepVirtual(3, [&] { return DiceDown()->nums == std::array<int, 2>{1, 2}; }));
+    ASSERT_TRUE(NextRoundArrives());
     ASSERT_TRUE(Selectable());
     DiceDown()->Clicked(0);
     ASSERT_TRUE(StepUntil([&] { return Picks().size() == 2; }));
@@ -114,7 +119,7 @@ TEST_F(TurnReportsTest, AWalkThatCompletesNoLapKeepsTheTokensTheBoardShows) {
     ASSERT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::Health);
     ASSERT_TRUE(Selectable());
     DiceDown()->Clicked(1); // from tile 0 to tile 4
-    ASSERT_TRUE(StepVirtual(3, [&] { return DiceDown()->nums == std::array<int, 2>{1, 2}; }));
+    ASSERT_TRUE(NextRoundArrives());
     Step(0.5);
     // The reply's list (damage on 6, grenade on 9) is not laid: no lap was completed.
     EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::Health);
