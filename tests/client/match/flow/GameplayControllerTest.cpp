@@ -10,10 +10,12 @@
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
+#include "client/match/towers/MoveAndScaleWithTween.h"
 #include "client/match/towers/Tower.h"
 #include "client/screens/game/GameScreenLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Application.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 
@@ -377,8 +379,11 @@ TEST_F(GameplayControllerTest, AChargeEffectStartsBesideItsDieInFrontOfThePair) 
     controller->CheckBoosterDice(Side::Down, {6, 6}, 2);
     std::vector<Engine::Vec3> starts;
     for (const auto& child : templ->Parent()->Children())
-        if (child.get() != templ && child->Name() == templ->Name() && !child->IsDestroyPending())
+        if (child.get() != templ && child->Name() == templ->Name() && !child->IsDestroyPending()) {
             starts.push_back(child->WorldPosition());
+            // Each shows the booster's die value on its way to the card.
+            EXPECT_EQ(child->GetComponent<MoveAndScaleWithTween>()->diceImg->SpriteName(), "die_6");
+        }
     ASSERT_EQ(starts.size(), 2u);
     const Engine::Vec3 pair = controller->DiceOf(Side::Down)->GetNode()->WorldPosition();
     const float offsets[] = {-1, 1};
