@@ -162,3 +162,21 @@ TEST_F(TileTest, TheMarkerAppearsAndGoesOnTheFourthChild) {
 
 } // namespace
 } // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A laid token shows the picture and the shadow of its own kind, from the controller's lists by value.
+TEST_F(TileTest, ALaidTokenShowsThePictureAndShadowOfItsKind) {
+    Tile* tile = TileOf(Side::Down, 2);
+    for (TileToken token : {TileToken::Health, TileToken::Damage, TileToken::Nuke, TileToken::Grenade}) {
+        SCOPED_TRACE(Models::TileTokenName(token));
+        tile->SetToken(token);
+        const std::string value = std::to_string(static_cast<int>(token));
+        EXPECT_EQ(tile->GetToken()->_spriteRenderer->SpriteName(), "token_" + value);
+        EXPECT_EQ(tile->GetToken()->_shadowSpriteRenderer->SpriteName(), "shadow_" + value);
+    }
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
