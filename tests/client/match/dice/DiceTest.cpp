@@ -230,3 +230,18 @@ TEST_F(DiceTest, ThePickedDieGrowsAndStaysBigUntilTheNextRoll) {
 
 } // namespace
 } // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A roll sounds one of its two sounds, picked afresh each time: over a run of rolls both are heard.
+TEST_F(DiceTest, RollsSoundBothRollSoundsOverARun) {
+    for (int i = 0; i < 16; ++i)
+        RollAndSettle(Side::Up, 1 + i % 6, 2);
+    EXPECT_EQ(Played("dice_roll_1") + Played("dice_roll_2"), 16);
+    EXPECT_GE(Played("dice_roll_1"), 3);
+    EXPECT_GE(Played("dice_roll_2"), 3);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
