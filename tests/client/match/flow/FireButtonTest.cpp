@@ -22,7 +22,10 @@ protected:
 TEST_F(FireButtonTest, ASingleChargeCanBeFiredAndTheCounterDrainsInAFifthOfASecond) {
     GameplayUi* down = controller->Ui(Side::Down);
     down->AddEnergy(0);
-    Step(0.25);
+    Step(0.1);
+    EXPECT_GT(NukeFill(Side::Down), 0.05f); // a charge fills over a fifth of a second
+    EXPECT_LT(NukeFill(Side::Down), 0.3f);
+    Step(0.15);
     ASSERT_EQ(down->EnergyAmount(), 1);
     ASSERT_NEAR(NukeFill(Side::Down), 0.333f, 1e-3);
 

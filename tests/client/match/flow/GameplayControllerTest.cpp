@@ -61,7 +61,9 @@ TEST_F(GameplayControllerTest, TheClockPlaysBannersMusicAndPaceAtThirtyAndTenSec
     EXPECT_FALSE(controller->Is10SecondsRemainingMusicPlayed());
     EXPECT_EQ(controller->PawnOf(Side::Down)->speed, 3);
     EXPECT_EQ(controller->PawnOf(Side::Up)->speed, 3);
-    Step(2.0);
+    Step(1.9);
+    EXPECT_TRUE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf()); // the banner shows for 2 s
+    Step(0.1);
     EXPECT_FALSE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
     Step(17.0);
     EXPECT_EQ(TimerText(), "11");

@@ -40,7 +40,9 @@ TEST_F(GameplayNetworkTest, AStartInTheFutureShowsTheBannerAndWaitsForTheStartIn
     EXPECT_EQ(controller->BoosterDiceOf(Side::Down), 6);
     EXPECT_EQ(controller->BoosterDiceOf(Side::Up), 5);
 
-    Step(1.6);
+    Step(1.45);
+    EXPECT_TRUE(canvas->GetViews()._startAnim->ActiveSelf());
+    Step(0.15);
     EXPECT_FALSE(canvas->GetViews()._startAnim->ActiveSelf()); // the banner shows for 1.5 s
     Step(0.8);                                                   // 2.41 s after the screen started
     EXPECT_FALSE(controller->gameStarted);
