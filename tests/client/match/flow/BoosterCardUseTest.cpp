@@ -5,6 +5,7 @@
 #include "client/match/hud/GameplayUi.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 
 namespace Quillmere::Match::Testing {
@@ -54,6 +55,28 @@ TEST_F(BoosterCardUseTest, TheActivationSoundsItsStartAndEmptiesACardThatStillSh
     EXPECT_LT(CardFill(Side::Up), 0.95f);
     Step(0.55);
     EXPECT_NEAR(CardFill(Side::Up), 0, 1e-4);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// From the start each card shows the die value that charges it (the room's 6 for the local player, 5 for
+// the computer) and an empty count out of its limit (3 and 2).
+TEST_F(BoosterCardUseTest, EachCardStartsWithItsChargingDieAndAnEmptyCount) {
+    struct Case {
+        Side side;
+        const char* die;
+        const char* count;
+    };
+    for (const Case c : {Case{Side::Down, "die_6", "0/3"}, Case{Side::Up, "die_5", "0/2"}}) {
+        SCOPED_TRACE(SideName(c.side));
+        const auto& views = controller->Ui(c.side)->GetViews();
+        EXPECT_EQ(views.boosterDiceImg->SpriteName(), c.die);
+        EXPECT_EQ(views.boosterTxt->Text(), c.count);
+    }
 }
 
 } // namespace

@@ -284,3 +284,23 @@ TEST_F(HudTest, AResultWithTooFewHealthEntriesShowsNoneAndLogs) {
 
 } // namespace
 } // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// Both HUDs' two markers start hidden; the second follows EnableDiceClicked and DisableDiceClicked.
+TEST_F(HudTest, TheMarkersStartHiddenAndTheSecondFollowsTheDiceClickCalls) {
+    for (GameplayUi* ui : {down, up}) {
+        SCOPED_TRACE(SideName(ui->GetViews().side));
+        EXPECT_FALSE(ui->GetViews().x->ActiveSelf());
+        EXPECT_FALSE(ui->GetViews().x2->ActiveSelf());
+        ui->EnableDiceClicked();
+        EXPECT_TRUE(ui->GetViews().x2->ActiveSelf());
+        EXPECT_FALSE(ui->GetViews().x->ActiveSelf());
+        ui->DisableDiceClicked();
+        EXPECT_FALSE(ui->GetViews().x2->ActiveSelf());
+    }
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
