@@ -2,6 +2,7 @@
 // and the bomb's token events and ends, a show-only booster that stays, a token list longer than the track,
 // and the mask that moves once.
 
+#include "client/match/board/BoardSpace.h"
 #include "client/match/boosters/BoosterMask_MoveToTarget.h"
 #include "engine/ui/Image.h"
 #include "tests/client/match/support/BoardFixture.h"
@@ -183,6 +184,37 @@ TEST_F(BoosterObjectTest, TheGloveDrawsBackPunchesPastTheDieAndRestsOnIt) {
     EXPECT_LT(back, start - 0.2f);
     EXPECT_GT(past, 0.1f);
     EXPECT_NEAR(fist->Position().x, 0, 1e-4);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// The bomb's grenades land 0.6 to the right of their tiles (beside the token they lay, not on it).
+TEST_F(BoosterObjectTest, TheBombsGrenadeLandsBesideItsTile) {
+    Boosters(2, 7);
+    ASSERT_NE(Activate(Side::Up, Info({{5, TileToken::Grenade}})), nullptr);
+    Step(BoosterLayout::ExplosionEventSeconds);
+    Engine::Node* grenade = nullptr;
+    for (const auto& child : camera->Children())
+        if (child->Name() == BoosterLayout::GrenadeName && child->ActiveSelf() && !child->IsDestroyPending())
+            grenade = child.get();
+    ASSERT_NE(grenade, nullptr);
+    const Engine::NodeHandle handle = grenade->GetHandle();
+    const Engine::Vec3 tile = BoardSpace::PositionOf(*TileOf(Side::Up, 5)->GetNode(), *grenade);
+    // Fine frames, so that the last position seen before the grenade goes is its landing point.
+    world.SetFrameDelta(0.0005f);
+    Engine::Vec3 last = grenade->Position();
+    for (int frame = 0; frame < 2000 && handle.Get() && !handle.Get()->IsDestroyPending(); ++frame) {
+        last = handle.Get()->Position();
+        world.StepFrame();
+    }
+    ASSERT_TRUE(!handle.Get() || handle.Get()->IsDestroyPending());
+    EXPECT_NEAR(last.x, tile.x + 0.6f, 0.05f);
+    EXPECT_NEAR(last.y, tile.y, 0.05f);
+    EXPECT_EQ(TileOf(Side::Up, 5)->TileToken(), TileToken::Grenade);
 }
 
 } // namespace
