@@ -111,6 +111,7 @@ TEST_P(PawnPaceTest, StepsLandAndEndAtThePacesTimes) {
     EXPECT_NEAR(*secondLanding, step + pace.beforeLanding, Frame + 1e-6);
     EXPECT_NEAR(*ended, 2 * step, Frame + 1e-6);
     EXPECT_EQ(pawn->GetViews().anim->Speed(), pace.speed);
+    EXPECT_TRUE(pawn->GetViews().anim->WasStarted("PawnJump"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, PawnPaceTest,

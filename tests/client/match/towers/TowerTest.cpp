@@ -160,6 +160,7 @@ TEST_F(TowerTest, AChargeEffectForADieWithoutAPictureOrWithoutATargetIsLogged) {
     copy->SetActive(true);
     copy->GetComponent<MoveAndScaleWithTween>()->Set(nullptr, 12);
     EXPECT_EQ(log.Count("No target position assigned."), 1);
+    EXPECT_EQ(log.Count("No scale curve assigned."), 0);
     EXPECT_EQ(log.CountStartingWith("MoveAndScaleWithTween: no die picture for 12"), 1);
 }
 
@@ -342,6 +343,27 @@ TEST_F(TowerTest, ACannonBallCrossesTheBoardArcingOverItsShadowAndLandsWhenTheHi
         Step(flight * 0.5 + 0.03);
         EXPECT_EQ(handle.Get(), nullptr);
     }
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A charge effect without a scale curve says so and keeps its size; it still flies.
+TEST_F(TowerTest, AChargeEffectWithoutAScaleCurveIsLoggedAndKeepsItsSize) {
+    Engine::Node* target = BoardKit::Box(camera, "Card", {3, -8, 0}, {1, 1});
+    Engine::Node* copy = Engine::Node::Instantiate(*controller->GetViews().boosterChargeEffectTemplate, camera);
+    copy->SetActive(true);
+    auto* flight = copy->GetComponent<MoveAndScaleWithTween>();
+    flight->scaleCurve = nullptr;
+    const Engine::Vec3 size = copy->Scale();
+    flight->Set(target, 2);
+    EXPECT_EQ(log.Count("No scale curve assigned."), 1);
+    EXPECT_EQ(copy->Scale(), size);
+    Step(1.05);
+    EXPECT_TRUE(flight->Arrived());
 }
 
 } // namespace
