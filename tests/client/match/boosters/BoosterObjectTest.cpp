@@ -219,3 +219,30 @@ TEST_F(BoosterObjectTest, TheBombsGrenadeLandsBesideItsTile) {
 
 } // namespace
 } // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// The fire hat's fliers set off from where the hat's own flier stands in the booster's picture.
+TEST_F(BoosterObjectTest, TheFireHatsFliersSetOffFromTheHatsFlier) {
+    Boosters(6, 2);
+    BoosterObject* hat = Activate(Side::Down, Info({{3, TileToken::Nuke}}));
+    ASSERT_NE(hat, nullptr);
+    ASSERT_NE(hat->hatFireObject, nullptr);
+    const Engine::Vec3 from = hat->hatFireObject->WorldPosition();
+    Engine::Node* flier = nullptr;
+    for (int frame = 0; frame < 200 && !flier; ++frame) {
+        world.StepFrame();
+        for (const auto& child : camera->Children())
+            if (child->Name() == BoosterLayout::HatFireName && child->ActiveSelf() && !child->IsDestroyPending())
+                flier = child.get();
+    }
+    ASSERT_NE(flier, nullptr);
+    const Engine::Vec3 at = flier->WorldPosition();
+    // World positions are in screen units; one frame into a five-second flight it has barely moved.
+    EXPECT_NEAR(at.x, from.x, 2);
+    EXPECT_NEAR(at.y, from.y, 2);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
