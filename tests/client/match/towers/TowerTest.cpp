@@ -98,8 +98,12 @@ TEST_F(TowerTest, ANukeRechargedDuringItsLaunchShowsReadyOnlyAfterTheLaunchSecon
     nuke->Ready();
     Step(0.69); // 0.99 s after the launch, 0.69 s after the recharge
     EXPECT_EQ(nuke->anim->CurrentStateName(), "NukeMissile_Movement");
-    Step(0.32);
-    EXPECT_FALSE(nuke->isShooting);
+    EXPECT_TRUE(nuke->isShooting);
+    Step(0.02);
+    EXPECT_FALSE(nuke->isShooting); // the launch lasts one second
+    Step(0.27);                      // 0.98 s after the recharge: it waits a whole second
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "NukeMissile_Movement");
+    Step(0.03);
     EXPECT_EQ(nuke->anim->CurrentStateName(), "Nuke_Activated");
 
     nuke->Ready(); // not shooting: at once
@@ -364,6 +368,26 @@ TEST_F(TowerTest, AChargeEffectWithoutAScaleCurveIsLoggedAndKeepsItsSize) {
     EXPECT_EQ(copy->Scale(), size);
     Step(1.05);
     EXPECT_TRUE(flight->Arrived());
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// Without a landing box a floating number rises exactly 1.5 above where it was made.
+TEST_F(TowerTest, AFloatingNumberWithoutALandingBoxRisesOneAndAHalf) {
+    Engine::Node* templ = TowerLayout::BuildPopTemplate(*camera, false);
+    Engine::Node* pop = Engine::Node::Instantiate(*templ, camera);
+    pop->SetPosition({-2, 1, 0});
+    pop->SetActive(true);
+    auto* effect = pop->GetComponent<DamageAndReviveEffect>();
+    effect->targetDimensions = {0, 0};
+    effect->Set("-8");
+    Step(1.05);
+    EXPECT_NEAR(pop->Position().x, -2, 1e-4);
+    EXPECT_NEAR(pop->Position().y, 2.5f, 1e-4);
 }
 
 } // namespace
