@@ -184,7 +184,15 @@ TEST_F(TowerTest, ACurvedFlierShowsItsChildNearTheTargetReportsArrivalAndGoesFiv
         EXPECT_GE(p.y, 0.0f);
         EXPECT_LE(p.y, 5.0f);
     }
-    Step(1.02);
+    // The child shows on the way in, once the flier is within 0.5 of the point above the target.
+    const Engine::Vec3 lifted{2, -3 + 0.7f, 0};
+    int frames = 0;
+    for (; frames < 110 && !child->ActiveSelf(); ++frames)
+        world.StepFrame();
+    ASSERT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_LE((flier->Position() - lifted).Length(), 0.5f + 1e-4);
+    Step(1.02 - frames * Frame);
     EXPECT_EQ(arrivals, 1);
     EXPECT_TRUE(child->ActiveSelf());
     EXPECT_NEAR(flier->Position().y, -3 + 0.7f, 1e-3);
