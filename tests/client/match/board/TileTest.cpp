@@ -1,6 +1,7 @@
 // Tiles and tokens: laying through the controller only at the first deal, after a lap the pawn walked and
 // after a player-back; a token value outside the kinds; a re-lay during a collection flight; the marker.
 
+#include "client/match/board/BoardSpace.h"
 #include "engine/ui/Image.h"
 #include "tests/client/match/support/BoardFixture.h"
 
@@ -175,6 +176,37 @@ TEST_F(TileTest, ALaidTokenShowsThePictureAndShadowOfItsKind) {
         const std::string value = std::to_string(static_cast<int>(token));
         EXPECT_EQ(tile->GetToken()->_spriteRenderer->SpriteName(), "token_" + value);
         EXPECT_EQ(tile->GetToken()->_shadowSpriteRenderer->SpriteName(), "shadow_" + value);
+    }
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A collected token jumps to its target over an arc 0.2 to 0.4 high (up or down): along the way its height
+// above the straight course is 4 h e (1 - e) at the share e of the course covered.
+TEST_F(TileTest, ACollectedTokenJumpsOnAnArcOfAFifthToTwoFifthsOfAUnit) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        Tile* tile = TileOf(Side::Up, 9);
+        tile->SetToken(TileToken::Health);
+        Engine::Node* node = tile->GetToken()->GetNode();
+        const Engine::Vec3 from = node->Position();
+        const Engine::Vec3 to = BoardSpace::PositionOf(*controller->Ui(Side::Up)->HealthTarget(), *node);
+        ASSERT_GT(std::abs(to.x - from.x), 0.5f);
+        tile->CollectToken(Side::Up);
+        Step(0.45); // within the jump of 0.5 to 0.8 s, well inside its eased course
+        const Engine::Vec3 at = node->Position();
+        const float e = (at.x - from.x) / (to.x - from.x);
+        ASSERT_GT(e, 0.05f);
+        ASSERT_LT(e, 0.95f);
+        const float straight = from.y + (to.y - from.y) * e;
+        const float height = (at.y - straight) / (4 * e * (1 - e));
+        EXPECT_GE(std::abs(height), 0.2f - 1e-3);
+        EXPECT_LE(std::abs(height), 0.4f + 1e-3);
+        Step(1.2); // landed and gone
     }
 }
 
