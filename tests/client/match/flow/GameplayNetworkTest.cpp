@@ -37,6 +37,8 @@ TEST_F(GameplayNetworkTest, AStartInTheFutureShowsTheBannerAndWaitsForTheStartIn
     EXPECT_EQ(controller->Ui(Side::Up)->GetViews().usernameTxt->Text(), "Bot");
     EXPECT_EQ(controller->Ui(Side::Down)->BoosterLimit(), 3);
     EXPECT_EQ(controller->Ui(Side::Up)->BoosterLimit(), 2);
+    EXPECT_EQ(controller->Ui(Side::Down)->GetViews().boosterTxt->Text(), "0/3");
+    EXPECT_EQ(controller->Ui(Side::Up)->GetViews().boosterTxt->Text(), "0/2");
     EXPECT_EQ(controller->BoosterDiceOf(Side::Down), 6);
     EXPECT_EQ(controller->BoosterDiceOf(Side::Up), 5);
 
