@@ -68,12 +68,13 @@ TEST_F(PlayerStatusEffectsTest, HitsComeFromTheOtherSidesWeaponAndShowOnTheAffec
         double FlightSeconds;
         const char* HitEffect;
         int NukeHits; // the grenade and the nuke sound "nuke_hit" as they land
+        float BarAtOnce; // the main bar drops at once by the change from the health shown (100 at the start)
     };
     const Case cases[] = {
-        {"cannon on the local tower", PlayerAction::GotHitWithNormalDamage, true, 90, 0.5, "DamageVfx", 0},
-        {"grenade on the opponent", PlayerAction::GotHitWithGrenade, false, 80, 1.2, "GerenadeDamageVfx", 1},
-        {"nuke on the opponent", PlayerAction::GotHitWithNuke, false, 60, 1.2, "Nuke2DamageVfx", 1},
-        {"nuke on the local tower", PlayerAction::GotHitWithNuke, true, 70, 1.2, "Nuke2DamageVfx", 1},
+        {"cannon on the local tower", PlayerAction::GotHitWithNormalDamage, true, 90, 0.5, "DamageVfx", 0, 0.9f},
+        {"grenade on the opponent", PlayerAction::GotHitWithGrenade, false, 80, 1.2, "GerenadeDamageVfx", 1, 0.9f},
+        {"nuke on the opponent", PlayerAction::GotHitWithNuke, false, 60, 1.2, "Nuke2DamageVfx", 1, 0.7f},
+        {"nuke on the local tower", PlayerAction::GotHitWithNuke, true, 70, 1.2, "Nuke2DamageVfx", 1, 0.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -111,6 +112,7 @@ TEST_F(PlayerStatusEffectsTest, HitsComeFromTheOtherSidesWeaponAndShowOnTheAffec
         EXPECT_TRUE(Commander(affected)->WasStarted("Commander_Hit"));
         EXPECT_FALSE(TowerAnim(shooter)->WasStarted("GettingDamage"));
         EXPECT_EQ(HealthText(affected), std::to_string(c.FinalHealth));
+        EXPECT_NEAR(controller->Ui(affected)->GetViews().healthFill->FillAmount(), c.BarAtOnce, 1e-4);
         EXPECT_EQ(Played("nuke_hit") - nukeHits, c.NukeHits);
         Step(3.1); // the effect is gone before the next case
     }
