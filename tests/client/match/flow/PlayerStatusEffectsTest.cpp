@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,13 @@ TEST_F(PlayerStatusEffectsTest, HitsComeFromTheOtherSidesWeaponAndShowOnTheAffec
         EXPECT_EQ(HealthText(affected), std::to_string(c.FinalHealth));
         EXPECT_NEAR(controller->Ui(affected)->GetViews().healthFill->FillAmount(), c.BarAtOnce, 1e-4);
         EXPECT_EQ(Played("nuke_hit") - nukeHits, c.NukeHits);
-        Step(3.1); // the effect is gone before the next case
+        // After a 300 ms pause both bars settle on the server's value, 0.02 s per point of the change.
+        Step(0.25);
+        EXPECT_NEAR(controller->Ui(affected)->GetViews().healthFill->FillAmount(), c.BarAtOnce, 1e-4);
+        Step(0.27);
+        EXPECT_NEAR(controller->Ui(affected)->GetViews().healthFill->FillAmount(), c.FinalHealth * 0.01f, 1e-4);
+        EXPECT_NEAR(controller->Ui(affected)->GetViews().healthFillDown->FillAmount(), c.FinalHealth * 0.01f, 1e-4);
+        Step(2.6); // the effect is gone before the next case
     }
 }
 
@@ -128,11 +135,16 @@ TEST_F(PlayerStatusEffectsTest, AHitToZeroShowsItsEffectButNoHitAnimation) {
 }
 
 TEST_F(PlayerStatusEffectsTest, AHealShowsOnTheAffectedSidesHealthBar) {
-    controller->Ui(Side::Up)->SetHealth(70, 0, 0, false, true);
+    // An earlier hit left the trail red.
+    controller->Ui(Side::Up)->SetHealth(75, 0, 0, false, true);
     Step(0.05);
-    controller->UpdatePlayerStatus(Status(PlayerAction::GotHealth, 82, 12), false);
+    controller->Ui(Side::Up)->SetHealth(70, 5, 0, false, false);
+    Step(0.5);
     const auto& up = controller->Ui(Side::Up)->GetViews();
-    EXPECT_EQ(Pops(), std::vector<std::string>{"+12"});
+    ASSERT_NE(up.healthFillDown->GetColor(), (Engine::Color{1, 1, 1, 1}));
+    controller->UpdatePlayerStatus(Status(PlayerAction::GotHealth, 82, 12), false);
+    const std::vector<std::string> pops = Pops();
+    EXPECT_EQ(std::count(pops.begin(), pops.end(), "+12"), 1);
     EXPECT_EQ(Played("heal"), 1);
     EXPECT_EQ(up.healthFillDown->GetColor(), (Engine::Color{1, 1, 1, 1})); // the trail after a heal is white
     EXPECT_NEAR(up.healthFillDown->FillAmount(), 0.82f, 1e-4);
