@@ -104,10 +104,10 @@ TEST_F(TurnReportsTest, AfterTheEndATapOnTheDiceMarksNoDestinationAndSendsNothin
 TEST_F(TurnReportsTest, TheOpponentsWalkEndsWithoutAReport) {
     StartMatch(); // the opponent's dice show 2 and 5
     Models::OpponentMovePawnEvent move;
-    move.DiceIndex = 0;
+    move.DiceIndex = 1;
     ASSERT_TRUE(SendEvent(move, [&] { return controller->PawnOf(Side::Up)->IsWalking(); }));
-    ASSERT_TRUE(StepVirtual(2, [&] { return !controller->PawnOf(Side::Up)->IsWalking(); }));
-    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 2); // the die at index 0
+    ASSERT_TRUE(StepVirtual(3, [&] { return !controller->PawnOf(Side::Up)->IsWalking(); }));
+    EXPECT_EQ(controller->PawnOf(Side::Up)->currentTileNumber, 5); // the die at index 1
     StepUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(Received("MovePawnEndedRequest"), 0);
 }
