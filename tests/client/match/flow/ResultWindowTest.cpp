@@ -7,6 +7,7 @@
 #include "client/match/hud/TopCanvas.h"
 #include "client/services/localization/Localize.h"
 #include "client/services/pictures/PictureCatalogueLayout.h"
+#include "client/services/pictures/ResourcesStaticData.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Screens.h"
@@ -132,6 +133,28 @@ TEST_F(ResultWindowTest, TheResignButtonAsksTheResignQuestion) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetViews().DialogText->Key(), "gameplay_resign_text");
     EXPECT_EQ(dialog->GetViews().DialogText->Label()->Text(), "Resign?");
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A loss shows the lost booster in the frame of its rarity, from the player's booster record.
+TEST_F(ResultWindowTest, ALossShowsTheLostBoosterInTheFrameOfItsRarity) {
+    // Static: the source outlives the test's frame should the test stop early.
+    static Models::PlayerBoostersData record;
+    Models::MenuBooster gold;
+    gold.Id = 4;
+    gold.Rarity = Models::Rarity::Gold;
+    record.MenuBoosters = std::vector<Models::MenuBooster>{gold};
+    Services::ResourcesStaticData::SetPlayerBoostersSource([] { return &record; });
+    StartMatch();
+    Window()->Open(End(Models::GameResult::Lose, 0, 8), 4, 2);
+    EXPECT_EQ(PictureOf(Views().boosterImage), "booster_4");
+    EXPECT_EQ(PictureOf(Views().boosterFrameImage), "frame_gold");
+    Services::ResourcesStaticData::SetPlayerBoostersSource({});
 }
 
 } // namespace
