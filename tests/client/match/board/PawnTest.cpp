@@ -4,6 +4,7 @@
 #include "tests/client/match/support/BoardFixture.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Quillmere::Match::Testing {
@@ -65,11 +66,11 @@ TEST_F(PawnTest, AWalkFromTwentyOneByFiveLapsThroughZeroAndStopsOnTwo) {
     // The lap is marked when the pawn passes from 23 to 0, not before.
     EXPECT_EQ(lapAt, (std::vector<bool>{false, false, true, true, true}));
     ExpectAt(pawn->GetNode()->Position(), TileSpot(Side::Down, 2));
-    EXPECT_TRUE(Started(TileOf(Side::Down, 2)->TileAnimator(), Tile::PushDownState));
-    EXPECT_TRUE(Started(TileOf(Side::Down, 0)->TileAnimator(), Tile::PushDownNoHighlightState));
-    EXPECT_FALSE(Started(TileOf(Side::Down, 0)->TileAnimator(), Tile::PushDownState));
+    EXPECT_TRUE(Started(TileOf(Side::Down, 2)->TileAnimator(), "Tile_PushDown"));
+    EXPECT_TRUE(Started(TileOf(Side::Down, 0)->TileAnimator(), "Tile_PushDown_NoHighlight"));
+    EXPECT_FALSE(Started(TileOf(Side::Down, 0)->TileAnimator(), "Tile_PushDown"));
     // The end of the local walk is reported: the controller takes the marker off the destination.
-    EXPECT_TRUE(Started(TileOf(Side::Down, 2)->DestinationIndicatorAnimator(), Tile::DestinationOutroState));
+    EXPECT_TRUE(Started(TileOf(Side::Down, 2)->DestinationIndicatorAnimator(), "DestinationIndicator_Outro"));
     EXPECT_EQ(Played("pawn_move"), 5);
 }
 
@@ -96,11 +97,11 @@ TEST_P(PawnPaceTest, StepsLandAndEndAtThePacesTimes) {
         const Engine::Vec3 at = pawn->GetNode()->Position();
         if (!arrived && std::abs(at.x - firstSpot.x) < 1e-4f && std::abs(at.y - firstSpot.y) < 1e-4f)
             arrived = t;
-        if (!firstLanding && Started(TileOf(Side::Down, 1)->TileAnimator(), Tile::PushDownNoHighlightState))
+        if (!firstLanding && Started(TileOf(Side::Down, 1)->TileAnimator(), "Tile_PushDown_NoHighlight"))
             firstLanding = t;
-        if (!secondLanding && Started(TileOf(Side::Down, 2)->TileAnimator(), Tile::PushDownState))
+        if (!secondLanding && Started(TileOf(Side::Down, 2)->TileAnimator(), "Tile_PushDown"))
             secondLanding = t;
-        if (!ended && Started(TileOf(Side::Down, 2)->DestinationIndicatorAnimator(), Tile::DestinationOutroState))
+        if (!ended && Started(TileOf(Side::Down, 2)->DestinationIndicatorAnimator(), "DestinationIndicator_Outro"))
             ended = t;
     }
     ASSERT_TRUE(arrived && firstLanding && secondLanding && ended);
@@ -110,6 +111,7 @@ TEST_P(PawnPaceTest, StepsLandAndEndAtThePacesTimes) {
     EXPECT_NEAR(*secondLanding, step + pace.beforeLanding, Frame + 1e-6);
     EXPECT_NEAR(*ended, 2 * step, Frame + 1e-6);
     EXPECT_EQ(pawn->GetViews().anim->Speed(), pace.speed);
+    EXPECT_TRUE(pawn->GetViews().anim->WasStarted("PawnJump"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, PawnPaceTest,
@@ -126,9 +128,9 @@ TEST_F(PawnTest, APaceSetDuringAWalkShowsFromTheNextStep) {
     Step(0.02); // the second step starts at 0.5 s and lands 0.11 s later
     EXPECT_EQ(pawn->currentTileNumber, 2);
     Step(0.09);
-    EXPECT_FALSE(Started(TileOf(Side::Down, 2)->TileAnimator(), Tile::PushDownState));
+    EXPECT_FALSE(Started(TileOf(Side::Down, 2)->TileAnimator(), "Tile_PushDown"));
     Step(0.02);
-    EXPECT_TRUE(Started(TileOf(Side::Down, 2)->TileAnimator(), Tile::PushDownState));
+    EXPECT_TRUE(Started(TileOf(Side::Down, 2)->TileAnimator(), "Tile_PushDown"));
 }
 
 TEST_F(PawnTest, APlacementDuringAWalkStopsItWaitsAndJumpsWithoutReportingTheEnd) {
@@ -150,9 +152,9 @@ TEST_F(PawnTest, APlacementDuringAWalkStopsItWaitsAndJumpsWithoutReportingTheEnd
 
     Step(3);
     EXPECT_EQ(pawn->currentTileNumber, 10);
-    EXPECT_FALSE(AnyTileStarted(Side::Down, Tile::PushDownState, false));
-    EXPECT_FALSE(AnyTileStarted(Side::Down, Tile::PushDownNoHighlightState, false));
-    EXPECT_FALSE(AnyTileStarted(Side::Down, Tile::DestinationOutroState, true));
+    EXPECT_FALSE(AnyTileStarted(Side::Down, "Tile_PushDown", false));
+    EXPECT_FALSE(AnyTileStarted(Side::Down, "Tile_PushDown_NoHighlight", false));
+    EXPECT_FALSE(AnyTileStarted(Side::Down, "DestinationIndicator_Outro", true));
 }
 
 TEST_F(PawnTest, AWalkStartedDuringAPlacementEndsWithoutMoving) {
@@ -200,7 +202,7 @@ TEST_F(PawnTest, OnlyTheTileWhereThePawnStopsGivesUpItsToken) {
 TEST_F(PawnTest, LandingOnAnEmptyTilePressesAndSoundsButCollectsNothing) {
     PawnOf(Side::Down)->MovePawn(1);
     Step(0.55);
-    EXPECT_TRUE(Started(TileOf(Side::Down, 1)->TileAnimator(), Tile::PushDownState));
+    EXPECT_TRUE(Started(TileOf(Side::Down, 1)->TileAnimator(), "Tile_PushDown"));
     EXPECT_EQ(Played("pawn_move"), 1);
     EXPECT_EQ(TileOf(Side::Down, 1)->TileToken(), TileToken::None);
     // The opponent's steps are silent.
@@ -219,10 +221,10 @@ namespace {
 TEST_F(PawnTest, AWalkOfNoStepsIsLoggedAndReportedAsEndedOnTheNextFrame) {
     ClearMarks(Side::Down);
     PawnOf(Side::Down)->MovePawn(0);
-    EXPECT_FALSE(TileOf(Side::Down, 0)->DestinationIndicatorAnimator()->WasStarted(Tile::DestinationOutroState));
+    EXPECT_FALSE(TileOf(Side::Down, 0)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Outro"));
     EXPECT_EQ(log.Count("Pawn>MovePawnSteps: Down asked to walk 0 steps"), 1);
     world.StepFrame();
-    EXPECT_TRUE(TileOf(Side::Down, 0)->DestinationIndicatorAnimator()->WasStarted(Tile::DestinationOutroState));
+    EXPECT_TRUE(TileOf(Side::Down, 0)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Outro"));
     EXPECT_EQ(PawnOf(Side::Down)->currentTileNumber, 0);
 }
 
@@ -235,7 +237,8 @@ namespace {
 // A step is a hop: half-way across, the body is high above the pawn's spot between the two tiles, its
 // shadow left small on the board; when the hop is over the body stands on the tile again.
 TEST_F(PawnTest, AStepHopsTheBodyOverTheTrackAndLandsItOnTheTile) {
-    for (const float speed : {2.0f, 3.0f}) {
+    // The hop lasts 0.25 s at pace 2 and 0.2 s at pace 3.
+    for (const auto& [speed, hop] : {std::pair{2.0f, 0.25f}, std::pair{3.0f, 0.2f}}) {
         SCOPED_TRACE(speed);
         Pawn* pawn = PawnOf(Side::Down);
         Place(Side::Down, 4);
@@ -243,7 +246,6 @@ TEST_F(PawnTest, AStepHopsTheBodyOverTheTrackAndLandsItOnTheTile) {
         Engine::Node* body = pawn->GetNode()->Find(BoardLayout::PawnBodyName);
         Engine::Node* shadow = pawn->GetNode()->Find(BoardLayout::PawnShadowName);
         ASSERT_TRUE(body && shadow);
-        const float hop = Pawn::TimingFor(speed).hop;
         const Engine::Vec3 from = TileSpot(Side::Down, 4), to = TileSpot(Side::Down, 5);
 
         pawn->MovePawn(1);

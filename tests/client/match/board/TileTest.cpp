@@ -1,6 +1,7 @@
 // Tiles and tokens: laying through the controller only at the first deal, after a lap the pawn walked and
 // after a player-back; a token value outside the kinds; a re-lay during a collection flight; the marker.
 
+#include "client/match/board/BoardSpace.h"
 #include "engine/ui/Image.h"
 #include "tests/client/match/support/BoardFixture.h"
 
@@ -106,7 +107,7 @@ TEST_F(TileTest, EveryTokenFliesToWhereItsEffectShows) {
         tile->SetToken(c.token);
         tile->CollectToken(Side::Up);
         Engine::Node* node = tile->GetToken()->GetNode();
-        EXPECT_EQ(node->Position().z, Token::CollectZ);
+        EXPECT_EQ(node->Position().z, -4); // forward, in front of the board
         Step(0.81); // the longest jump
         const Engine::Vec3 landed = node->WorldPosition();
         const Engine::Vec3 target = c.target->WorldPosition();
@@ -132,7 +133,7 @@ TEST_F(TileTest, ACollectedTokenLiftsAndPopsInFlightAndRestsWhenLaidAgain) {
     EXPECT_GT(picture->Scale().x, 1.25f);
     EXPECT_EQ(shadow->Position(), shadowRest);
 
-    Step(0.8 + Token::ShrinkSeconds);
+    Step(0.8 + 0.25); // the longest jump and the shrink
     EXPECT_FALSE(token->GetNode()->ActiveSelf());
     EXPECT_EQ(token->GetNode()->Scale(), (Engine::Vec3{0, 0, 0}));
 
@@ -149,15 +150,64 @@ TEST_F(TileTest, ACollectedTokenLiftsAndPopsInFlightAndRestsWhenLaidAgain) {
 
 TEST_F(TileTest, TheMarkerAppearsAndGoesOnTheFourthChild) {
     Tile* tile = TileOf(Side::Down, 3);
-    EXPECT_EQ(tile->DestinationIndicatorAnimator()->GetNode(), tile->GetNode()->Child(Tile::MarkerChild));
-    EXPECT_EQ(tile->GetToken()->GetNode()->Parent(), tile->GetNode()->Child(Tile::TokenHolderChild));
-    Engine::Node* ring = tile->GetNode()->Child(Tile::MarkerChild)->Child(0);
+    EXPECT_EQ(tile->DestinationIndicatorAnimator()->GetNode(), tile->GetNode()->Child(3));
+    EXPECT_EQ(tile->GetToken()->GetNode()->Parent(), tile->GetNode()->Child(0));
+    Engine::Node* ring = tile->GetNode()->Child(3)->Child(0);
     tile->PlayDestinationAnimation(true);
     Step(0.5);
     EXPECT_TRUE(ring->ActiveSelf());
     tile->PlayDestinationAnimation(false);
     Step(0.5);
     EXPECT_FALSE(ring->ActiveSelf());
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A laid token shows the picture and the shadow of its own kind, from the controller's lists by value.
+TEST_F(TileTest, ALaidTokenShowsThePictureAndShadowOfItsKind) {
+    Tile* tile = TileOf(Side::Down, 2);
+    for (TileToken token : {TileToken::Health, TileToken::Damage, TileToken::Nuke, TileToken::Grenade}) {
+        SCOPED_TRACE(Models::TileTokenName(token));
+        tile->SetToken(token);
+        const std::string value = std::to_string(static_cast<int>(token));
+        EXPECT_EQ(tile->GetToken()->_spriteRenderer->SpriteName(), "token_" + value);
+        EXPECT_EQ(tile->GetToken()->_shadowSpriteRenderer->SpriteName(), "shadow_" + value);
+    }
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A collected token jumps to its target over an arc 0.2 to 0.4 high (up or down): along the way its height
+// above the straight course is 4 h e (1 - e) at the share e of the course covered.
+TEST_F(TileTest, ACollectedTokenJumpsOnAnArcOfAFifthToTwoFifthsOfAUnit) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        Tile* tile = TileOf(Side::Up, 9);
+        tile->SetToken(TileToken::Health);
+        Engine::Node* node = tile->GetToken()->GetNode();
+        const Engine::Vec3 from = node->Position();
+        const Engine::Vec3 to = BoardSpace::PositionOf(*controller->Ui(Side::Up)->HealthTarget(), *node);
+        ASSERT_GT(std::abs(to.x - from.x), 0.5f);
+        tile->CollectToken(Side::Up);
+        Step(0.45); // within the jump of 0.5 to 0.8 s, well inside its eased course
+        const Engine::Vec3 at = node->Position();
+        const float e = (at.x - from.x) / (to.x - from.x);
+        ASSERT_GT(e, 0.05f);
+        ASSERT_LT(e, 0.95f);
+        const float straight = from.y + (to.y - from.y) * e;
+        const float height = (at.y - straight) / (4 * e * (1 - e));
+        EXPECT_GE(std::abs(height), 0.2f - 1e-3);
+        EXPECT_LE(std::abs(height), 0.4f + 1e-3);
+        Step(1.2); // landed and gone
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and the bomb's token events and ends, a show-only booster that stays, a token list longer than the track,
 // and the mask that moves once.
 
+#include "client/match/board/BoardSpace.h"
 #include "client/match/boosters/BoosterMask_MoveToTarget.h"
 #include "engine/ui/Image.h"
 #include "tests/client/match/support/BoardFixture.h"
@@ -40,10 +41,10 @@ TEST_F(BoosterObjectTest, TheGloveTakesTheOpponentsFirstDieUntilItIsEndedAndThen
     Boosters(2, 1);
     BoosterObject* glove = Activate(Side::Up, Info({}));
     ASSERT_NE(glove, nullptr);
-    EXPECT_EQ(glove->BoosterID(), BoosterObject::DiceLockKind);
+    EXPECT_EQ(glove->BoosterID(), 1);
     // On the local half, over the local first die.
     EXPECT_EQ(glove->GetNode()->Position(), glove->posDown);
-    EXPECT_EQ(glove->anim->CurrentStateName(), BoosterObject::GloveState);
+    EXPECT_EQ(glove->anim->CurrentStateName(), "Booster_BoxingGlove_");
     EXPECT_EQ(Played("booster_glove"), 1);
     Step(0.05);
     Dice* local = DiceOf(Side::Down);
@@ -55,7 +56,7 @@ TEST_F(BoosterObjectTest, TheGloveTakesTheOpponentsFirstDieUntilItIsEndedAndThen
     controller->EndBooster(Side::Up);
     EXPECT_EQ(controller->BoosterObjectOf(Side::Up), nullptr);
     Step(0.02);
-    EXPECT_EQ(glove->anim->CurrentStateName(), BoosterObject::GloveReturnState);
+    EXPECT_EQ(glove->anim->CurrentStateName(), "Booster_BoxingGlove_DiceReturn");
     Step(BoosterLayout::GloveReturnSeconds - 0.05);
     EXPECT_TRUE(local->dice1Deactive);
     Step(0.1);
@@ -70,7 +71,7 @@ TEST_F(BoosterObjectTest, TheFireHatSendsAFlierOnlyToTilesThatDoNotShowANukeYetA
     TileOf(Side::Down, 8)->SetToken(TileToken::Damage);
     BoosterObject* hat = Activate(Side::Down, Info({{3, TileToken::Nuke}, {5, TileToken::Nuke}, {8, TileToken::Health}}));
     ASSERT_NE(hat, nullptr);
-    EXPECT_EQ(hat->BoosterID(), BoosterObject::FireKind);
+    EXPECT_EQ(hat->BoosterID(), 2);
     EXPECT_EQ(hat->GetNode()->Position(), hat->posDown); // its own half
     EXPECT_EQ(Played("booster_fire"), 1);
     const Engine::NodeHandle handle = hat->GetNode()->GetHandle();
@@ -183,6 +184,64 @@ TEST_F(BoosterObjectTest, TheGloveDrawsBackPunchesPastTheDieAndRestsOnIt) {
     EXPECT_LT(back, start - 0.2f);
     EXPECT_GT(past, 0.1f);
     EXPECT_NEAR(fist->Position().x, 0, 1e-4);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// The bomb's grenades land 0.6 to the right of their tiles (beside the token they lay, not on it).
+TEST_F(BoosterObjectTest, TheBombsGrenadeLandsBesideItsTile) {
+    Boosters(2, 7);
+    ASSERT_NE(Activate(Side::Up, Info({{5, TileToken::Grenade}})), nullptr);
+    Step(BoosterLayout::ExplosionEventSeconds);
+    Engine::Node* grenade = nullptr;
+    for (const auto& child : camera->Children())
+        if (child->Name() == BoosterLayout::GrenadeName && child->ActiveSelf() && !child->IsDestroyPending())
+            grenade = child.get();
+    ASSERT_NE(grenade, nullptr);
+    const Engine::NodeHandle handle = grenade->GetHandle();
+    const Engine::Vec3 tile = BoardSpace::PositionOf(*TileOf(Side::Up, 5)->GetNode(), *grenade);
+    // Fine frames, so that the last position seen before the grenade goes is its landing point.
+    world.SetFrameDelta(0.0005f);
+    Engine::Vec3 last = grenade->Position();
+    for (int frame = 0; frame < 2000 && handle.Get() && !handle.Get()->IsDestroyPending(); ++frame) {
+        last = handle.Get()->Position();
+        world.StepFrame();
+    }
+    ASSERT_TRUE(!handle.Get() || handle.Get()->IsDestroyPending());
+    EXPECT_NEAR(last.x, tile.x + 0.6f, 0.05f);
+    EXPECT_NEAR(last.y, tile.y, 0.05f);
+    EXPECT_EQ(TileOf(Side::Up, 5)->TileToken(), TileToken::Grenade);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// The fire hat's fliers set off from where the hat's own flier stands in the booster's picture.
+TEST_F(BoosterObjectTest, TheFireHatsFliersSetOffFromTheHatsFlier) {
+    Boosters(6, 2);
+    BoosterObject* hat = Activate(Side::Down, Info({{3, TileToken::Nuke}}));
+    ASSERT_NE(hat, nullptr);
+    ASSERT_NE(hat->hatFireObject, nullptr);
+    const Engine::Vec3 from = hat->hatFireObject->WorldPosition();
+    Engine::Node* flier = nullptr;
+    for (int frame = 0; frame < 200 && !flier; ++frame) {
+        world.StepFrame();
+        for (const auto& child : camera->Children())
+            if (child->Name() == BoosterLayout::HatFireName && child->ActiveSelf() && !child->IsDestroyPending())
+                flier = child.get();
+    }
+    ASSERT_NE(flier, nullptr);
+    const Engine::Vec3 at = flier->WorldPosition();
+    // World positions are in screen units; one frame into a five-second flight it has barely moved.
+    EXPECT_NEAR(at.x, from.x, 2);
+    EXPECT_NEAR(at.y, from.y, 2);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
     int Selections(Side side) const {
         int count = 0;
         for (const auto& state : Main(side)->StartedStates())
-            if (state.Name == Dice::SelectedLeftState || state.Name == Dice::SelectedRightState)
+            if (state.Name == "Dice_Selected_Left" || state.Name == "Dice_Selected_Right")
                 ++count;
         return count;
     }
@@ -47,7 +47,7 @@ TEST_F(DiceTest, ARollPlaysTheFacesOfItsValuesAndItsEndMakesTheLocalPairSelectab
     dice->Roll(4, 2, 1, false);
     EXPECT_TRUE(dice->IsRolling());
     EXPECT_EQ(dice->nums, (std::array<int, 2>{4, 2}));
-    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::RollState);
+    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), "Dice_Roll");
     EXPECT_EQ(Die(Side::Down, 0)->CurrentStateName(), "Dice_Roll_4");
     EXPECT_EQ(Die(Side::Down, 1)->CurrentStateName(), "Dice_Roll_2");
     EXPECT_EQ(Played("dice_roll_1") + Played("dice_roll_2"), 1);
@@ -56,7 +56,7 @@ TEST_F(DiceTest, ARollPlaysTheFacesOfItsValuesAndItsEndMakesTheLocalPairSelectab
     Step(0.1);
     EXPECT_FALSE(dice->IsRolling());
     EXPECT_TRUE(dice->canClick);
-    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::SelectableState);
+    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), "Dice_Selectable");
     // The face clip ends on the value.
     EXPECT_EQ(Die(Side::Down, 0)->GetNode()->Child(0)->GetComponent<Engine::Image>()->SpriteName(), "die_4");
     // The end hands the values to the booster check: the first die matches the booster's value 4.
@@ -76,10 +76,10 @@ TEST_F(DiceTest, TheLockedFirstDieIgnoresTapsAndTheSecondStillPicks) {
 
     Tap(Side::Down, 1);
     EXPECT_FALSE(dice->canClick);
-    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::SelectedRightState);
+    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), "Dice_Selected_Right");
     EXPECT_FALSE(controller->WaitingForDiceSelect());
     // The controller marks the destination: the pawn on tile 0 and a 5.
-    EXPECT_TRUE(TileOf(Side::Down, 5)->DestinationIndicatorAnimator()->WasStarted(Tile::DestinationAppearanceState));
+    EXPECT_TRUE(TileOf(Side::Down, 5)->DestinationIndicatorAnimator()->WasStarted("DestinationIndicator_Appearance"));
     EXPECT_EQ(Played("choose_dice"), 1);
 }
 
@@ -90,7 +90,7 @@ TEST_F(DiceTest, TwoQuickTapsPickOnce) {
     Step(0.05);
     Tap(Side::Down, 1);
     EXPECT_EQ(Selections(Side::Down), 1);
-    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::SelectedLeftState);
+    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), "Dice_Selected_Left");
     EXPECT_EQ(Played("choose_dice"), 1);
 }
 
@@ -98,7 +98,7 @@ TEST_F(DiceTest, TheOpponentsPairNeverBecomesSelectableAndTapsOnItAreOnlyLogged)
     RollAndSettle(Side::Up, 2, 3);
     Dice* dice = DiceOf(Side::Up);
     EXPECT_FALSE(dice->canClick);
-    EXPECT_FALSE(Main(Side::Up)->WasStarted(Dice::SelectableState));
+    EXPECT_FALSE(Main(Side::Up)->WasStarted("Dice_Selectable"));
     Tap(Side::Up, 1);
     EXPECT_EQ(log.Count("Dice>Clicked: Up 1"), 1);
     EXPECT_EQ(Selections(Side::Up), 0);
@@ -109,12 +109,12 @@ TEST_F(DiceTest, APlayerBackShowsTheRestStateForOneAndAHalfSecondsThenRolls) {
     RollAndSettle(Side::Down, 1, 1);
     dice->Roll(4, 4, 2, true);
     EXPECT_EQ(dice->nums, (std::array<int, 2>{4, 4}));
-    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::RestState);
+    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), "Dice_Def");
     EXPECT_FALSE(dice->canClick);
     Step(1.48);
-    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::RestState);
+    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), "Dice_Def");
     Step(0.03);
-    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), Dice::RollState);
+    EXPECT_EQ(Main(Side::Down)->CurrentStateName(), "Dice_Roll");
     Step(DiceLayout::RollSeconds + 0.05);
     EXPECT_TRUE(dice->canClick);
     // Charged as after any roll: both dice show the booster's 4, and the server counts 2.
@@ -252,6 +252,21 @@ TEST_F(DiceTest, ThePickedDieGrowsAndStaysBigUntilTheNextRoll) {
     Step(0.05);
     EXPECT_EQ(Die(Side::Down, 1)->GetNode()->Scale(), Engine::Vec3::One());
     EXPECT_EQ(Die(Side::Down, 0)->GetNode()->Scale(), Engine::Vec3::One());
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A roll sounds one of its two sounds, picked afresh each time: over a run of rolls both are heard.
+TEST_F(DiceTest, RollsSoundBothRollSoundsOverARun) {
+    for (int i = 0; i < 16; ++i)
+        RollAndSettle(Side::Up, 1 + i % 6, 2);
+    EXPECT_EQ(Played("dice_roll_1") + Played("dice_roll_2"), 16);
+    EXPECT_GE(Played("dice_roll_1"), 3);
+    EXPECT_GE(Played("dice_roll_2"), 3);
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
+#include "client/match/towers/MoveAndScaleWithTween.h"
 #include "client/match/towers/Tower.h"
 #include "client/screens/game/GameScreenLayout.h"
 #include "engine/animation/Animator.h"
+#include "engine/scene/Application.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 
@@ -45,21 +48,32 @@ TEST_F(GameplayControllerTest, TheClockPlaysBannersMusicAndPaceAtThirtyAndTenSec
     EXPECT_EQ(TimerText(), "34");
     Step(3.05);
     EXPECT_EQ(TimerText(), "31");
+    EXPECT_FALSE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
     EXPECT_FALSE(controller->Is30SecondsRemainingMusicPlayed());
+    EXPECT_EQ(Played("30_seconds_remaining"), 0);
     EXPECT_EQ(controller->PawnOf(Side::Down)->speed, 2);
     Step(1.0);
     EXPECT_EQ(TimerText(), "30");
     EXPECT_TRUE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
     EXPECT_TRUE(controller->Is30SecondsRemainingMusicPlayed());
+    EXPECT_EQ(Played("30_seconds_remaining"), 1);
+    EXPECT_EQ(Played("10_seconds_remaining"), 0);
     EXPECT_FALSE(controller->Is10SecondsRemainingMusicPlayed());
     EXPECT_EQ(controller->PawnOf(Side::Down)->speed, 3);
     EXPECT_EQ(controller->PawnOf(Side::Up)->speed, 3);
-    Step(2.0);
+    Step(1.9);
+    EXPECT_TRUE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf()); // the banner shows for 2 s
+    Step(0.1);
     EXPECT_FALSE(TopCanvas::Instance()->GetViews()._30SecAnim->ActiveSelf());
-    Step(18.0);
+    Step(17.0);
+    EXPECT_EQ(TimerText(), "11");
+    EXPECT_FALSE(TopCanvas::Instance()->GetViews()._10secAnim->ActiveSelf());
+    Step(1.0);
     EXPECT_EQ(TimerText(), "10");
     EXPECT_TRUE(TopCanvas::Instance()->GetViews()._10secAnim->ActiveSelf());
     EXPECT_TRUE(controller->Is10SecondsRemainingMusicPlayed());
+    EXPECT_EQ(Played("10_seconds_remaining"), 1);
+    EXPECT_EQ(Played("30_seconds_remaining"), 1);
     Step(10.5);
     EXPECT_EQ(TimerText(), "0");
     EXPECT_EQ(controller->RemainingTime(), 0);
@@ -74,9 +88,14 @@ TEST_F(GameplayControllerTest, AClockStartingAtThreeSecondsPlaysTheTenSecondMusi
     EXPECT_EQ(TimerText(), "2");
     EXPECT_TRUE(controller->Is10SecondsRemainingMusicPlayed());
     EXPECT_FALSE(controller->Is30SecondsRemainingMusicPlayed());
+    EXPECT_EQ(Played("10_seconds_remaining"), 1);
+    EXPECT_EQ(Played("30_seconds_remaining"), 0);
+    EXPECT_EQ(controller->PawnOf(Side::Down)->speed, 3); // the last ten seconds quicken the pawns too
+    EXPECT_EQ(controller->PawnOf(Side::Up)->speed, 3);
     Step(1.0);
     EXPECT_EQ(TimerText(), "1");
     EXPECT_TRUE(controller->Is30SecondsRemainingMusicPlayed());
+    EXPECT_EQ(Played("30_seconds_remaining"), 1);
     // A second clock (a resynchronisation) does not reset the guards.
     const int stings = Played("10_seconds_remaining");
     controller->SetTimer(Engine::Clock::LocalNow() + std::chrono::seconds(8));
@@ -323,16 +342,18 @@ TEST_F(GameplayControllerTest, TheEndFellsTheLosersTowerAndOpensTheResultWindowT
         Models::GameResult Result;
         bool UpFalls;
         bool DownFalls;
+        std::vector<std::string> Design; // the window reports the two boosters of the room: 1 local, 2 the bot's
     };
     const Case cases[] = {
-        {Models::GameResult::Win, true, false},
-        {Models::GameResult::Lose, false, true},
-        {Models::GameResult::Draw, false, false},
+        {Models::GameResult::Win, true, false, {"Match:Player:1:Win", "Match:Bot:2:Lose"}},
+        {Models::GameResult::Lose, false, true, {"Match:Player:1:Lose", "Match:Bot:2:Win"}},
+        {Models::GameResult::Draw, false, false, {"Match:Player:1:Draw", "Match:Bot:2:Draw"}},
     };
     Connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(Models::GameResultName(c.Result));
         BuildScreen();
+        analytics.Clear();
         Models::MatchEndEvent end;
         end.Result = c.Result;
         end.PlayersHealth = std::vector<std::int32_t>{40, 60};
@@ -345,6 +366,7 @@ TEST_F(GameplayControllerTest, TheEndFellsTheLosersTowerAndOpensTheResultWindowT
         EXPECT_EQ(controller->TowerOf(Side::Down)->GetViews().anim->WasStarted("Destruction"), c.DownFalls);
         Step(0.15);
         EXPECT_TRUE(window->IsOpen());
+        EXPECT_EQ(DesignEvents(), c.Design);
         EXPECT_EQ(log.Count(std::string("result ") + Models::GameResultName(c.Result)), 1);
         controller->EndGame(end); // a repeated end event changes nothing
         Step(3.1);
@@ -378,6 +400,43 @@ TEST_F(GameplayControllerTest, ANewLayReplacesOneStillRunningOnTheSameTrack) {
     // The first lay, stopped at its first wait, neither lays tile 20 nor clears what the second one laid.
     EXPECT_EQ(TileOf(Side::Up, 20)->TileToken(), TileToken::None);
     EXPECT_EQ(TileOf(Side::Up, 22)->TileToken(), TileToken::Health);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A backgrounded match must pause (and resynchronise on return) rather than play on unseen.
+TEST_F(GameplayControllerTest, TheMatchScreenStopsTheApplicationRunningInTheBackground) {
+    Engine::Application::SetRunInBackground(true);
+    BuildScreen();
+    EXPECT_FALSE(Engine::Application::RunInBackground());
+}
+
+// Each charge flies from beside its own die: one unit left of the pair for the first die, one right for the
+// second, three units in front of it.
+TEST_F(GameplayControllerTest, AChargeEffectStartsBesideItsDieInFrontOfThePair) {
+    StartMatch(); // the local booster charges on 6s
+    const Engine::Node* templ = controller->GetViews().boosterChargeEffectTemplate;
+    controller->CheckBoosterDice(Side::Down, {6, 6}, 2);
+    std::vector<Engine::Vec3> starts;
+    for (const auto& child : templ->Parent()->Children())
+        if (child.get() != templ && child->Name() == templ->Name() && !child->IsDestroyPending()) {
+            starts.push_back(child->WorldPosition());
+            // Each shows the booster's die value on its way to the card.
+            EXPECT_EQ(child->GetComponent<MoveAndScaleWithTween>()->diceImg->SpriteName(), "die_6");
+        }
+    ASSERT_EQ(starts.size(), 2u);
+    const Engine::Vec3 pair = controller->DiceOf(Side::Down)->GetNode()->WorldPosition();
+    const float offsets[] = {-1, 1};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(starts[i].x - pair.x, offsets[i], 1e-3);
+        EXPECT_NEAR(starts[i].y - pair.y, 0, 1e-3);
+        EXPECT_NEAR(starts[i].z - pair.z, -3, 1e-3);
+    }
 }
 
 } // namespace

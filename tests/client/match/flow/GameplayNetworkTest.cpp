@@ -37,10 +37,14 @@ TEST_F(GameplayNetworkTest, AStartInTheFutureShowsTheBannerAndWaitsForTheStartIn
     EXPECT_EQ(controller->Ui(Side::Up)->GetViews().usernameTxt->Text(), "Bot");
     EXPECT_EQ(controller->Ui(Side::Down)->BoosterLimit(), 3);
     EXPECT_EQ(controller->Ui(Side::Up)->BoosterLimit(), 2);
+    EXPECT_EQ(controller->Ui(Side::Down)->GetViews().boosterTxt->Text(), "0/3");
+    EXPECT_EQ(controller->Ui(Side::Up)->GetViews().boosterTxt->Text(), "0/2");
     EXPECT_EQ(controller->BoosterDiceOf(Side::Down), 6);
     EXPECT_EQ(controller->BoosterDiceOf(Side::Up), 5);
 
-    Step(1.6);
+    Step(1.45);
+    EXPECT_TRUE(canvas->GetViews()._startAnim->ActiveSelf());
+    Step(0.15);
     EXPECT_FALSE(canvas->GetViews()._startAnim->ActiveSelf()); // the banner shows for 1.5 s
     Step(0.8);                                                   // 2.41 s after the screen started
     EXPECT_FALSE(controller->gameStarted);
@@ -155,6 +159,8 @@ TEST_F(GameplayNetworkTest, ThePlayersPickWalksAtOnceAndTheEndOfTheWalkAsksForTh
 
 TEST_F(GameplayNetworkTest, AfterTheEndNoPickIsSentAndNoNewDiceAreShown) {
     StartMatch();
+    Step(1.5); // the first rolls are over: a roll asked for now would not be dropped as one during a roll
+    ASSERT_FALSE(DiceUp()->IsRolling());
     Models::MatchEndEvent end;
     end.Result = Models::GameResult::Draw;
     end.PlayersHealth = std::vector<std::int32_t>{50, 50};
@@ -350,7 +356,7 @@ TEST_F(GameplayNetworkTest, TheOpponentsDiceLockLetsGoOnlyWhenTheServerFreesTheL
     Step(1.1);
     BoosterObject* lock = controller->BoosterObjectOf(Side::Up);
     ASSERT_NE(lock, nullptr);
-    ASSERT_EQ(lock->BoosterID(), BoosterObject::DiceLockKind);
+    ASSERT_EQ(lock->BoosterID(), 1);
 
     Models::PlayerRoundInfo stillLocked = RoundInfo(1, 2);
     stillLocked.IsFirstDiceLocked = true;

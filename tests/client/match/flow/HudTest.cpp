@@ -267,18 +267,34 @@ TEST_F(HudTest, TheTenSecondBannerRunsTheCountdownInStepWithTheClock) {
     canvas->Show10sAnim();
     EXPECT_TRUE(views._10secAnim->ActiveSelf());
     EXPECT_FALSE(views._countDownTxt->GetNode()->ActiveSelf());
-    Step(1.02);
+    Step(0.98);
+    EXPECT_FALSE(views._countDownTxt->GetNode()->ActiveSelf()); // the first digit comes a second after the banner
+    Step(0.04);
     EXPECT_TRUE(views._countDownTxt->GetNode()->ActiveSelf());
     EXPECT_EQ(views._countDownTxt->Text(), "9");
-    Step(1.0);
-    EXPECT_FALSE(views._10secAnim->ActiveSelf());
+    Step(0.13);
+    EXPECT_GT(views._countDownTxt->GetColor().a, 0.1f); // fading in over 0.3 s
+    EXPECT_LT(views._countDownTxt->GetColor().a, 0.9f);
+    Step(0.81); // 1.98 s
+    EXPECT_TRUE(views._10secAnim->ActiveSelf());
+    EXPECT_EQ(views._countDownTxt->Text(), "9");
+    Step(0.04);
+    EXPECT_FALSE(views._10secAnim->ActiveSelf()); // the banner shows for 2 s
     EXPECT_EQ(views._countDownTxt->Text(), "8");
-    Step(7.0);
-    EXPECT_EQ(views._countDownTxt->Text(), "1");
+    // Each digit shows for exactly one second.
+    for (int digit = 7; digit >= 1; --digit) {
+        SCOPED_TRACE(digit);
+        Step(0.94);
+        EXPECT_EQ(views._countDownTxt->Text(), std::to_string(digit + 1));
+        Step(0.06);
+        EXPECT_EQ(views._countDownTxt->Text(), std::to_string(digit));
+    }
     EXPECT_FALSE(views._endAnim->ActiveSelf());
     Step(1.0);
     EXPECT_TRUE(views._endAnim->ActiveSelf());
-    Step(2.05);
+    Step(1.9);
+    EXPECT_TRUE(views._endAnim->ActiveSelf()); // the end banner shows for 2 s
+    Step(0.15);
     EXPECT_FALSE(views._endAnim->ActiveSelf());
 }
 
@@ -397,6 +413,26 @@ TEST_F(HudTest, AResultWithTooFewHealthEntriesShowsNoneAndLogs) {
     EXPECT_EQ(TopCanvas::Instance()->EndWindow()->GetViews().health1Txt->Text(), "10");
     EXPECT_EQ(TopCanvas::Instance()->EndWindow()->GetViews().health2Txt->Text(), "");
     EXPECT_EQ(log.Count("EndGameWinodw: MatchEndEvent holds no health for room index 1"), 1);
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// Both HUDs' two markers start hidden; the second follows EnableDiceClicked and DisableDiceClicked.
+TEST_F(HudTest, TheMarkersStartHiddenAndTheSecondFollowsTheDiceClickCalls) {
+    for (GameplayUi* ui : {down, up}) {
+        SCOPED_TRACE(SideName(ui->GetViews().side));
+        EXPECT_FALSE(ui->GetViews().x->ActiveSelf());
+        EXPECT_FALSE(ui->GetViews().x2->ActiveSelf());
+        ui->EnableDiceClicked();
+        EXPECT_TRUE(ui->GetViews().x2->ActiveSelf());
+        EXPECT_FALSE(ui->GetViews().x->ActiveSelf());
+        ui->DisableDiceClicked();
+        EXPECT_FALSE(ui->GetViews().x2->ActiveSelf());
+    }
 }
 
 } // namespace

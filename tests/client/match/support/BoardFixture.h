@@ -128,7 +128,7 @@ protected:
     Engine::Vec3 TileSpot(Side side, int index) const {
         float x = 0, y = 0;
         BoardLayout::TilePosition(side, index, x, y);
-        return {x, y, Pawn::PawnZ};
+        return {x, y, -4}; // pawns stand in front of the board
     }
 
     TestSupport::LogCapture log;

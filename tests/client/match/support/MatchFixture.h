@@ -37,7 +37,7 @@ inline constexpr const char* MatchTable =
 inline constexpr std::int32_t OpponentID = 0; // the server's computer player
 
 inline std::vector<Models::TileToken> Tokens(std::initializer_list<std::pair<int, Models::TileToken>> placed) {
-    std::vector<Models::TileToken> tokens(GameplayController::TrackLength, Models::TileToken::None);
+    std::vector<Models::TileToken> tokens(24, Models::TileToken::None);
     for (auto [index, token] : placed)
         tokens[static_cast<std::size_t>(index)] = token;
     return tokens;

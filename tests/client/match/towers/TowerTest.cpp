@@ -34,14 +34,14 @@ protected:
 
 TEST_F(TowerTest, EachAmmunitionFiresAndHitsItsOwnWay) {
     TowerOf(Side::Down)->Shoot(Ammo::Cannon);
-    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), Tower::CanonShotState);
-    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), Tower::CommanderShotState);
+    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), "CanonShot");
+    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), "Commander_Shot");
     ASSERT_EQ(Effects(Side::Down).size(), 1u);
     EXPECT_EQ(Effects(Side::Down)[0]->Name(), "MuzzleVfx");
     EXPECT_EQ(Played("cannon_hit"), 1);
 
     TowerOf(Side::Up)->Shoot(Ammo::Grenade);
-    EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), Tower::GrenadeThrowState);
+    EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), "GrenadeThrow");
     EXPECT_TRUE(Effects(Side::Up).empty());
     TowerOf(Side::Up)->Shoot(Ammo::Nuke);
     EXPECT_TRUE(Effects(Side::Up).empty());
@@ -58,15 +58,15 @@ TEST_F(TowerTest, EachAmmunitionFiresAndHitsItsOwnWay) {
         ASSERT_TRUE(Effects(Side::Up).empty());
         TowerOf(Side::Up)->GetDamage(c.ammo, false);
         hits += c.nukeHits;
-        EXPECT_EQ(TowerAnim(Side::Up)->CurrentStateName(), Tower::GettingDamageState);
-        EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), Tower::CommanderHitState);
+        EXPECT_EQ(TowerAnim(Side::Up)->CurrentStateName(), "GettingDamage");
+        EXPECT_EQ(Commander(Side::Up)->CurrentStateName(), "Commander_Hit");
         ASSERT_EQ(Effects(Side::Up).size(), 1u);
         EXPECT_EQ(Effects(Side::Up)[0]->Name(), c.effect);
-        EXPECT_FLOAT_EQ(Effects(Side::Up)[0]->Position().x, Tower::HitOffsetX); // away from the middle, on Up
+        EXPECT_FLOAT_EQ(Effects(Side::Up)[0]->Position().x, 0.5f); // away from the middle, on Up
         EXPECT_EQ(Played("nuke_hit"), hits);
     }
     TowerOf(Side::Down)->GetDamage(Ammo::Cannon, false);
-    EXPECT_FLOAT_EQ(Effects(Side::Down).back()->Position().x, -Tower::HitOffsetX);
+    EXPECT_FLOAT_EQ(Effects(Side::Down).back()->Position().x, -0.5f);
     Step(2.95);
     EXPECT_FALSE(Effects(Side::Up).empty());
     Step(0.1);
@@ -76,16 +76,16 @@ TEST_F(TowerTest, EachAmmunitionFiresAndHitsItsOwnWay) {
 TEST_F(TowerTest, AHitToZeroShowsTheEffectButNotTheHitAndTheFallComesASecondAfterItIsAsked) {
     TowerAnim(Side::Down)->ClearStartedStates();
     TowerOf(Side::Down)->GetDamage(Ammo::Grenade, true);
-    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted(Tower::GettingDamageState));
-    EXPECT_FALSE(Commander(Side::Down)->WasStarted(Tower::CommanderHitState));
+    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted("GettingDamage"));
+    EXPECT_FALSE(Commander(Side::Down)->WasStarted("Commander_Hit"));
     EXPECT_EQ(Effects(Side::Down).size(), 1u);
 
     TowerOf(Side::Down)->DestroyTower();
     Step(0.98);
-    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted(Tower::DestructionState));
+    EXPECT_FALSE(TowerAnim(Side::Down)->WasStarted("Destruction"));
     Step(0.03);
-    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), Tower::DestructionState);
-    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), Tower::CommanderDestructionState);
+    EXPECT_EQ(TowerAnim(Side::Down)->CurrentStateName(), "Destruction");
+    EXPECT_EQ(Commander(Side::Down)->CurrentStateName(), "Commander_Tower_Destruction");
     EXPECT_EQ(Played("tower_destruction"), 1);
 }
 
@@ -93,17 +93,21 @@ TEST_F(TowerTest, ANukeRechargedDuringItsLaunchShowsReadyOnlyAfterTheLaunchSecon
     Nuke* nuke = controller->NukeOf(Side::Up);
     nuke->Shoot();
     EXPECT_TRUE(nuke->isShooting);
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::MovementState);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "NukeMissile_Movement");
     Step(0.3);
     nuke->Ready();
     Step(0.69); // 0.99 s after the launch, 0.69 s after the recharge
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::MovementState);
-    Step(0.32);
-    EXPECT_FALSE(nuke->isShooting);
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::ActivatedState);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "NukeMissile_Movement");
+    EXPECT_TRUE(nuke->isShooting);
+    Step(0.02);
+    EXPECT_FALSE(nuke->isShooting); // the launch lasts one second
+    Step(0.27);                      // 0.98 s after the recharge: it waits a whole second
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "NukeMissile_Movement");
+    Step(0.03);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "Nuke_Activated");
 
     nuke->Ready(); // not shooting: at once
-    EXPECT_EQ(nuke->anim->CurrentStateName(), Nuke::ActivatedState);
+    EXPECT_EQ(nuke->anim->CurrentStateName(), "Nuke_Activated");
 }
 
 TEST_F(TowerTest, AFloatingNumberRisesShowsItsSecondObjectNearTheEndAndGoes) {
@@ -160,6 +164,7 @@ TEST_F(TowerTest, AChargeEffectForADieWithoutAPictureOrWithoutATargetIsLogged) {
     copy->SetActive(true);
     copy->GetComponent<MoveAndScaleWithTween>()->Set(nullptr, 12);
     EXPECT_EQ(log.Count("No target position assigned."), 1);
+    EXPECT_EQ(log.Count("No scale curve assigned."), 0);
     EXPECT_EQ(log.CountStartingWith("MoveAndScaleWithTween: no die picture for 12"), 1);
 }
 
@@ -179,10 +184,18 @@ TEST_F(TowerTest, ACurvedFlierShowsItsChildNearTheTargetReportsArrivalAndGoesFiv
         EXPECT_GE(p.y, 0.0f);
         EXPECT_LE(p.y, 5.0f);
     }
-    Step(1.02);
+    // The child shows on the way in, once the flier is within 0.5 of the point above the target.
+    const Engine::Vec3 lifted{2, -3 + 0.7f, 0};
+    int frames = 0;
+    for (; frames < 110 && !child->ActiveSelf(); ++frames)
+        world.StepFrame();
+    ASSERT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_LE((flier->Position() - lifted).Length(), 0.5f + 1e-4);
+    Step(1.02 - frames * Frame);
     EXPECT_EQ(arrivals, 1);
     EXPECT_TRUE(child->ActiveSelf());
-    EXPECT_NEAR(flier->Position().y, -3 + RandomCurvedMovement::TargetLift, 1e-3);
+    EXPECT_NEAR(flier->Position().y, -3 + 0.7f, 1e-3);
     const Engine::NodeHandle handle = flier->GetHandle();
     Step(4.9);
     EXPECT_NE(handle.Get(), nullptr);
@@ -317,7 +330,7 @@ TEST_F(TowerTest, ACannonBallCrossesTheBoardArcingOverItsShadowAndLandsWhenTheHi
         float release;
         int flightMilliseconds;
     };
-    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, GameplayController::CannonFlightMilliseconds}}) {
+    for (const Case c : {Case{Ammo::Cannon, TowerLayout::CannonBallName, 0, 500}}) {
         SCOPED_TRACE(c.name);
         const Engine::Vec3 from = BoardSpace::PositionOf(*TowerOf(Side::Down)->TurretPos(), *camera->Child(0));
         const Engine::Vec3 to = BoardSpace::PositionOf(*TowerOf(Side::Up)->TurretPos(), *camera->Child(0));
@@ -342,6 +355,47 @@ TEST_F(TowerTest, ACannonBallCrossesTheBoardArcingOverItsShadowAndLandsWhenTheHi
         Step(flight * 0.5 + 0.03);
         EXPECT_EQ(handle.Get(), nullptr);
     }
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// A charge effect without a scale curve says so and keeps its size; it still flies.
+TEST_F(TowerTest, AChargeEffectWithoutAScaleCurveIsLoggedAndKeepsItsSize) {
+    Engine::Node* target = BoardKit::Box(camera, "Card", {3, -8, 0}, {1, 1});
+    Engine::Node* copy = Engine::Node::Instantiate(*controller->GetViews().boosterChargeEffectTemplate, camera);
+    copy->SetActive(true);
+    auto* flight = copy->GetComponent<MoveAndScaleWithTween>();
+    flight->scaleCurve = nullptr;
+    const Engine::Vec3 size = copy->Scale();
+    flight->Set(target, 2);
+    EXPECT_EQ(log.Count("No scale curve assigned."), 1);
+    EXPECT_EQ(copy->Scale(), size);
+    Step(1.05);
+    EXPECT_TRUE(flight->Arrived());
+}
+
+} // namespace
+} // namespace Quillmere::Match::Testing
+
+namespace Quillmere::Match::Testing {
+namespace {
+
+// Without a landing box a floating number rises exactly 1.5 above where it was made.
+TEST_F(TowerTest, AFloatingNumberWithoutALandingBoxRisesOneAndAHalf) {
+    Engine::Node* templ = TowerLayout::BuildPopTemplate(*camera, false);
+    Engine::Node* pop = Engine::Node::Instantiate(*templ, camera);
+    pop->SetPosition({-2, 1, 0});
+    pop->SetActive(true);
+    auto* effect = pop->GetComponent<DamageAndReviveEffect>();
+    effect->targetDimensions = {0, 0};
+    effect->Set("-8");
+    Step(1.05);
+    EXPECT_NEAR(pop->Position().x, -2, 1e-4);
+    EXPECT_NEAR(pop->Position().y, 2.5f, 1e-4);
 }
 
 } // namespace
