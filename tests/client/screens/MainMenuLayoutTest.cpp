@@ -1,4 +1,4 @@
-// The main menu as the client composes it.
+// The main menu as the client composes it, and pressed on screen as a player presses it.
 
 #include "tests/support/SpriteFiles.h"
 #include "tests/client/account/auth/AccountTestKit.h"
@@ -7,6 +7,8 @@
 #include "client/account/google/GoogleLinkLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
+#include "client/menu/progression/LobbyLayout.h"
+#include "client/menu/progression/ProgressionPopup.h"
 #include "client/menu/profile/ProfileLayout.h"
 #include "client/menu/shell/MenuFooterManager.h"
 #include "client/menu/shell/MenuHeaderLayout.h"
@@ -158,6 +160,89 @@ TEST_F(ComposedMainMenuTest, AReconnectThatFindsThePlayerInARoomAsksForThePlayer
     ASSERT_TRUE(Account::ServerManager::SendPlayerBackInMatchMaking);
     Account::ServerManager::SendPlayerBackInMatchMaking();
     EXPECT_EQ(Sent("PlayerBackRequest"), 1);
+}
+
+// The composed menu with the progression road open, pressed as a player presses it (pointer events through
+// the raycaster): the road opens between the header and the footer, so that a footer button or the side-menu
+// button closes it, while the header's avatar stays hidden until it closes.
+class RoadUnderTheShellTest : public ComposedMainMenuTest {
+protected:
+    static Models::PlayerProgressionReward Milestone(int trophy) {
+        Models::ResourceInfo info;
+        info.Coin = 10;
+        Models::PlayerProgressionReward reward;
+        reward.ProgressionReward = Models::ProgressionReward{trophy, info};
+        reward.PlayerProgressionRewardStatus = Models::PlayerProgressionRewardStatus::CantClaim;
+        return reward;
+    }
+
+    void SetUp() override {
+        ComposedMainMenuTest::SetUp();
+        // The start-up's player data brings the road (and takes the loading indicator away).
+        Models::GetPlayerDataResponse reply;
+        reply.PlayerData.emplace();
+        reply.PlayerData->Coin = 100;
+        reply.PlayerData->Trophy = 10;
+        reply.PlayerData->PlayerProgressionRewards = {Milestone(50), Milestone(100)};
+        env.sender.Answer(0, reply);
+        world.StepSeconds(1);
+        // The lobby's road card, pressed on screen.
+        ASSERT_TRUE(Tap(Canvas("Pages/Strip/Lobby/") + Menu::LobbyLayout::RoadButtonName));
+        ASSERT_TRUE(RoadOpen());
+        world.StepSeconds(0.5);
+    }
+    void TearDown() override {
+        ComposedMainMenuTest::TearDown();
+        Menu::ProgressionPopup::ProgressionRewards.clear();
+    }
+
+    // A press and release at the middle of the node as it shows on screen, then one frame for the input.
+    bool Tap(const std::string& path) {
+        Engine::Node* node = Find(path);
+        if (!node || !Engine::Input::ClickNode(*node))
+            return false;
+        world.StepFrame();
+        return true;
+    }
+    static bool RoadOpen() {
+        Menu::ProgressionPopup* road = Menu::ProgressionPopup::Instance();
+        return road && road->IsActive();
+    }
+    bool AvatarShown() { return Find(Canvas(Menu::MenuHeaderLayout::AvatarName))->ActiveInHierarchy(); }
+};
+
+TEST_F(RoadUnderTheShellTest, AFooterPressClosesTheRoadAndChangesThePage) {
+    EXPECT_FALSE(AvatarShown()) << "the road hides the header's avatar while it is open";
+    ASSERT_TRUE(Tap(Canvas("Footer/Bar/Ranks")));
+    world.StepSeconds(0.5);
+    EXPECT_FALSE(RoadOpen());
+    EXPECT_EQ(Menu::MenuFooterManager::Instance()->ActivePageIndex(), 1);
+    EXPECT_TRUE(AvatarShown());
+}
+
+TEST_F(RoadUnderTheShellTest, TheHeadersCoinsCloseTheRoadForTheFirstPage) {
+    ASSERT_TRUE(Tap(Canvas(Menu::MenuHeaderLayout::CoinButtonName)));
+    world.StepSeconds(0.5);
+    EXPECT_FALSE(RoadOpen());
+    EXPECT_EQ(Menu::MenuFooterManager::Instance()->ActivePageIndex(), 0);
+}
+
+TEST_F(RoadUnderTheShellTest, TheMenuButtonClosesTheRoadAndOpensTheSideMenu) {
+    ASSERT_TRUE(Tap(Canvas(Menu::MenuHeaderLayout::BurgerButtonName)));
+    world.StepSeconds(0.5);
+    EXPECT_FALSE(RoadOpen());
+    EXPECT_TRUE(Find(Popups(Menu::SideMenuLayout::BurgerPopupName))->ActiveInHierarchy());
+    EXPECT_TRUE(AvatarShown());
+}
+
+TEST_F(RoadUnderTheShellTest, ThePageUnderTheRoadTakesNoPress) {
+    // The lobby's play button lies under the open road: the road, not the page, takes the press.
+    ASSERT_TRUE(Tap(Canvas("Pages/Strip/Lobby/") + Menu::LobbyLayout::PlayButtonName));
+    world.StepSeconds(0.5);
+    EXPECT_TRUE(RoadOpen());
+    ASSERT_NE(Menu::BoostersMenuManager::Instance(), nullptr);
+    EXPECT_FALSE(Menu::BoostersMenuManager::Instance()->IsActive())
+        << "the booster collection opened under the road";
 }
 
 } // namespace
