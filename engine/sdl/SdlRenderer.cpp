@@ -11,7 +11,7 @@
 #include "engine/sdl/SpriteCache.h"
 #include "engine/sdl/TextRenderer.h"
 #include "engine/sdl/TextureAtlas.h"
-#include "engine/sdl/Utf8.h"
+#include "engine/support/Utf8.h"
 
 #include <SDL.h>
 

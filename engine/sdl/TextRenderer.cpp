@@ -3,7 +3,7 @@
 #include "engine/support/Log.h"
 #include "engine/sdl/BidiLine.h"
 #include "engine/sdl/FontLibrary.h"
-#include "engine/sdl/Utf8.h"
+#include "engine/support/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,5 +1,5 @@
 #include "engine/sdl/BidiLine.h"
-#include "engine/sdl/Utf8.h"
+#include "engine/support/Utf8.h"
 
 #include <gtest/gtest.h>
 

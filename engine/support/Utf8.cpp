@@ -1,6 +1,6 @@
-#include "engine/sdl/Utf8.h"
+#include "engine/support/Utf8.h"
 
-namespace Quillmere::Engine::Sdl::Utf8 {
+namespace Quillmere::Engine::Utf8 {
 
 std::u32string Decode(std::string_view text) {
     std::u32string out;
@@ -72,4 +72,4 @@ std::string Encode(std::u32string_view text) {
     return out;
 }
 
-} // namespace Quillmere::Engine::Sdl::Utf8
+} // namespace Quillmere::Engine::Utf8

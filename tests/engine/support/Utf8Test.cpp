@@ -1,8 +1,8 @@
-#include "engine/sdl/Utf8.h"
+#include "engine/support/Utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace Quillmere::Engine::Sdl {
+namespace Quillmere::Engine {
 namespace {
 
 TEST(Utf8, RoundTripsEveryEncodingLength) {
@@ -32,4 +32,4 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
 }
 
 } // namespace
-} // namespace Quillmere::Engine::Sdl
+} // namespace Quillmere::Engine
