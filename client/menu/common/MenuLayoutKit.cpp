@@ -21,6 +21,11 @@ namespace Quillmere::Menu::MenuLayoutKit {
 using Engine::Node;
 using Engine::RectTransform;
 
+RectTransform PageArea() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (Ui::Theme::FooterHeight - Ui::Theme::HeaderHeight) / 2},
+            {0, -(Ui::Theme::FooterHeight + Ui::Theme::HeaderHeight)}};
+}
+
 Node* PopupHolder(Node* parent, const char* name, int sortingOrder) {
     Node* holder = parent->CreateChild(name);
     holder->Rect() = RectTransform::Stretch();

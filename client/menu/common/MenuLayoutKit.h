@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the menu's layouts share: a popup's holder on its own draw layer, a scrolling list (viewport,
+// Pieces the menu's layouts share: the pages' area, a popup's holder on its own draw layer, a scrolling list (viewport,
 // content, layout), and a bar with a fill.
 
 #include "engine/scene/RectTransform.h"
@@ -21,6 +21,9 @@ inline constexpr int WheelPopupOrder = 20;
 inline constexpr int SubPopupOrder = 21;
 inline constexpr int RewardPopupOrder = 23;
 inline constexpr int MatchmakingPopupOrder = 30;
+
+// Where the pages lie: the screen between the header and the footer.
+Engine::RectTransform PageArea();
 
 // A full-screen node with its own draw layer; the popup component goes on it, its frame under it.
 Engine::Node* PopupHolder(Engine::Node* parent, const char* name, int sortingOrder);

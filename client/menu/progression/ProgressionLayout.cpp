@@ -82,8 +82,7 @@ ProgressionPopup* ProgressionLayout::Build(Node* popups) {
     Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", road, options);
     // The road opens over the pages only: its backdrop ends at the header and the footer, so that a footer
     // button or the side-menu button stays pressable and closes it.
-    frame.Root->Rect() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (Theme::FooterHeight - Theme::HeaderHeight) / 2},
-                          {0, -(Theme::FooterHeight + Theme::HeaderHeight)}};
+    frame.Root->Rect() = MenuLayoutKit::PageArea();
     const Vec2 window = frame.WindowSize;
     const float height = window.y - Theme::BodyInsetUnderTitle - Theme::Margin;
     MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",

@@ -1,5 +1,6 @@
 #include "client/menu/shell/MenuFooterLayout.h"
 
+#include "client/menu/common/MenuLayoutKit.h"
 #include "client/menu/shell/MenuFooterButton.h"
 #include "client/menu/shell/MenuFooterManager.h"
 #include "client/ui/LayoutKit.h"
@@ -37,8 +38,7 @@ Engine::AnimationClip ScaleClip(const char* name, Node* target, float from, floa
 MenuFooterLayout::Result MenuFooterLayout::Build(Node& parent, std::function<void()> closeProgressionRoad) {
     Result result;
     Node* pages = parent.CreateChild("Pages");
-    pages->Rect() = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (Theme::FooterHeight - Theme::HeaderHeight) / 2},
-                     {0, -(Theme::FooterHeight + Theme::HeaderHeight)}};
+    pages->Rect() = MenuLayoutKit::PageArea();
     Node* strip = pages->CreateChild("Strip");
     strip->Rect() = RectTransform::Stretch();
     for (int k = 0; k < MenuFooterManager::PageCount; ++k) {
