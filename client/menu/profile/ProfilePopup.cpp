@@ -8,11 +8,10 @@
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
+#include "engine/support/Utf8.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
 #include "messages/MenuMessages.h"
-
-#include <optional>
 
 namespace Quillmere::Menu {
 namespace {
@@ -30,44 +29,6 @@ bool IsBlank(char32_t c) {
     }
 }
 
-// The character of `length` bytes at `at`, or none when the bytes there are not a well-formed sequence.
-std::optional<char32_t> DecodeAt(const std::string& text, std::size_t at, std::size_t length) {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (at + length > text.size())
-        return std::nullopt;
-    const unsigned char lead = byte(at);
-    char32_t c = 0;
-    if (length == 1 && lead < 0x80)
-        return lead;
-    if (length == 2 && (lead & 0xE0) == 0xC0)
-        c = lead & 0x1F;
-    else if (length == 3 && (lead & 0xF0) == 0xE0)
-        c = lead & 0x0F;
-    else
-        return std::nullopt; // no blank needs four bytes
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return std::nullopt;
-        c = (c << 6) | (byte(at + i) & 0x3F);
-    }
-    return c;
-}
-
-// The length in bytes of the blank that starts at `at`, 0 when there is none there.
-std::size_t BlankAt(const std::string& text, std::size_t at) {
-    for (std::size_t length = 1; length <= 3; ++length)
-        if (const auto c = DecodeAt(text, at, length); c && IsBlank(*c))
-            return length;
-    return 0;
-}
-// The length in bytes of the blank that ends just before `end` and starts no earlier than `begin`, or 0.
-std::size_t BlankBefore(const std::string& text, std::size_t begin, std::size_t end) {
-    for (std::size_t length = 1; length <= 3 && length <= end - begin; ++length)
-        if (const auto c = DecodeAt(text, end - length, length); c && IsBlank(*c))
-            return length;
-    return 0;
-}
-
 void SetNumber(Engine::TextLabel* label, int value) {
     if (label)
         label->SetText(std::to_string(value));
@@ -81,20 +42,18 @@ void ShowDialog(const char* key) {
 } // namespace
 
 std::string TrimUsername(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end) {
-        const std::size_t blank = BlankAt(text, begin);
-        if (blank == 0)
-            break;
-        begin += blank;
-    }
-    while (end > begin) {
-        const std::size_t blank = BlankBefore(text, begin, end);
-        if (blank == 0)
-            break;
-        end -= blank;
-    }
+    // Blanks are well-formed characters, so their bytes are exactly what encoding them again gives; a broken
+    // sequence decodes to U+FFFD, which is no blank, and stays as it was.
+    const std::u32string characters = Engine::Utf8::Decode(text);
+    std::size_t first = 0;
+    while (first < characters.size() && IsBlank(characters[first]))
+        ++first;
+    std::size_t last = characters.size();
+    while (last > first && IsBlank(characters[last - 1]))
+        --last;
+    const std::u32string_view all = characters;
+    const std::size_t begin = Engine::Utf8::Encode(all.substr(0, first)).size();
+    const std::size_t end = text.size() - Engine::Utf8::Encode(all.substr(last)).size();
     return text.substr(begin, end - begin);
 }
 
