@@ -161,12 +161,6 @@ TEST_F(TileTest, TheMarkerAppearsAndGoesOnTheFourthChild) {
     EXPECT_FALSE(ring->ActiveSelf());
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // A laid token shows the picture and the shadow of its own kind, from the controller's lists by value.
 TEST_F(TileTest, ALaidTokenShowsThePictureAndShadowOfItsKind) {
     Tile* tile = TileOf(Side::Down, 2);
@@ -178,12 +172,6 @@ TEST_F(TileTest, ALaidTokenShowsThePictureAndShadowOfItsKind) {
         EXPECT_EQ(tile->GetToken()->_shadowSpriteRenderer->SpriteName(), "shadow_" + value);
     }
 }
-
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
 
 // A collected token jumps to its target over an arc 0.2 to 0.4 high (up or down): along the way its height
 // above the straight course is 4 h e (1 - e) at the share e of the course covered.

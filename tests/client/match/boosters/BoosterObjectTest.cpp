@@ -186,12 +186,6 @@ TEST_F(BoosterObjectTest, TheGloveDrawsBackPunchesPastTheDieAndRestsOnIt) {
     EXPECT_NEAR(fist->Position().x, 0, 1e-4);
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // The bomb's grenades land 0.6 to the right of their tiles (beside the token they lay, not on it).
 TEST_F(BoosterObjectTest, TheBombsGrenadeLandsBesideItsTile) {
     Boosters(2, 7);
@@ -216,12 +210,6 @@ TEST_F(BoosterObjectTest, TheBombsGrenadeLandsBesideItsTile) {
     EXPECT_NEAR(last.y, tile.y, 0.05f);
     EXPECT_EQ(TileOf(Side::Up, 5)->TileToken(), TileToken::Grenade);
 }
-
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
 
 // The fire hat's fliers set off from where the hat's own flier stands in the booster's picture.
 TEST_F(BoosterObjectTest, TheFireHatsFliersSetOffFromTheHatsFlier) {

@@ -254,12 +254,6 @@ TEST_F(DiceTest, ThePickedDieGrowsAndStaysBigUntilTheNextRoll) {
     EXPECT_EQ(Die(Side::Down, 0)->GetNode()->Scale(), Engine::Vec3::One());
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // A roll sounds one of its two sounds, picked afresh each time: over a run of rolls both are heard.
 TEST_F(DiceTest, RollsSoundBothRollSoundsOverARun) {
     for (int i = 0; i < 16; ++i)

@@ -57,12 +57,6 @@ TEST_F(BoosterCardUseTest, TheActivationSoundsItsStartAndEmptiesACardThatStillSh
     EXPECT_NEAR(CardFill(Side::Up), 0, 1e-4);
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // From the start each card shows the die value that charges it (the room's 6 for the local player, 5 for
 // the computer) and an empty count out of its limit (3 and 2).
 TEST_F(BoosterCardUseTest, EachCardStartsWithItsChargingDieAndAnEmptyCount) {

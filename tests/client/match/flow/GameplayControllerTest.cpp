@@ -402,12 +402,6 @@ TEST_F(GameplayControllerTest, ANewLayReplacesOneStillRunningOnTheSameTrack) {
     EXPECT_EQ(TileOf(Side::Up, 22)->TileToken(), TileToken::Health);
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // A backgrounded match must pause (and resynchronise on return) rather than play on unseen.
 TEST_F(GameplayControllerTest, TheMatchScreenStopsTheApplicationRunningInTheBackground) {
     Engine::Application::SetRunInBackground(true);

@@ -415,12 +415,6 @@ TEST_F(HudTest, AResultWithTooFewHealthEntriesShowsNoneAndLogs) {
     EXPECT_EQ(log.Count("EndGameWinodw: MatchEndEvent holds no health for room index 1"), 1);
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // Both HUDs' two markers start hidden; the second follows EnableDiceClicked and DisableDiceClicked.
 TEST_F(HudTest, TheMarkersStartHiddenAndTheSecondFollowsTheDiceClickCalls) {
     for (GameplayUi* ui : {down, up}) {

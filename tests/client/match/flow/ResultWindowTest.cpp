@@ -135,12 +135,6 @@ TEST_F(ResultWindowTest, TheResignButtonAsksTheResignQuestion) {
     EXPECT_EQ(dialog->GetViews().DialogText->Label()->Text(), "Resign?");
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // A loss shows the lost booster in the frame of its rarity, from the player's booster record.
 TEST_F(ResultWindowTest, ALossShowsTheLostBoosterInTheFrameOfItsRarity) {
     // Static: the source outlives the test's frame should the test stop early.

@@ -357,12 +357,6 @@ TEST_F(TowerTest, ACannonBallCrossesTheBoardArcingOverItsShadowAndLandsWhenTheHi
     }
 }
 
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
-
 // A charge effect without a scale curve says so and keeps its size; it still flies.
 TEST_F(TowerTest, AChargeEffectWithoutAScaleCurveIsLoggedAndKeepsItsSize) {
     Engine::Node* target = BoardKit::Box(camera, "Card", {3, -8, 0}, {1, 1});
@@ -377,12 +371,6 @@ TEST_F(TowerTest, AChargeEffectWithoutAScaleCurveIsLoggedAndKeepsItsSize) {
     Step(1.05);
     EXPECT_TRUE(flight->Arrived());
 }
-
-} // namespace
-} // namespace Quillmere::Match::Testing
-
-namespace Quillmere::Match::Testing {
-namespace {
 
 // Without a landing box a floating number rises exactly 1.5 above where it was made.
 TEST_F(TowerTest, AFloatingNumberWithoutALandingBoxRisesOneAndAHalf) {
