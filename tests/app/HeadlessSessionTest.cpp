@@ -9,11 +9,12 @@
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 #include "engine/ui/InputField.h"
+#include "server/AccountStore.h"
+#include "server/Database.h"
 #include "tests/server/TestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <functional>
@@ -27,19 +28,15 @@ constexpr const char* HeaderAvatar = "Header/Bar/Avatar";
 constexpr const char* EditButton = "Profile/ProfilePopup/Window/EditButton";
 constexpr const char* UsernameField = "Profile/ProfilePopup/Window/Username";
 
-std::string StoredServerUsername(const std::filesystem::path& database) {
-    sqlite3* db = nullptr;
-    std::string name;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT username FROM players ORDER BY id LIMIT 1", -1, &statement, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return name;
+// The name the server keeps for the device, read with the server's own account store.
+std::string StoredServerUsername(const std::filesystem::path& database, const std::string& deviceId) {
+    auto db = Server::Database::Open(database.string());
+    if (!db)
+        return {};
+    Server::AccountStore accounts(*db);
+    const std::optional<int> player = accounts.FindPlayerByDevice(deviceId);
+    const std::optional<Server::Account> account = player ? accounts.Load(*player) : std::nullopt;
+    return account ? account->Username : std::string();
 }
 
 class HeadlessSessionTest : public ::testing::Test {
@@ -156,7 +153,7 @@ TEST_P(QuitWhileEditing, QuittingSendsNoRenameAndTheStoredNameStays) {
     auto preferences = Engine::Preferences::Open(folder.Path() / "client" / Engine::Preferences::FileName);
     const std::string given = preferences->GetString("Username");
     EXPECT_FALSE(given.empty());
-    EXPECT_EQ(StoredServerUsername(folder.Path() / "server" / "server.sqlite3"), given);
+    EXPECT_EQ(StoredServerUsername(folder.Path() / "server" / "server.sqlite3", *options.DeviceId), given);
 }
 
 INSTANTIATE_TEST_SUITE_P(Field, QuitWhileEditing,
