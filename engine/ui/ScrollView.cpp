@@ -55,9 +55,11 @@ Vec2 ScrollView::NormalizedPosition() const {
 void ScrollView::SetNormalizedPosition(Vec2 position) {
     if (!content)
         return;
+    // An axis with nothing hidden has nothing to scroll: its content stays where the layout put it.
     const Vec2 hidden = Hidden();
     const Vec2 offset = ContentOffset();
-    const Vec2 target{-std::clamp(position.x, 0.0f, 1.0f) * hidden.x, -std::clamp(position.y, 0.0f, 1.0f) * hidden.y};
+    const Vec2 target{hidden.x > 0 ? -std::clamp(position.x, 0.0f, 1.0f) * hidden.x : offset.x,
+                      hidden.y > 0 ? -std::clamp(position.y, 0.0f, 1.0f) * hidden.y : offset.y};
     MoveContentBy({target.x - offset.x, target.y - offset.y});
 }
 
@@ -84,13 +86,14 @@ void ScrollView::MoveContentBy(Vec2 delta) {
 void ScrollView::OnDrag(const PointerEventData& data) {
     if (!content)
         return;
-    // Dragging never carries the content past its edges.
+    // Dragging never carries the content past its edges; an axis that is off, or has nothing hidden, stays.
     const Vec2 hidden = Hidden();
     const Vec2 offset = ContentOffset();
-    Vec2 delta{horizontal ? data.Delta.x : 0.0f, vertical ? data.Delta.y : 0.0f};
-    delta.x = std::clamp(offset.x + delta.x, -hidden.x, 0.0f) - offset.x;
-    delta.y = std::clamp(offset.y + delta.y, -hidden.y, 0.0f) - offset.y;
-    MoveContentBy(delta);
+    const auto along = [](bool scrolls, float hiddenLength, float moved, float at) {
+        return scrolls && hiddenLength > 0 ? std::clamp(at + moved, -hiddenLength, 0.0f) - at : 0.0f;
+    };
+    MoveContentBy({along(horizontal, hidden.x, data.Delta.x, offset.x),
+                   along(vertical, hidden.y, data.Delta.y, offset.y)});
 }
 
 void ScrollView::OnInstantiated(const CloneMap& map) {

@@ -1,6 +1,7 @@
 #pragma once
 // A viewport onto a larger content rectangle, moved by dragging or by setting its position.
-// Normalized position: 0 shows the content's left (bottom) edge, 1 its right (top) edge.
+// Normalized position: 0 shows the content's left (bottom) edge, 1 its right (top) edge; content that fits its
+// viewport along an axis does not scroll along it.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"

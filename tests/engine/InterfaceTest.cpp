@@ -261,6 +261,32 @@ TEST_F(InterfaceTest, DragScrollsTheViewAndCancelsTheClick) {
     EXPECT_FALSE(changes.empty());
 }
 
+// A list shorter than its view has nothing to scroll: setting a position or dragging leaves it where the
+// layout put it (a short list drawn from the top stays at the top).
+TEST_F(InterfaceTest, ContentThatFitsItsViewStaysWhereItIs) {
+    Node* view = layer->CreateChild("View");
+    view->Rect() = RectTransform::Centered({400, 400});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollView>();
+    scroll->SetHorizontal(false);
+    Node* content = view->CreateChild("Content");
+    content->Rect().AnchorMin = content->Rect().AnchorMax = {0.5f, 1};
+    content->Rect().Pivot = {0.5f, 1};
+    content->Rect().SizeDelta = {400, 150};
+    scroll->SetContent(content);
+
+    for (float position : {1.0f, 0.0f, 0.5f}) {
+        scroll->SetVerticalNormalizedPosition(position);
+        EXPECT_FLOAT_EQ(content->Rect().AnchoredPosition.y, 0) << position;
+    }
+    const Vec2 at = UiRaycaster::ScreenRectOf(*view)->Center();
+    Input::PointerDown(at);
+    Input::PointerMove({at.x, at.y - 120});
+    Input::PointerUp({at.x, at.y - 120});
+    world.StepFrame();
+    EXPECT_FLOAT_EQ(content->Rect().AnchoredPosition.y, 0) << "a drag moved a list that fits its view";
+}
+
 TEST_F(InterfaceTest, InputFieldTakesTextWhileFocusedAndReportsTheEndOfEditing) {
     Node* node = layer->CreateChild("Name");
     node->Rect() = RectTransform::Centered({400, 100}, {0, 300});
