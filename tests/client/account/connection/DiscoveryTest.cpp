@@ -368,7 +368,10 @@ TEST_F(DiscoveryTest, TheContentHostIsTheOneListedBesideTheAddressThatAnswered) 
     ASSERT_TRUE(StepUntil([&] { return manager->IsAuthenticated(); }));
     EXPECT_EQ(manager->ServerPort(), live.Port());
     EXPECT_EQ(manager->GetCDN(), std::optional<std::string>("cdn-live"));
-    EXPECT_EQ(log.Count("ServerIPConnection Connection Failed"), 1);
+    // Both addresses are probed at once; the dead one's refusal may come before the live one wins or not at
+    // all, since the winner retires the other probes.
+    EXPECT_EQ(log.Count(Probe("127.0.0.1", dead)), 1);
+    EXPECT_LE(log.Count("ServerIPConnection Connection Failed"), 1);
     EXPECT_TRUE(log.InOrder({Probe("127.0.0.1", live.Port()), "ServerIPConnection Connected to 127.0.0.1",
         "ServerIPConnection Ping player...", "ServerIPConnection Ping Successfully"}));
 }
