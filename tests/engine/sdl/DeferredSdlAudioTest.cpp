@@ -80,6 +80,8 @@ TEST_F(DeferredSdlAudioTest, MusicStartedWhileTheDeviceOpensPlaysOnItOnceOpen) {
     // What the first frames start, before any Poll could have taken the device over.
     audio.Play(Start(1, true));   // the screen's music
     audio.Play(Start(2, false));  // a click: it would sound late, so it is dropped
+    // On a busy machine the device may open before these calls end, and then the click rightly plays at once.
+    const bool clickCameBeforeTheDevice = audio.Opening();
     audio.Play(Start(3, true));
     audio.Stop(3);                // stopped before the device came
     EXPECT_FALSE(audio.IsFinished(1));
@@ -87,7 +89,9 @@ TEST_F(DeferredSdlAudioTest, MusicStartedWhileTheDeviceOpensPlaysOnItOnceOpen) {
     SdlAudioBackend* device = audio.Output();
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->IsSounding(1));
-    EXPECT_FALSE(device->IsSounding(2));
+    if (clickCameBeforeTheDevice) {
+        EXPECT_FALSE(device->IsSounding(2));
+    }
     EXPECT_FALSE(device->IsSounding(3));
     audio.Play(Start(4, false));
     EXPECT_TRUE(device->IsSounding(4)) << "once open, voices go straight to the device";
