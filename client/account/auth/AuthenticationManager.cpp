@@ -133,7 +133,7 @@ void AuthenticationManager::Authenticate() {
 
     const Engine::Handle<Engine::Component> self = GetHandle();
     StopRoutine(authenticateWait);
-    RequestSender::Send<Models::AuthenticateResponse>(request,
+    RequestSender::Send(request,
         [self, sendTime](std::shared_ptr<Models::AuthenticateResponse> res) {
             // A reply to an attempt whose screen is gone has nobody left to continue it.
             if (auto* manager = static_cast<AuthenticationManager*>(self.Get())) {

@@ -1,24 +1,18 @@
 #include "client/account/auth/RequestSender.h"
 
-#include "client/account/connection/ServerManager.h"
 #include "engine/support/Log.h"
 
 #include <string>
-#include <utility>
 
 namespace Quillmere::Account {
 namespace {
 
-class ServerManagerSender final : public RequestSender {
+// The path while no connection owner lives: nothing could record the request.
+class NoServerSender final : public RequestSender {
 public:
-    void SendMessage(const Models::Message& args, ResultHandler onResult, FailedHandler onFailed) override {
-        if (ServerManager* manager = ServerManager::Instance()) {
-            manager->SendMessage(args, std::move(onResult), std::move(onFailed));
-            return;
-        }
-        Log::Error(std::string("No server manager to send ") + args.TypeName());
-        if (onFailed)
-            onFailed();
+    void Dispatch(std::shared_ptr<OutgoingRequest> request) override {
+        Log::Error(std::string("No server manager to send ") + request->Args().TypeName());
+        request->Fail();
     }
 };
 
@@ -27,19 +21,26 @@ RequestSender*& Installed() {
     return sender;
 }
 
+RequestSender*& Default() {
+    static RequestSender* sender = nullptr;
+    return sender;
+}
+
 } // namespace
 
 RequestSender& RequestSender::Current() {
-    static ServerManagerSender serverManagerPath;
-    return Installed() ? *Installed() : serverManagerPath;
+    static NoServerSender noServer;
+    if (Installed())
+        return *Installed();
+    return Default() ? *Default() : noServer;
 }
 
 void RequestSender::Use(RequestSender* sender) {
     Installed() = sender;
 }
 
-void RequestSender::ReportUnexpectedReply(const Models::Message& args, const Models::ResponseMessage* reply) {
-    Log::Error(std::string("Unexpected reply to ") + args.TypeName() + ": " + (reply ? reply->TypeName() : "none"));
+void RequestSender::SetDefault(RequestSender* sender) {
+    Default() = sender;
 }
 
 } // namespace Quillmere::Account

@@ -1,54 +1,39 @@
 #pragma once
-// The path through which the account screens send their requests. In the running client it is the server
-// manager's Send (the request layer's logging, loading indicator, error dialog and re-send list); a test
-// installs a stand-in that records the requests and answers them on the virtual clock.
+// The path through which the screens send their requests. In the running client it is the connection
+// owner's (the request layer's logging, loading indicator, error dialog and re-send list); a test installs a
+// stand-in that records the requests and answers them on the virtual clock.
 
+#include "client/account/auth/OutgoingRequest.h"
 #include "messages/Message.h"
 
-#include <functional>
 #include <memory>
 
 namespace Quillmere::Account {
 
 class RequestSender {
 public:
-    using ResultHandler = std::function<void(std::shared_ptr<Models::ResponseMessage>)>;
-    using FailedHandler = std::function<void()>;
+    template <Models::RequestRecord T>
+    using ReplyHandler = typename TypedOutgoingRequest<T>::ReplyHandler;
+    using FailedHandler = OutgoingRequest::FailedHandler;
 
     virtual ~RequestSender() = default;
 
-    // Sends `args`; `onResult` gets a valid reply, `onFailed` (may be empty) a failed request.
-    virtual void SendMessage(const Models::Message& args, ResultHandler onResult, FailedHandler onFailed) = 0;
+    // Sends one request on its way, or fails it.
+    virtual void Dispatch(std::shared_ptr<OutgoingRequest> request) = 0;
 
-    // The installed stand-in, or the server manager's path.
+    // Sends `args` through Current(); `onReply` gets a valid reply as the request's own reply record,
+    // `onFailed` (may be empty) a failed request.
+    template <Models::RequestRecord T>
+    static void Send(const T& args, ReplyHandler<T> onReply, FailedHandler onFailed = {}) {
+        Current().Dispatch(std::make_shared<TypedOutgoingRequest<T>>(args, std::move(onReply), std::move(onFailed)));
+    }
+
+    // The installed stand-in, else the running client's path, else one that fails every request.
     static RequestSender& Current();
-    // Installs a stand-in; null goes back to the server manager's path.
+    // Installs a stand-in; null goes back to the running client's path.
     static void Use(RequestSender* sender);
-
-    // Sends through Current() and hands `onResult` the reply as TRes. A reply of another type is logged
-    // as an error and reaches nobody.
-    template <class TRes, class TArgs>
-    static void Send(const TArgs& args, std::function<void(std::shared_ptr<TRes>)> onResult,
-                     FailedHandler onFailed = {});
-
-private:
-    static void ReportUnexpectedReply(const Models::Message& args, const Models::ResponseMessage* reply);
+    // Installs (or, with null, removes) the running client's path; the connection owner sets itself.
+    static void SetDefault(RequestSender* sender);
 };
-
-template <class TRes, class TArgs>
-void RequestSender::Send(const TArgs& args, std::function<void(std::shared_ptr<TRes>)> onResult,
-                         FailedHandler onFailed) {
-    std::shared_ptr<const Models::Message> sent(args.Clone());
-    ResultHandler forward = [sent, onResult = std::move(onResult)](std::shared_ptr<Models::ResponseMessage> reply) {
-        auto typed = std::dynamic_pointer_cast<TRes>(reply);
-        if (!typed) {
-            ReportUnexpectedReply(*sent, reply.get());
-            return;
-        }
-        if (onResult)
-            onResult(std::move(typed));
-    };
-    Current().SendMessage(args, std::move(forward), std::move(onFailed));
-}
 
 } // namespace Quillmere::Account

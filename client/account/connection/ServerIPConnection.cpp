@@ -61,7 +61,7 @@ void ServerIPConnection::OnConnected() {
     // the slot is gone, so the callbacks check that the slot and this attempt still exist.
     const Engine::Handle<Engine::Component> self = GetHandle();
     const int thisAttempt = attempt;
-    connection->Send<Models::PingRequest, Models::PingResponse>(
+    connection->Send(
         Models::PingRequest{},
         [self, thisAttempt](std::shared_ptr<Models::PingResponse>) {
             auto* slot = static_cast<ServerIPConnection*>(self.Get());

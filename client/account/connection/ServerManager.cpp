@@ -87,6 +87,7 @@ void ServerManager::Awake() {
         duplicate = true;
         return;
     }
+    RequestSender::SetDefault(this);
     Networking::ServerProxy::ConnectionLostHook = [] {
         if (ServerManager* manager = Instance())
             manager->ConnectionLost();
@@ -126,6 +127,7 @@ void ServerManager::Start() {
 void ServerManager::OnDestroy() {
     if (!Slot::Clear(this))
         return;
+    RequestSender::SetDefault(nullptr);
     Networking::ServerProxy::ConnectionLostHook = nullptr;
     if (Engine::Button* button = connectBtn.Get(); button && connectBtnSubscription)
         button->OnClick().Unsubscribe(connectBtnSubscription);
@@ -372,9 +374,26 @@ void ServerManager::RetireConnection() {
         retired.push_back(std::move(connection));
 }
 
-void ServerManager::SendMessage(const Models::Message& args, ResultCallback<Models::ResponseMessage> OnResult,
-    FailedCallback OnFailed) {
-    Send<Models::Message, Models::ResponseMessage>(args, std::move(OnResult), std::move(OnFailed));
+bool ServerManager::ReadyToSend(const Models::Message& args, const std::function<void()>& onFailed) const {
+    // Once the player has chosen to quit, what the screens do on their way out (a field ending its edit, a
+    // popup closing) must not reach the server. The request is dropped without its failure handler: a
+    // failure would make some screens undo what they have stored (the linked address, for one).
+    if (Engine::Application::QuitRequested()) {
+        Log::Warning(std::string("Not sending ") + args.TypeName() + ": the client is quitting");
+        return false;
+    }
+    if (!connection) {
+        Log::Error(std::string("No server connection to send ") + args.TypeName());
+        if (onFailed)
+            onFailed();
+        return false;
+    }
+    return true;
+}
+
+void ServerManager::Dispatch(std::shared_ptr<OutgoingRequest> request) {
+    if (ReadyToSend(request->Args(), [&request] { request->Fail(); }))
+        request->SendOn(*connection);
 }
 
 void ServerManager::HandleConnected() {
@@ -455,7 +474,7 @@ void ServerManager::Reconnect() {
     request.DeviceID = DeviceIdentifier();
     // The reply may be handed over after this manager is gone (the re-send list outlives it).
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Send<Models::ReconnectRequest, Models::ReconnectResponse>(
+    Send(
         request, [self](std::shared_ptr<Models::ReconnectResponse> response) {
             if (auto* manager = static_cast<ServerManager*>(self.Get()))
                 manager->OnReconnectResponse(response);

@@ -5,12 +5,11 @@
 // and reconnects without limit whenever the connection drops. It lives under the persistent root; a later
 // duplicate destroys itself.
 
+#include "client/account/auth/RequestSender.h"
 #include "client/account/connection/ServerStateHelper.h"
 #include "client/transport/request/ServerConnection.h"
-#include "engine/scene/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
-#include "engine/support/Log.h"
 #include "messages/Records.h"
 
 #include <functional>
@@ -33,11 +32,11 @@ namespace Quillmere::Account {
 
 class ServerIPConnection;
 
-class ServerManager : public Engine::Component {
+class ServerManager : public Engine::Component, private RequestSender {
 public:
     using ServerConnection = Olvenar::ClientSDK::ServerConnection;
-    template <class TRes>
-    using ResultCallback = ServerConnection::ResultCallback<TRes>;
+    template <Models::RequestRecord T>
+    using ReplyCallback = ServerConnection::ReplyCallback<T>;
     using FailedCallback = ServerConnection::FailedCallback;
     template <class T>
     using MatchEvent = Olvenar::ClientSDK::ServerEventNotification<T>;
@@ -82,12 +81,9 @@ public:
 
     // Sends a request on the current connection (which owns loading indication, error dialogs and the
     // re-send list). Without any connection object the request cannot be recorded: it is logged as an error
-    // and OnFailed runs.
-    template <class TArgs, class TRes>
-    void Send(const TArgs& args, ResultCallback<TRes> OnResult, FailedCallback OnFailed = nullptr);
-    // The same for a request known only as a record; the reply arrives as its base type.
-    void SendMessage(const Models::Message& args, ResultCallback<Models::ResponseMessage> OnResult,
-        FailedCallback OnFailed = nullptr);
+    // and OnFailed runs. This is also the running client's RequestSender path.
+    template <Models::RequestRecord T>
+    void Send(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed = nullptr);
 
     // Treats the connection as dropped, exactly as a transport disconnect.
     void ConnectionLost();
@@ -125,6 +121,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void Dispatch(std::shared_ptr<OutgoingRequest> request) override;
+    // False, after logging why, when a request cannot go out now; `onFailed` runs when it never will.
+    bool ReadyToSend(const Models::Message& args, const std::function<void()>& onFailed) const;
     void StartUp();
     void ShowManualConnectControls(bool shown);
     void OnConnectButton();
@@ -181,22 +180,10 @@ private:
     Engine::RoutineHandle reconnectLoop;
 };
 
-template <class TArgs, class TRes>
-void ServerManager::Send(const TArgs& args, ResultCallback<TRes> OnResult, FailedCallback OnFailed) {
-    // Once the player has chosen to quit, what the screens do on their way out (a field ending its edit, a
-    // popup closing) must not reach the server. The request is dropped without its failure handler: a
-    // failure would make some screens undo what they have stored (the linked address, for one).
-    if (Engine::Application::QuitRequested()) {
-        Log::Warning(std::string("Not sending ") + args.TypeName() + ": the client is quitting");
-        return;
-    }
-    if (!connection) {
-        Log::Error(std::string("No server connection to send ") + args.TypeName());
-        if (OnFailed)
-            OnFailed();
-        return;
-    }
-    connection->Send<TArgs, TRes>(args, std::move(OnResult), std::move(OnFailed));
+template <Models::RequestRecord T>
+void ServerManager::Send(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed) {
+    if (ReadyToSend(args, OnFailed))
+        connection->Send(args, std::move(OnResult), std::move(OnFailed));
 }
 
 } // namespace Quillmere::Account

@@ -113,7 +113,7 @@ void GoogleManager::SavePlayerDataOnServer() {
     Models::LoginWithGoogleRequest request;
     request.Email = email;
     const Engine::Handle<Engine::Component> self = GetHandle();
-    RequestSender::Send<Models::LoginWithGoogleResponse>(request,
+    RequestSender::Send(request,
         [self](std::shared_ptr<Models::LoginWithGoogleResponse> res) {
             switch (res->Result) {
             case Models::LoginWithGoogleResponseResult::EmailSetForThisUser:

@@ -117,7 +117,7 @@ void MainMenuStartupRequestsManager::RunPass() {
 void MainMenuStartupRequestsManager::GetPlayerDataJob() {
     Log::Debug("------------------------- 1 -------------------------");
     const Engine::Handle<Engine::Component> self = GetHandle();
-    RequestSender::Send<Models::GetPlayerDataResponse>(Models::GetPlayerDataRequest{},
+    RequestSender::Send(Models::GetPlayerDataRequest{},
         [self](std::shared_ptr<Models::GetPlayerDataResponse> res) {
             auto* manager = static_cast<MainMenuStartupRequestsManager*>(self.Get());
             if (!manager)

@@ -235,7 +235,7 @@ void Booster::CheckBuyOneBooster() {
         return;
     Models::BuyOneBoosterRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::BuyOneBoosterResponse>(request,
+    Account::RequestSender::Send(request,
         WhileAlive(*this, [this, price](const std::shared_ptr<Models::BuyOneBoosterResponse>& res) {
             if (res->Result != Models::BuyOneBoosterResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();
@@ -258,7 +258,7 @@ void Booster::OnFreeBoosterTimerEnd() {
         return;
     Models::GetFreeBoosterRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::GetFreeBoosterResponse>(request,
+    Account::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::GetFreeBoosterResponse>& res) {
             if (res->Result != Models::GetFreeBoosterResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();

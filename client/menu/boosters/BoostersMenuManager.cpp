@@ -121,7 +121,7 @@ Engine::Routine BoostersMenuManager::DailyResetWait(Engine::DateTime resetAt) {
 }
 
 void BoostersMenuManager::SendResetBoosterFromAd() {
-    Account::RequestSender::Send<Models::ResetBoosterFromAdResponse>(Models::ResetBoosterFromAdRequest{},
+    Account::RequestSender::Send(Models::ResetBoosterFromAdRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::ResetBoosterFromAdResponse>& res) {
             PlayerBoostersData.RemainedAdCountForToday = res->RemainedAdCountForToday;
             PlayerBoostersData.AdCountResetDateTimeString = res->AdCountResetDateTimeString;

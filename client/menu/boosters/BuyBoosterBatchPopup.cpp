@@ -40,7 +40,7 @@ void BuyBoosterBatchPopup::OnBuyButtonClick() {
         return;
     Models::BuyBoosterBatchRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::BuyBoosterBatchResponse>(request,
+    Account::RequestSender::Send(request,
         WhileAlive(*this, [this, buy](const std::shared_ptr<Models::BuyBoosterBatchResponse>& res) {
             if (res->Result != Models::BuyBoosterBatchResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();

@@ -128,7 +128,7 @@ void GetBoosterFromAdPopup::OnAdRewarded() {
         return;
     Models::GetBoosterFromAdRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::GetBoosterFromAdResponse>(request,
+    Account::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::GetBoosterFromAdResponse>& res) {
             if (res->Result != Models::GetBoosterFromAdResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();

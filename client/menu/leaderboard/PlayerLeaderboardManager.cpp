@@ -35,7 +35,7 @@ void PlayerLeaderboardManager::Initialize() {
     isInitialized = true;
     HideAllItems();
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Account::RequestSender::Send<Models::GetLeaderboardsResponse>(Models::GetLeaderboardsRequest{},
+    Account::RequestSender::Send(Models::GetLeaderboardsRequest{},
         [self](std::shared_ptr<Models::GetLeaderboardsResponse> reply) {
             auto* manager = static_cast<PlayerLeaderboardManager*>(self.Get());
             if (!manager)

@@ -92,7 +92,7 @@ void MatchmakingManager::SendFindMatchRequest(std::int32_t booster) {
         return;
     Models::FindMatchRequest request;
     request.BoosterID = booster;
-    Account::RequestSender::Send<Models::FindMatchResponse>(request,
+    Account::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::FindMatchResponse>& res) {
             Log::Debug(std::string("<< FindMatchResponse ") + Models::FindMatchResponseResultName(res->Result));
             if (res->Result != Models::FindMatchResponseResult::OK) {
@@ -115,7 +115,7 @@ Engine::Routine MatchmakingManager::CheckTimeout() {
 void MatchmakingManager::SendPlayerBackInMatchMaking() {
     // Only valid replies reach the handler: an invalid one (no room yet) ends in the request layer, and the
     // search goes on waiting for the start event.
-    Account::RequestSender::Send<Models::PlayerBackResponse>(Models::PlayerBackRequest{},
+    Account::RequestSender::Send(Models::PlayerBackRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::PlayerBackResponse>& res) { OnPlayerBackResponse(*res); }));
 }
 

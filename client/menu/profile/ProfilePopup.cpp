@@ -98,7 +98,7 @@ void ProfilePopup::Show() {
 
 void ProfilePopup::GetProfileStats() {
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Account::RequestSender::Send<Models::GetProfileResponse>(Models::GetProfileRequest{},
+    Account::RequestSender::Send(Models::GetProfileRequest{},
         [self](std::shared_ptr<Models::GetProfileResponse> reply) {
             if (auto* popup = static_cast<ProfilePopup*>(self.Get()))
                 popup->ShowStats(*reply);
@@ -134,7 +134,7 @@ void ProfilePopup::OnSaveUsernameBtn() {
         views.SaveButton->SetActive(false);
     Models::ChangeUsernameRequest request;
     request.NewUsername = text;
-    Account::RequestSender::Send<Models::ChangeUsernameResponse>(request,
+    Account::RequestSender::Send(request,
         [text](std::shared_ptr<Models::ChangeUsernameResponse> reply) {
             Log::Debug(std::string("<< ChangeUsernameResponse ") + Models::ChangeUsernameResultName(reply->Result));
             if (reply->Result == Models::ChangeUsernameResult::OK)

@@ -69,7 +69,7 @@ void SelectAvatarPopup::ChangeAvatar(std::int32_t ID) {
     Models::ChangeAvatarRequest request;
     request.AvatarID = ID;
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Account::RequestSender::Send<Models::ChangeAvatarResponse>(request,
+    Account::RequestSender::Send(request,
         [self, ID](std::shared_ptr<Models::ChangeAvatarResponse> reply) {
             Log::Debug(std::string("<< ChangeAvatarResponse ") + Models::ChangeAvatarResultName(reply->Result));
             if (reply->Result != Models::ChangeAvatarResult::OK)

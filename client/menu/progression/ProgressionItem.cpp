@@ -94,7 +94,7 @@ void ProgressionItem::SetClaimedUI() {
 void ProgressionItem::OnClaimButtonClick() {
     Models::ClaimProgressionRewardRequest request;
     request.RewardIndex = static_cast<std::int32_t>(index_);
-    Account::RequestSender::Send<Models::ClaimProgressionRewardResponse>(request,
+    Account::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::ClaimProgressionRewardResponse>&) { OnClaimed(); }));
 }
 

@@ -31,7 +31,7 @@ void WheelOfFortunePopup::OnSpinButtonClick() {
     isSpinning = true;
     StopRoutine(replyWait);
     replyWait = StartRoutine(WaitForSpinReply());
-    Account::RequestSender::Send<Models::SpinWheelOfFortuneResponse>(Models::SpinWheelOfFortuneRequest{},
+    Account::RequestSender::Send(Models::SpinWheelOfFortuneRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::SpinWheelOfFortuneResponse>& res) {
             StopRoutine(replyWait);
             StopRoutine(spin);

@@ -42,8 +42,7 @@ const ServerConnection::RequestList& ServerConnection::UnFinishedRequests() {
     return Requests();
 }
 
-std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Message& args, Forwarder onResult,
-    FailedCallback onFailed) {
+std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Message& args, FailedCallback onFailed) {
     Quillmere::Log::Warning(std::string("ServerConnection >>> Sending this request:") + args.TypeName());
     if (ActiveScreen() == MainMenuScreenName) {
         if (DialogPopupManager* dialog = DialogPopupManager::Instance())
@@ -51,14 +50,12 @@ std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Messag
     }
     auto entry = std::make_shared<UnFinishedRequest>();
     entry->Args = std::shared_ptr<const Models::Message>(args.Clone());
-    entry->OnResult = std::move(onResult);
     entry->OnFailed = std::move(onFailed);
     Requests().push_back(entry);
     return entry;
 }
 
-void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& entry,
-    std::shared_ptr<Models::ResponseMessage> reply) {
+bool ServerConnection::Accept(const std::shared_ptr<UnFinishedRequest>& entry, const Models::ResponseMessage* reply) {
     const Models::Message& args = *entry->Args;
     Quillmere::Log::Debug(std::string("ServerConnection >>> Successfully got response of this request:") +
                           args.TypeName());
@@ -68,7 +65,7 @@ void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& ent
 
     if (!reply) {
         Quillmere::Log::Error(std::string("<<NULL:") + args.TypeName());
-        return;
+        return false;
     }
     switch (reply->RequestValidityState) {
     case Models::RequestValidityState::Invalid:
@@ -77,18 +74,21 @@ void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& ent
         if (IsPlayerBackRequest(args)) {
             if (entry->OnFailed)
                 entry->OnFailed();
-            return;
+            return false;
         }
         if (ActiveScreen() == MatchScreenName)
-            return;
+            return false;
         DialogPopupManager::ShowServerError();
-        return;
+        return false;
     case Models::RequestValidityState::Valid:
-        if (entry->OnResult)
-            entry->OnResult(std::move(reply));
-        return;
+        return true;
     }
     // Any other value from the wire is neither success nor a refusal to report.
+    return false;
+}
+
+Quillmere::Networking::FailureCallback ServerConnection::ErrorHandler(std::shared_ptr<UnFinishedRequest> entry) {
+    return [entry = std::move(entry)](std::shared_ptr<Models::ErrorMessage> error) { HandleError(entry, error); };
 }
 
 void ServerConnection::HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
@@ -115,7 +115,7 @@ void ServerConnection::ExecuteUnFinishedRequestsAfterReconnect() {
     // Each re-send appends a new entry; only the entries present now are walked, in the order first sent.
     const RequestList pending = Requests();
     for (const std::shared_ptr<UnFinishedRequest>& entry : pending)
-        Send<Models::Message, Models::ResponseMessage>(*entry->Args, entry->OnResult, entry->OnFailed);
+        entry->SendAgain(*this);
     // NOTE: the re-sends are forgotten too, so a request lost a second time is not sent a third time.
     Requests().clear();
 }

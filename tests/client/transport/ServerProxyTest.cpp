@@ -38,7 +38,7 @@ public:
 
     template <class TArgs, class TRes>
     void Ask(const TArgs& args, SuccessCallback<TRes> onSucceeded, FailureCallback onFailed = nullptr) {
-        Request<TArgs, TRes>(args, std::move(onSucceeded), std::move(onFailed));
+        Request(args, std::move(onSucceeded), std::move(onFailed));
     }
 
     template <class T>

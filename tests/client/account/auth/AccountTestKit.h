@@ -30,13 +30,13 @@ class ScriptedRequestSender final : public RequestSender {
 public:
     struct Sent {
         std::shared_ptr<Models::Message> Args;
-        ResultHandler OnResult;
-        FailedHandler OnFailed;
+        std::shared_ptr<OutgoingRequest> Request;
         bool Answered = false;
     };
 
-    void SendMessage(const Models::Message& args, ResultHandler onResult, FailedHandler onFailed) override {
-        sent.push_back(Sent{std::shared_ptr<Models::Message>(args.Clone()), std::move(onResult), std::move(onFailed)});
+    void Dispatch(std::shared_ptr<OutgoingRequest> request) override {
+        std::shared_ptr<Models::Message> args(request->Args().Clone());
+        sent.push_back(Sent{std::move(args), std::move(request)});
     }
 
     int Count() const { return static_cast<int>(sent.size()); }
@@ -59,14 +59,12 @@ public:
         ASSERT_LT(index, Count());
         Sent& entry = sent[index];
         entry.Answered = true;
-        if (entry.OnResult)
-            entry.OnResult(std::make_shared<TRes>(std::move(reply)));
+        entry.Request->Answer(std::make_shared<TRes>(std::move(reply)));
     }
     void Fail(int index) {
         ASSERT_LT(index, Count());
         sent[index].Answered = true;
-        if (sent[index].OnFailed)
-            sent[index].OnFailed();
+        sent[index].Request->Fail();
     }
 
 private:

@@ -84,7 +84,7 @@ public:
     // The server's current player data, asked outside the menu's own flow.
     std::shared_ptr<Models::GetPlayerDataResponse> FreshPlayerData() {
         std::shared_ptr<Models::GetPlayerDataResponse> reply;
-        Account::RequestSender::Send<Models::GetPlayerDataResponse>(Models::GetPlayerDataRequest{},
+        Account::RequestSender::Send(Models::GetPlayerDataRequest{},
             [&reply](std::shared_ptr<Models::GetPlayerDataResponse> res) { reply = std::move(res); });
         RunUntil([&] { return reply != nullptr; });
         return reply;
@@ -180,7 +180,7 @@ public:
     // The leaderboard rows the server sends now: where the name and the avatar show.
     std::vector<Models::LeaderboardPlayerInfo> FreshLeaderboard() {
         std::shared_ptr<Models::GetLeaderboardsResponse> reply;
-        Account::RequestSender::Send<Models::GetLeaderboardsResponse>(Models::GetLeaderboardsRequest{},
+        Account::RequestSender::Send(Models::GetLeaderboardsRequest{},
             [&reply](std::shared_ptr<Models::GetLeaderboardsResponse> res) { reply = std::move(res); });
         RunUntil([&] { return reply != nullptr; });
         if (!reply || !reply->GlobalLeaderboard || !reply->GlobalLeaderboard->Players)
