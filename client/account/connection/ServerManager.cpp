@@ -87,7 +87,7 @@ void ServerManager::Awake() {
         duplicate = true;
         return;
     }
-    RequestSender::SetDefault(this);
+    Networking::RequestSender::SetDefault(this);
     Networking::ServerProxy::ConnectionLostHook = [] {
         if (ServerManager* manager = Instance())
             manager->ConnectionLost();
@@ -127,7 +127,7 @@ void ServerManager::Start() {
 void ServerManager::OnDestroy() {
     if (!Slot::Clear(this))
         return;
-    RequestSender::SetDefault(nullptr);
+    Networking::RequestSender::SetDefault(nullptr);
     Networking::ServerProxy::ConnectionLostHook = nullptr;
     if (Engine::Button* button = connectBtn.Get(); button && connectBtnSubscription)
         button->OnClick().Unsubscribe(connectBtnSubscription);
@@ -391,7 +391,7 @@ bool ServerManager::ReadyToSend(const Models::Message& args, const std::function
     return true;
 }
 
-void ServerManager::Dispatch(std::shared_ptr<OutgoingRequest> request) {
+void ServerManager::Dispatch(std::shared_ptr<Networking::OutgoingRequest> request) {
     if (ReadyToSend(request->Args(), [&request] { request->Fail(); }))
         request->SendOn(*connection);
 }

@@ -5,7 +5,7 @@
 // and reconnects without limit whenever the connection drops. It lives under the persistent root; a later
 // duplicate destroys itself.
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/connection/ServerStateHelper.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/scene/Component.h"
@@ -32,7 +32,7 @@ namespace Quillmere::Account {
 
 class ServerIPConnection;
 
-class ServerManager : public Engine::Component, private RequestSender {
+class ServerManager : public Engine::Component, private Networking::RequestSender {
 public:
     using ServerConnection = Olvenar::ClientSDK::ServerConnection;
     template <Models::RequestRecord T>
@@ -121,7 +121,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Dispatch(std::shared_ptr<OutgoingRequest> request) override;
+    void Dispatch(std::shared_ptr<Networking::OutgoingRequest> request) override;
     // False, after logging why, when a request cannot go out now; `onFailed` runs when it never will.
     bool ReadyToSend(const Models::Message& args, const std::function<void()>& onFailed) const;
     void StartUp();

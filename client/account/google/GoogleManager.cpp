@@ -1,6 +1,6 @@
 #include "client/account/google/GoogleManager.h"
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/google/GoogleUIManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
@@ -113,7 +113,7 @@ void GoogleManager::SavePlayerDataOnServer() {
     Models::LoginWithGoogleRequest request;
     request.Email = email;
     const Engine::Handle<Engine::Component> self = GetHandle();
-    RequestSender::Send(request,
+    Networking::RequestSender::Send(request,
         [self](std::shared_ptr<Models::LoginWithGoogleResponse> res) {
             switch (res->Result) {
             case Models::LoginWithGoogleResponseResult::EmailSetForThisUser:

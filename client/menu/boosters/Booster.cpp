@@ -1,6 +1,6 @@
 #include "client/menu/boosters/Booster.h"
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/account/time/Timer.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
@@ -235,7 +235,7 @@ void Booster::CheckBuyOneBooster() {
         return;
     Models::BuyOneBoosterRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send(request,
+    Networking::RequestSender::Send(request,
         WhileAlive(*this, [this, price](const std::shared_ptr<Models::BuyOneBoosterResponse>& res) {
             if (res->Result != Models::BuyOneBoosterResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();
@@ -258,7 +258,7 @@ void Booster::OnFreeBoosterTimerEnd() {
         return;
     Models::GetFreeBoosterRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send(request,
+    Networking::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::GetFreeBoosterResponse>& res) {
             if (res->Result != Models::GetFreeBoosterResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();

@@ -1,6 +1,6 @@
 #include "client/menu/boosters/BuyBoosterBatchPopup.h"
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/menu/boosters/Booster.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/common/MenuPictures.h"
@@ -40,7 +40,7 @@ void BuyBoosterBatchPopup::OnBuyButtonClick() {
         return;
     Models::BuyBoosterBatchRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send(request,
+    Networking::RequestSender::Send(request,
         WhileAlive(*this, [this, buy](const std::shared_ptr<Models::BuyBoosterBatchResponse>& res) {
             if (res->Result != Models::BuyBoosterBatchResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();

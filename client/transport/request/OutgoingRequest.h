@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-namespace Quillmere::Account {
+namespace Quillmere::Networking {
 
 class OutgoingRequest {
 public:
@@ -61,4 +61,4 @@ private:
     FailedHandler onFailed;
 };
 
-} // namespace Quillmere::Account
+} // namespace Quillmere::Networking

@@ -3,12 +3,12 @@
 // owner's (the request layer's logging, loading indicator, error dialog and re-send list); a test installs a
 // stand-in that records the requests and answers them on the virtual clock.
 
-#include "client/account/auth/OutgoingRequest.h"
+#include "client/transport/request/OutgoingRequest.h"
 #include "messages/Message.h"
 
 #include <memory>
 
-namespace Quillmere::Account {
+namespace Quillmere::Networking {
 
 class RequestSender {
 public:
@@ -36,4 +36,4 @@ public:
     static void SetDefault(RequestSender* sender);
 };
 
-} // namespace Quillmere::Account
+} // namespace Quillmere::Networking

@@ -1,10 +1,10 @@
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 
 #include "engine/support/Log.h"
 
 #include <string>
 
-namespace Quillmere::Account {
+namespace Quillmere::Networking {
 namespace {
 
 // The path while no connection owner lives: nothing could record the request.
@@ -43,4 +43,4 @@ void RequestSender::SetDefault(RequestSender* sender) {
     Default() = sender;
 }
 
-} // namespace Quillmere::Account
+} // namespace Quillmere::Networking
