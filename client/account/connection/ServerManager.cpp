@@ -1,6 +1,7 @@
 #include "client/account/connection/ServerManager.h"
 
 #include "client/account/connection/ClientSettings.h"
+#include "client/account/connection/DialogRequestFeedback.h"
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/ServerAddress.h"
@@ -344,7 +345,8 @@ void ServerManager::ConnectToServer() {
         return;
     }
     RetireConnection();
-    connection = std::make_unique<ServerConnection>(serverIP, static_cast<std::uint16_t>(serverPort));
+    connection = std::make_unique<ServerConnection>(serverIP, static_cast<std::uint16_t>(serverPort),
+        DialogRequestFeedback::Shared());
     connection->OnConnected.Add([this] { HandleConnected(); });
     connection->OnConnectionFailed.Add([this] { HandleConnectionFailed(); });
     connection->OnDisconnected.Add([this] { HandleDisconnected(); });

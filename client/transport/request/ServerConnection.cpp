@@ -1,6 +1,5 @@
 #include "client/transport/request/ServerConnection.h"
 
-#include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>
@@ -10,7 +9,6 @@ namespace Olvenar::ClientSDK {
 namespace {
 
 namespace Models = Quillmere::Models;
-using Quillmere::Services::DialogPopupManager;
 
 std::string ActiveScreen() {
     const auto& screenName = Quillmere::Networking::ServerProxy::ActiveScreenName;
@@ -23,7 +21,8 @@ bool IsPlayerBackRequest(const Models::Message& args) {
 
 } // namespace
 
-ServerConnection::ServerConnection(std::string Host, std::uint16_t Port) : ServerProxy(std::move(Host), Port) {
+ServerConnection::ServerConnection(std::string Host, std::uint16_t Port, RequestFeedback& feedback)
+    : ServerProxy(std::move(Host), Port), feedback(feedback) {
     Republish(OnMatchStartEvent);
     Republish(OnMovePawnEvent);
     Republish(OnMovePawnEndedEvent);
@@ -44,10 +43,8 @@ const ServerConnection::RequestList& ServerConnection::UnFinishedRequests() {
 
 std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Message& args, FailedCallback onFailed) {
     Quillmere::Log::Warning(std::string("ServerConnection >>> Sending this request:") + args.TypeName());
-    if (ActiveScreen() == MainMenuScreenName) {
-        if (DialogPopupManager* dialog = DialogPopupManager::Instance())
-            dialog->EnableLoadingUI();
-    }
+    if (ActiveScreen() == MainMenuScreenName)
+        feedback.ShowLoading();
     auto entry = std::make_shared<UnFinishedRequest>();
     entry->Args = std::shared_ptr<const Models::Message>(args.Clone());
     entry->OnFailed = std::move(onFailed);
@@ -59,8 +56,7 @@ bool ServerConnection::Accept(const std::shared_ptr<UnFinishedRequest>& entry, c
     const Models::Message& args = *entry->Args;
     Quillmere::Log::Debug(std::string("ServerConnection >>> Successfully got response of this request:") +
                           args.TypeName());
-    if (DialogPopupManager* dialog = DialogPopupManager::Instance())
-        dialog->DisableLoadingUI();
+    feedback.HideLoading();
     RemoveUnfinishedRequest(entry.get());
 
     if (!reply) {
@@ -78,7 +74,7 @@ bool ServerConnection::Accept(const std::shared_ptr<UnFinishedRequest>& entry, c
         }
         if (ActiveScreen() == MatchScreenName)
             return false;
-        DialogPopupManager::ShowServerError();
+        feedback.ShowServerError();
         return false;
     case Models::RequestValidityState::Valid:
         return true;
@@ -88,7 +84,7 @@ bool ServerConnection::Accept(const std::shared_ptr<UnFinishedRequest>& entry, c
 }
 
 Quillmere::Networking::FailureCallback ServerConnection::ErrorHandler(std::shared_ptr<UnFinishedRequest> entry) {
-    return [entry = std::move(entry)](std::shared_ptr<Models::ErrorMessage> error) { HandleError(entry, error); };
+    return [this, entry = std::move(entry)](std::shared_ptr<Models::ErrorMessage> error) { HandleError(entry, error); };
 }
 
 void ServerConnection::HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
@@ -97,7 +93,7 @@ void ServerConnection::HandleError(const std::shared_ptr<UnFinishedRequest>& ent
         const std::string text = error && error->Message ? *error->Message : std::string();
         Quillmere::Log::Error(std::string("ServerConnection >>> Error occurred on this request:") +
                               entry->Args->TypeName() + " " + text);
-        DialogPopupManager::ShowServerError();
+        feedback.ShowServerError();
         if (entry->OnFailed)
             entry->OnFailed();
     }

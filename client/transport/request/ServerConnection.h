@@ -7,6 +7,7 @@
 #include "client/transport/IPeer.h"
 #include "client/transport/Notification.h"
 #include "client/transport/ServerProxy.h"
+#include "client/transport/request/RequestFeedback.h"
 #include "client/transport/request/UnFinishedRequest.h"
 #include "messages/Records.h"
 
@@ -44,8 +45,9 @@ public:
     ServerEventNotification<Quillmere::Models::BoosterActivatedEvent> OnBoosterActivatedEvent;
     ServerEventNotification<Quillmere::Models::MatchEndEvent> OnMatchEndEvent;
 
-    // Subscribes to the six match events before any connect, so none can arrive unheard.
-    ServerConnection(std::string Host, std::uint16_t Port);
+    // Subscribes to the six match events before any connect, so none can arrive unheard. The feedback must
+    // outlive the connection.
+    ServerConnection(std::string Host, std::uint16_t Port, RequestFeedback& feedback);
 
     // Sends a request (main thread). OnResult gets a Valid reply; OnFailed runs when the server answers with an
     // error outside the match screen. Either may be empty.
@@ -68,14 +70,16 @@ private:
     void Republish(ServerEventNotification<T>& notification);
 
     // Logs, shows the loading indicator where it belongs and records the request.
-    static std::shared_ptr<UnFinishedRequest> Record(const Quillmere::Models::Message& args, FailedCallback onFailed);
+    std::shared_ptr<UnFinishedRequest> Record(const Quillmere::Models::Message& args, FailedCallback onFailed);
     // Forgets the request and reports a refusal; true when the reply is a valid one for the caller.
-    static bool Accept(const std::shared_ptr<UnFinishedRequest>& entry, const Quillmere::Models::ResponseMessage* reply);
-    static Quillmere::Networking::FailureCallback ErrorHandler(std::shared_ptr<UnFinishedRequest> entry);
-    static void HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
+    bool Accept(const std::shared_ptr<UnFinishedRequest>& entry, const Quillmere::Models::ResponseMessage* reply);
+    Quillmere::Networking::FailureCallback ErrorHandler(std::shared_ptr<UnFinishedRequest> entry);
+    void HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
         const std::shared_ptr<Quillmere::Models::ErrorMessage>& error);
     static void ReportWrongReplyType(const Quillmere::Models::ResponseMessage& reply, const std::type_info& expected);
     static RequestList& Requests();
+
+    RequestFeedback& feedback;
 };
 
 template <Quillmere::Models::RequestRecord T>
@@ -83,7 +87,7 @@ void ServerConnection::Send(const T& args, ReplyCallback<T> OnResult, FailedCall
     std::shared_ptr<UnFinishedRequest> entry = Record(args, OnResult, std::move(OnFailed));
     Request(
         args,
-        [entry, OnResult = std::move(OnResult)](std::shared_ptr<Quillmere::Models::ReplyOf<T>> reply) {
+        [this, entry, OnResult = std::move(OnResult)](std::shared_ptr<Quillmere::Models::ReplyOf<T>> reply) {
             if (Accept(entry, reply.get()) && OnResult)
                 OnResult(std::move(reply));
         },
@@ -107,7 +111,7 @@ void ServerConnection::SendAgain(const T& args, ReplyCallback<T> OnResult, Faile
     // thread, instead of ending the connection that has only just come back.
     RequestMessage(entry->Args,
         MakeReplyHandler<Quillmere::Models::ResponseMessage>(
-            [entry, OnResult = std::move(OnResult)](std::shared_ptr<Quillmere::Models::ResponseMessage> reply) {
+            [this, entry, OnResult = std::move(OnResult)](std::shared_ptr<Quillmere::Models::ResponseMessage> reply) {
                 if (!Accept(entry, reply.get()) || !OnResult)
                     return;
                 std::shared_ptr<Reply> typed = Quillmere::Networking::ConvertReply<Reply>(reply);

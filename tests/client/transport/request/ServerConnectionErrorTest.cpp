@@ -13,7 +13,7 @@ using Quillmere::Networking::RawReplyCallback;
 // Keeps the reply callbacks of the requests it is asked to send instead of writing them to a socket.
 class ScriptedConnection : public ServerConnection {
 public:
-    ScriptedConnection() : ServerConnection("127.0.0.1", 9) {}
+    ScriptedConnection() : ServerConnection("127.0.0.1", 9, Quillmere::Account::DialogRequestFeedback::Shared()) {}
 
     std::vector<RawReplyCallback> Pending;
 
