@@ -7,6 +7,7 @@
 #include "client/account/connection/ServerAddress.h"
 #include "client/account/connection/ServerIPConnection.h"
 #include "client/services/localization/LocalizationManager.h"
+#include "client/transport/ProxyPump.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/scene/Application.h"
 #include "engine/ui/Button.h"
@@ -128,6 +129,10 @@ void ServerManager::Start() {
 void ServerManager::OnDestroy() {
     if (!Slot::Clear(this))
         return;
+    if (Engine::World* world = GetWorld()) {
+        if (auto* pump = world->FindSystem<Networking::ProxyPump>(); pump && pump->Pumped() == connection.get())
+            pump->Pump(nullptr);
+    }
     Networking::RequestSender::SetDefault(nullptr);
     Networking::ServerProxy::ConnectionLostHook = nullptr;
     if (Engine::Button* button = connectBtn.Get(); button && connectBtnSubscription)
@@ -135,13 +140,17 @@ void ServerManager::OnDestroy() {
 }
 
 void ServerManager::Update(float) {
+    // The pump runs before the components, so a connection it retired has been drained for the last time.
     retired.clear();
     if (restartPending) {
         restartPending = false;
         StartUp();
     }
-    if (connection)
-        connection->Update();
+}
+
+void ServerManager::PumpConnection() {
+    if (Engine::World* world = GetWorld())
+        Networking::ProxyPump::Of(*world).Pump(connection.get());
 }
 
 // ---- Start-up and discovery ----
@@ -356,6 +365,7 @@ void ServerManager::ConnectToServer() {
     Forward(connection->OnPlayerStatusUpdatedEvent, ServerPlayerStatusUpdatedEvent);
     Forward(connection->OnBoosterActivatedEvent, ServerBoosterActivatedEvent);
     Forward(connection->OnMatchEndEvent, ServerMatchEndEvent);
+    PumpConnection();
     connection->Connect();
     if (ActiveScreen() == LoadingScreenName)
         UpdateLoadingStatus("connecting...", 20);
@@ -371,7 +381,7 @@ void ServerManager::Forward(MatchEvent<T>& own, MatchEvent<T>& published) {
 
 void ServerManager::RetireConnection() {
     // Freeing a replaced connection object closes its socket and joins its threads. That waits for the next
-    // pump, because the pump of that very connection may be what brought us here.
+    // Update, because the pump of that very connection may be what brought us here.
     if (connection)
         retired.push_back(std::move(connection));
 }

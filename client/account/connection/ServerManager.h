@@ -147,6 +147,8 @@ private:
     void HandleConnectionFailed();
     void OnReconnectResponse(const std::shared_ptr<Models::ReconnectResponse>& response);
     void RetireConnection();
+    // Points the world's proxy pump at the connection in use.
+    void PumpConnection();
     template <class T>
     void Forward(MatchEvent<T>& own, MatchEvent<T>& published);
 
@@ -167,7 +169,7 @@ private:
     std::string fallbackServerIP;
     int fallbackServerPort = 2023;
     std::unique_ptr<ServerConnection> connection;
-    // Replaced connection objects, freed (which closes them) at the start of the next pump.
+    // Replaced connection objects, freed (which closes them) in the next Update, after the pump has run.
     std::vector<std::unique_ptr<ServerConnection>> retired;
     bool isConnectedToServer = false;
     bool isReconnecting = false;
