@@ -1,12 +1,12 @@
 #pragma once
-// The process-wide owner of the one connection to the game server. It finds the server (server-list
-// endpoints, probes, the stored fallback), opens the connection, drives the loading screen's first steps,
-// republishes the server's match events as static events, offers every screen one typed request operation
-// and reconnects without limit whenever the connection drops. It lives under the persistent root; a later
-// duplicate destroys itself.
+// The process-wide owner of the one connection to the game server. It has its discovery find the server,
+// opens the connection, drives the loading screen's first steps, republishes the server's match events as
+// static events, offers every screen one typed request operation and reconnects without limit whenever the
+// connection drops. It lives under the persistent root; a later duplicate destroys itself.
 
-#include "client/transport/request/RequestSender.h"
+#include "client/account/connection/ServerDiscovery.h"
 #include "client/account/connection/ServerStateHelper.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/transport/request/ServerConnection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
@@ -24,10 +24,6 @@ class InputField;
 class World;
 }
 
-namespace Quillmere::Platform {
-class HttpOperation;
-}
-
 namespace Quillmere::Account {
 
 class ServerIPConnection;
@@ -43,17 +39,16 @@ public:
 
     static constexpr const char* LoadingScreenName = "Loading";
     static constexpr const char* GameScreenName = "Game";
-    static constexpr const char* QueryFormat = "?version={0}&market={1}&deviceId={2}&lang={3}";
-    static constexpr float ServerListTimeoutSeconds = 5.0f;
-    // The longest wait for the probes of one server list, whatever its "Timeout" asks.
-    static constexpr std::int32_t MaxProbeWaitSeconds = 30;
-    // A server list is a few hundred bytes; a longer reply is refused before it is read whole.
-    static constexpr std::size_t ServerListMaxBodyBytes = 64 * 1024;
-    static constexpr float FallbackWaitSeconds = 5.0f;
+    // The discovery's settings, under the names the connection owner has always offered.
+    static constexpr const char* QueryFormat = ServerDiscovery::QueryFormat;
+    static constexpr float ServerListTimeoutSeconds = ServerDiscovery::ServerListTimeoutSeconds;
+    static constexpr std::int32_t MaxProbeWaitSeconds = ServerDiscovery::MaxProbeWaitSeconds;
+    static constexpr std::size_t ServerListMaxBodyBytes = ServerDiscovery::ServerListMaxBodyBytes;
+    static constexpr float FallbackWaitSeconds = ServerDiscovery::FallbackWaitSeconds;
+    static constexpr int MinimumProbeSlots = ServerDiscovery::MinimumProbeSlots;
+    static constexpr const char* ServerIPKey = ServerDiscovery::ServerIPKey;
+    static constexpr const char* ServerPortKey = ServerDiscovery::ServerPortKey;
     static constexpr float ReconnectIntervalSeconds = 2.0f;
-    static constexpr int MinimumProbeSlots = 3;
-    static constexpr const char* ServerIPKey = "ServerIP";
-    static constexpr const char* ServerPortKey = "ServerPort";
 
     // The server's match events, raised again for the screens. Static, so that a subscription made before
     // any connection exists survives every reconnect.
@@ -111,8 +106,8 @@ public:
     const std::string& ServerIP() const { return serverIP; }
     int ServerPort() const { return serverPort; }
     ServerConnection* Connection() const { return connection.get(); }
-    const std::optional<ServerStateHelper>& ServerState() const { return serverState; }
-    const std::vector<ServerIPConnection*>& ServerIPConnections() const { return serverIPConnections; }
+    const std::optional<ServerStateHelper>& ServerState() const { return discovery.ServerState(); }
+    const std::vector<ServerIPConnection*>& ServerIPConnections() const { return discovery.Probes(); }
     bool IsDiscovering() const { return discovery.IsRunning(); }
 
     void Awake() override;
@@ -127,18 +122,7 @@ private:
     void StartUp();
     void ShowManualConnectControls(bool shown);
     void OnConnectButton();
-    std::string BuildQuery() const;
-    Engine::Routine Discover(std::string query);
-    Engine::Routine Fallback();
-    std::shared_ptr<Platform::HttpOperation> RequestServerList(const std::string& url) const;
-    bool ServerListSettled() const;
-    enum class ServerListOutcome { Unusable, Maintenance, Probing };
-    // Reads a finished server-list request: stores the reply and shows maintenance or starts the probes.
-    ServerListOutcome AcceptServerList(const Platform::HttpOperation* operation);
     Engine::Routine ReconnectLoop();
-    // Starts probes for the reply's addresses, one slot each, skipping entries that are no address.
-    void StartProbes(const ServerStateHelper& state);
-    void DestroyProbes();
     void ShowMaintenanceMessage(const std::string& text) const;
     void UpdateLoadingStatus(const std::string& title, float percent) const;
 
@@ -152,12 +136,11 @@ private:
     template <class T>
     void Forward(MatchEvent<T>& own, MatchEvent<T>& published);
 
-    std::vector<std::string> hostServerLinks;
-    std::optional<ServerStateHelper> serverState;
+    ServerDiscovery discovery{*this, [this] { return isAuthenticated; },
+        [this](const std::string& text) { ShowMaintenanceMessage(text); }};
     bool connectToLocalServer = false;
     std::string localServerIP;
     int localServerPort = 2023;
-    std::vector<ServerIPConnection*> serverIPConnections;
     bool autoConnect = true;
     // The controls belong to the loading screen, which may go first: they are held weakly.
     Engine::Handle<Engine::InputField> ipInput;
@@ -166,8 +149,6 @@ private:
     int connectBtnSubscription = 0;
     std::string serverIP;
     int serverPort = 2023;
-    std::string fallbackServerIP;
-    int fallbackServerPort = 2023;
     std::unique_ptr<ServerConnection> connection;
     // Replaced connection objects, freed (which closes them) in the next Update, after the pump has run.
     std::vector<std::unique_ptr<ServerConnection>> retired;
@@ -176,9 +157,6 @@ private:
     bool isAuthenticated = false;
     bool duplicate = false;
     bool restartPending = false;
-    Engine::RoutineHandle discovery;
-    std::shared_ptr<Platform::HttpOperation> serverListRequest;
-    std::int64_t serverListDeadline = 0;
     Engine::RoutineHandle reconnectLoop;
 };
 
