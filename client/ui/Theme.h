@@ -196,6 +196,10 @@ inline constexpr Engine::Color Commander{0.3f, 0.5f, 0.3f, 1};
 inline constexpr Engine::Color NukeBody{0.55f, 0.6f, 0.2f, 1};
 inline constexpr Engine::Color Muzzle{1, 0.8f, 0.3f, 0.9f};
 inline constexpr Engine::Color Explosion{1, 0.45f, 0.15f, 0.9f};
+inline constexpr Engine::Color Smoke{0.75f, 0.72f, 0.7f, 0.8f};
+// A tower or commander flashing from a hit, and what is left of a fallen tower.
+inline constexpr Engine::Color HitFlash{1, 0.3f, 0.3f, 1};
+inline constexpr Engine::Color Ruin{0.55f, 0.5f, 0.48f, 1};
 inline constexpr Engine::Color HealText{0.4f, 1, 0.5f, 1};
 inline constexpr Engine::Color DamageText{1, 0.35f, 0.3f, 1};
 inline constexpr Engine::Color BoosterGlove{0.85f, 0.2f, 0.2f, 1};
