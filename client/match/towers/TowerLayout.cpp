@@ -34,9 +34,9 @@ constexpr float TowerX = -2.3f;
 constexpr float NukeX = 2.3f;
 constexpr float PieceY = -4.3f;
 constexpr float PieceZ = -0.5f;
-constexpr float TowerHeight = 1.6f;
+constexpr float TowerHeight = 2.8f;
 // The picture keeps its proportions inside this box, so its height is the tower's.
-constexpr Vec2 TowerSize{1.3f, TowerHeight};
+constexpr Vec2 TowerSize{1.9f, TowerHeight};
 // The commander stands on the battlements and the cannon's mouth is just under them: heights above the
 // tower's middle and the commander's size, as shares of the tower's height; both stand in front of it.
 constexpr float CommanderAt = 0.59375f;
