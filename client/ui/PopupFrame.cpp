@@ -7,6 +7,7 @@
 #include "client/ui/LayoutKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Ease.h"
+#include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -112,6 +113,13 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
         }});
     animator->AddState(std::move(close));
     return frame;
+}
+
+Node* PopupFrame::Holder(Node* parent, const char* name, int sortingOrder) {
+    Node* holder = parent->CreateChild(name);
+    holder->Rect() = RectTransform::Stretch();
+    holder->AddComponent<Engine::DrawLayer>(sortingOrder);
+    return holder;
 }
 
 RectTransform PopupFrame::BodyRect(float height) const {

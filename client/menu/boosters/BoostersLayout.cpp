@@ -110,13 +110,19 @@ Node* CardTemplate(Node* parent) {
     return root;
 }
 
-BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, "BuyBoosterBatch", MenuLayoutKit::SubPopupOrder);
-    auto* popup = holder->AddComponent<BuyBoosterBatchPopup>();
+// One of the collection's small popups: a window of `size` titled `titleKey`, over the collection.
+template <class T>
+Ui::HeldPopup<T> SubPopup(Node* parent, const char* name, Vec2 size, const char* titleKey) {
     Ui::PopupFrameOptions options;
-    options.WindowSize = Theme::PopupWindow;
-    options.TitleKey = "booster_batch_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    options.WindowSize = size;
+    options.TitleKey = titleKey;
+    return Ui::PopupFrame::BuildHeld<T>(parent, name, MenuLayoutKit::SubPopupOrder, options);
+}
+
+BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
+    const auto held = SubPopup<BuyBoosterBatchPopup>(parent, "BuyBoosterBatch", Theme::PopupWindow, "booster_batch_title");
+    BuyBoosterBatchPopup* popup = held.Popup;
+    const Ui::PopupFrame& frame = held.Frame;
     BuyBoosterBatchPopup::Views views;
     views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {-150, 20}));
     views.AmountLabel = Ui::Text(frame.Window, "Amount", RectTransform::Centered({240, 90}, {180, 60}), Theme::TitleFont);
@@ -124,18 +130,15 @@ BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
     views.PriceLabel = price.Label;
     Ui::TextButton(frame.Window, "BuyButton", frame.ButtonRect(Theme::ButtonSize), "booster_buy_button",
                    [popup] { popup->OnBuyButtonClick(); });
-    popup->SetViews(views);
-    frame.Root->SetActive(false);
-    return popup;
+    return held.Finish(views);
 }
 
 GetBoosterFromAdPopup* BuildAdPopup(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, "GetBoosterFromAd", MenuLayoutKit::SubPopupOrder);
-    auto* popup = holder->AddComponent<GetBoosterFromAdPopup>();
-    Ui::PopupFrameOptions options;
-    options.WindowSize = {Theme::PopupWindow.x, Theme::PopupWindow.y + 2 * Theme::ButtonSize.y};
-    options.TitleKey = "booster_ad_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    // Two rows of buttons: the advert's (or its countdown) over the purchase.
+    const auto held = SubPopup<GetBoosterFromAdPopup>(parent, "GetBoosterFromAd",
+        {Theme::PopupWindow.x, Theme::PopupWindow.y + 2 * Theme::ButtonSize.y}, "booster_ad_title");
+    GetBoosterFromAdPopup* popup = held.Popup;
+    const Ui::PopupFrame& frame = held.Frame;
     GetBoosterFromAdPopup::Views views;
     views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {0, 130}));
     views.RemainedAdLabel = LocalizeOf(Ui::KeyText(frame.Window, "RemainedAds",
@@ -159,18 +162,12 @@ GetBoosterFromAdPopup* BuildAdPopup(Node* parent) {
                                [popup] { popup->OnBuyButtonClick(); }, Theme::ButtonFont, Theme::SecondaryButton);
     CoinCounter price = CoinCounter::Build(buy, "Price", RectTransform::Centered({200, 60}, {Theme::RowButtonSize.x / 2 + 120, 0}));
     views.PriceLabel = price.Label;
-    popup->SetViews(views);
-    frame.Root->SetActive(false);
-    return popup;
+    return held.Finish(views);
 }
 
 BoosterInfoPopup* BuildInfoPopup(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, "BoosterInfo", MenuLayoutKit::SubPopupOrder);
-    auto* popup = holder->AddComponent<BoosterInfoPopup>();
-    Ui::PopupFrameOptions options;
-    options.WindowSize = Theme::PopupWindow;
-    options.TitleKey = "booster_info_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    const auto held = SubPopup<BoosterInfoPopup>(parent, "BoosterInfo", Theme::PopupWindow, "booster_info_title");
+    const Ui::PopupFrame& frame = held.Frame;
     BoosterInfoPopup::Views views;
     views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {0, 80}));
     views.NameLabel = LocalizeOf(Ui::KeyText(frame.Window, "Name", RectTransform::Centered({frame.WindowSize.x, 70}, {0, -80}),
@@ -178,20 +175,20 @@ BoosterInfoPopup* BuildInfoPopup(Node* parent) {
     views.DescriptionLabel = LocalizeOf(Ui::KeyText(frame.Window, "Description",
         RectTransform::Centered({frame.WindowSize.x - 2 * Theme::Margin, 150}, {0, -200}), Theme::TextFont,
         "booster_description_1"));
-    popup->SetViews(views);
-    frame.Root->SetActive(false);
-    return popup;
+    return held.Finish(views);
 }
 
 } // namespace
 
 BoostersMenuManager* BoostersLayout::Build(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, ScreenName, MenuLayoutKit::ScreenPopupOrder);
-    auto* manager = holder->AddComponent<BoostersMenuManager>();
     Ui::PopupFrameOptions options;
     options.WindowSize = Theme::MenuPopupWindow;
     options.TitleKey = "boosters_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Screen", manager, options);
+    const auto held = Ui::PopupFrame::BuildHeld<BoostersMenuManager>(parent, ScreenName, MenuLayoutKit::ScreenPopupOrder,
+                                                                     options, "Screen");
+    BoostersMenuManager* manager = held.Popup;
+    const Ui::PopupFrame& frame = held.Frame;
+    Node* holder = frame.Root->Parent();
 
     BoostersMenuManager::Views views;
     const Vec2 window = frame.WindowSize;
@@ -220,9 +217,7 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
     views.InfoPopup = BuildInfoPopup(parent);
     for (int face = 1; face <= 6; ++face)
         views.DiceSprites.push_back(Engine::MakeSprite("die_" + std::to_string(face)));
-    manager->SetViews(views);
-    frame.Root->SetActive(false);
-    return manager;
+    return held.Finish(views);
 }
 
 } // namespace Quillmere::Menu
