@@ -74,7 +74,7 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
 
     if (!options.TitleKey.empty()) {
         const RectTransform rect = RectTransform::Centered(
-            {options.WindowSize.x - 2 * Theme::Margin, Theme::TitleHeight},
+            {frame.InnerWidth(), Theme::TitleHeight},
             {0, options.WindowSize.y / 2 - Theme::TitleInset});
         frame.Title = KeyText(frame.Window, "Title", rect, Theme::TitleFont, options.TitleKey)
                           ->GetNode()->GetComponent<Services::Localize>();
@@ -124,7 +124,7 @@ Node* PopupFrame::Holder(Node* parent, const char* name, int sortingOrder) {
 
 RectTransform PopupFrame::BodyRect(float height) const {
     const float top = WindowSize.y / 2 - (Title ? Theme::BodyInsetUnderTitle : Theme::Margin);
-    return RectTransform::Centered({WindowSize.x - 2 * Theme::Margin, height}, {0, top - height / 2});
+    return RectTransform::Centered({InnerWidth(), height}, {0, top - height / 2});
 }
 
 RectTransform PopupFrame::ButtonRect(Vec2 size, float x, float rowInset) const {

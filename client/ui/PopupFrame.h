@@ -73,6 +73,8 @@ struct PopupFrame {
     static HeldPopup<T> BuildHeld(Engine::Node* parent, const char* holderName, int sortingOrder,
                                   const PopupFrameOptions& options, const char* frameName = "Popup");
 
+    // The width inside the window's side margins, where its text and lists go.
+    float InnerWidth() const { return WindowSize.x - 2 * Theme::Margin; }
     // A block of text `height` tall across the window, from under the title (or the top margin) down.
     Engine::RectTransform BodyRect(float height) const;
     // A button of `size` on the window's button row, its centre `x` from the middle.
