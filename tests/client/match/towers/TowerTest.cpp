@@ -1,5 +1,6 @@
 // Towers, nukes and the flying effects: shots and hits by ammunition, a hit to zero, the fall a second after
-// it is asked for, a nuke recharged during its launch, floating numbers, and the booster-charge flight.
+// it is asked for, a nuke recharged during its launch, floating numbers, the booster-charge flight, and the
+// towers' size and place on the board.
 
 #include "client/match/board/BoardSpace.h"
 #include "client/match/towers/DamageAndReviveEffect.h"
