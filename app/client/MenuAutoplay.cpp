@@ -1,6 +1,7 @@
 #include "app/client/MenuAutoplay.h"
 
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
+#include "client/common/ScreenId.h"
 #include "client/menu/boosters/Booster.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/progression/LobbyLayout.h"
@@ -79,7 +80,7 @@ bool MenuAutoplay::PressTutorialNext() {
 
 void MenuAutoplay::Update(float dt) {
     Engine::World* world = GetWorld();
-    if (!world || Engine::Screens::ActiveName() != Screens::MainMenuLayout::ScreenName)
+    if (!world || !IsActiveScreen(ScreenId::MainMenu))
         return;
     if (wait > 0) {
         wait -= dt;

@@ -7,13 +7,13 @@
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/services/ads/AdNetworksInit.h"
 #include "client/services/ads/RewardedAdManager.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Preferences.h"
-#include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "platform/Services.h"
 
@@ -28,7 +28,7 @@ AuthenticationManager::AdNetworksInitHook AuthenticationManager::AdNetworksIniti
 namespace {
 
 bool OnLoadingScreen() {
-    return Engine::Screens::ActiveName() == AuthenticationManager::LoadingScreenName;
+    return IsActiveScreen(ScreenId::Loading);
 }
 
 void UpdateLoadingStatus(const std::string& title, float percent) {

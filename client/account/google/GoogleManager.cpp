@@ -2,10 +2,10 @@
 
 #include "client/account/auth/RequestSender.h"
 #include "client/account/google/GoogleUIManager.h"
+#include "client/common/ScreenId.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
-#include "engine/scene/Screens.h"
 #include "messages/ConnectionMessages.h"
 #include "platform/Services.h"
 
@@ -123,7 +123,7 @@ void GoogleManager::SavePlayerDataOnServer() {
                     StoreEmail(true);
                 break;
             case Models::LoginWithGoogleResponseResult::PlayerDeviceIDChanged:
-                Engine::Screens::Load(LoadingScreenName);
+                LoadScreen(ScreenId::Loading);
                 break;
             }
         },

@@ -1,9 +1,8 @@
 #include "client/match/network/GameplayNetwork.h"
 
-#include "engine/scene/Screens.h"
-
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/match/boosters/BoosterObject.h"
 #include "client/match/controller/GameplayController.h"
 #include "client/match/dice/Dice.h"
@@ -12,7 +11,6 @@
 #include "client/match/hud/TopCanvas.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
-#include "engine/scene/Screens.h"
 #include "engine/support/Preferences.h"
 
 #include <chrono>
@@ -258,7 +256,7 @@ void GameplayNetwork::PlayerBack() {
                 return;
             }
             Log::Warning("GameplayNetwork: the server holds no match for this player any more; back to the menu");
-            Engine::Screens::Load(GameplayController::MainMenuScreenName);
+            LoadScreen(ScreenId::MainMenu);
         });
 }
 

@@ -3,6 +3,7 @@
 #include "client/account/auth/RequestSender.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/match/network/GameplayNetwork.h"
 #include "client/menu/common/MenuShellLinks.h"
 #include "client/menu/common/WhileAlive.h"
@@ -10,7 +11,6 @@
 #include "client/services/analytics/AnalyticsManager.h"
 #include "client/services/audio/AudioManager.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Screens.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 
@@ -156,7 +156,7 @@ Engine::Routine MatchmakingManager::LoadGameScene() {
     if (auto* analytics = Services::AnalyticsManager::Instance())
         analytics->DesignEvent("Match:Start:" + std::to_string(boosterID));
     co_await Engine::WaitSeconds(LoadGameSeconds);
-    Engine::Screens::Load(GameScreenName);
+    LoadScreen(ScreenId::Game);
 }
 
 void MatchmakingManager::OnApplicationPause(bool paused) {
