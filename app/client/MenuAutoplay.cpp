@@ -1,5 +1,6 @@
 #include "app/client/MenuAutoplay.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/common/ScreenId.h"
 #include "client/menu/boosters/Booster.h"
@@ -14,7 +15,6 @@
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/Button.h"
 
 namespace Quillmere::App {
@@ -112,7 +112,7 @@ void MenuAutoplay::Update(float dt) {
         Menu::BoostersMenuManager* collection = Menu::BoostersMenuManager::Instance();
         if (!collection || !collection->IsActive())
             return;
-        const Choice choice = ChooseBooster(Engine::Preferences::Shared().GetInt("Coin"));
+        const Choice choice = ChooseBooster(Account::PlayerPreferences::Coin());
         if (!choice.Card) {
             Log::Warning("Autoplay: no active, unlocked booster with stock or within the coins; waiting");
             return;

@@ -1,6 +1,7 @@
 #include "client/account/auth/AuthenticationManager.h"
 
 #include "client/account/auth/LoadingScreen.h"
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/LoadingFlow.h"
@@ -225,13 +226,12 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
 }
 
 void AuthenticationManager::SetPlayerData(const Models::PlayerDataAfterAuthenticate& playerData) {
-    Engine::Preferences& preferences = Engine::Preferences::Shared();
-    preferences.SetInt("PlayerID", playerData.PlayerID);
-    preferences.SetInt("PlayerAvatar", playerData.AvatarID);
-    preferences.SetString("Username", playerData.Username.value_or(std::string()));
-    preferences.SetInt("Coin", playerData.Coin);
-    preferences.SetInt("Trophy", playerData.Trophy);
-    preferences.SetString("Email", playerData.Email.value_or(std::string()));
+    PlayerPreferences::SetPlayerID(playerData.PlayerID);
+    PlayerPreferences::SetPlayerAvatar(playerData.AvatarID);
+    PlayerPreferences::SetUsername(playerData.Username.value_or(std::string()));
+    PlayerPreferences::SetCoin(playerData.Coin);
+    PlayerPreferences::SetTrophy(playerData.Trophy);
+    PlayerPreferences::SetEmail(playerData.Email.value_or(std::string()));
 }
 
 } // namespace Quillmere::Account

@@ -19,7 +19,6 @@ class GoogleUIManager;
 class GoogleManager : public Engine::Component {
 public:
     static constexpr float StepDelaySeconds = 0.1f;
-    static constexpr const char* EmailKey = "Email";
     static constexpr const char* SignInErrorDialogKey = "dialog_popup_google_sign_in_error";
 
     // The first manager created while none lives.

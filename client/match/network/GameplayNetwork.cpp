@@ -1,5 +1,6 @@
 #include "client/match/network/GameplayNetwork.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/common/ScreenId.h"
@@ -11,7 +12,6 @@
 #include "client/match/hud/TopCanvas.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 
 #include <chrono>
 #include <string>
@@ -106,7 +106,7 @@ void GameplayNetwork::Unsubscribe() {
 Engine::Routine GameplayNetwork::StartSequence() {
     Subscribe();
     gamePlay = GetComponent<GameplayController>();
-    playerID = Engine::Preferences::Shared().GetInt("PlayerID");
+    playerID = Account::PlayerPreferences::PlayerID();
     const Models::RoomPlayer* secondPlayer = RoomPlayerAt(1);
     isSecondPlayerBot = secondPlayer && secondPlayer->IsBot();
     if (RoomPlayers.size() < 2)
