@@ -1,21 +1,20 @@
 #include "client/menu/boosters/BoosterPurchase.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/menu/boosters/Booster.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/services/popups/DialogPopupManager.h"
-#include "engine/support/Preferences.h"
 
 namespace Quillmere::Menu {
 
 bool BoosterPurchase::Affordable() const {
-    return Engine::Preferences::Shared().GetInt(BoostersMenuManager::CoinKey) >= Price;
+    return Account::PlayerPreferences::Coin() >= Price;
 }
 
 void BoosterPurchase::Refused() const { Services::DialogPopupManager::ShowServerError(); }
 
 void BoosterPurchase::Completed() const {
-    Engine::Preferences& preferences = Engine::Preferences::Shared();
-    preferences.SetInt(BoostersMenuManager::CoinKey, preferences.GetInt(BoostersMenuManager::CoinKey) - Price);
+    Account::PlayerPreferences::SetCoin(Account::PlayerPreferences::Coin() - Price);
     if (Manager)
         Manager->UpdateCoinAmountInHeader();
     if (Card)
