@@ -5,6 +5,7 @@
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/ServerAddress.h"
+#include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/transport/ProxyPump.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "platform/Services.h"
 
+#include <optional>
 #include <utility>
 
 namespace Quillmere::Account {
@@ -30,9 +32,9 @@ constexpr const char* ConnectionErrorKey = "dialog_popup_connection_error";
 // The exit code of a client that the server refused to take back.
 constexpr int ReconnectRefusedExitCode = 1;
 
-std::string ActiveScreen() {
+std::optional<ScreenId> ActiveScreen() {
     const auto& screenName = Networking::ServerProxy::ActiveScreenName;
-    return screenName ? screenName() : std::string();
+    return screenName ? ScreenIdFromName(screenName()) : std::nullopt;
 }
 
 bool NetworkReachable() {
@@ -217,7 +219,7 @@ void ServerManager::ConnectToServer() {
     Forward(connection->OnMatchEndEvent, ServerMatchEndEvent);
     PumpConnection();
     connection->Connect();
-    if (ActiveScreen() == LoadingScreenName)
+    if (ActiveScreen() == ScreenId::Loading)
         UpdateLoadingStatus("connecting...", 20);
 }
 
@@ -262,7 +264,7 @@ void ServerManager::HandleConnected() {
     Log::Debug("Connected to Server");
     isConnectedToServer = true;
     InternetConnectionManager::HasInternetConnection = true;
-    if (ActiveScreen() == LoadingScreenName) {
+    if (ActiveScreen() == ScreenId::Loading) {
         if (DialogPopupManager* dialog = DialogPopupManager::Instance())
             dialog->DisableConnectionLostUI();
         UpdateLoadingStatus("connected", 40);
@@ -292,7 +294,7 @@ void ServerManager::HandleDisconnected() {
 void ServerManager::HandleConnectionFailed() {
     Log::Error("Failed Connection");
     isConnectedToServer = false;
-    if (ActiveScreen() == LoadingScreenName && InternetConnectionManager::HasInternetConnection) {
+    if (ActiveScreen() == ScreenId::Loading && InternetConnectionManager::HasInternetConnection) {
         ShowMaintenanceMessage(LocalizationManager::GetLocalizedValue(MaintenanceMessageKey));
         return;
     }
@@ -359,7 +361,7 @@ void ServerManager::OnReconnectResponse(const std::shared_ptr<Models::ReconnectR
         return;
     case Models::ReconnectResponseResult::OK:
         isReconnecting = false;
-        if (ActiveScreen() == GameScreenName) {
+        if (ActiveScreen() == ScreenId::Game) {
             if (connection)
                 connection->ClearUnfinishedRequests();
             if (SendPlayerBackAfterReconnect)

@@ -37,8 +37,6 @@ public:
     template <class T>
     using MatchEvent = Olvenar::ClientSDK::ServerEventNotification<T>;
 
-    static constexpr const char* LoadingScreenName = "Loading";
-    static constexpr const char* GameScreenName = "Game";
     // The discovery's settings, under the names the connection owner has always offered.
     static constexpr const char* QueryFormat = ServerDiscovery::QueryFormat;
     static constexpr float ServerListTimeoutSeconds = ServerDiscovery::ServerListTimeoutSeconds;

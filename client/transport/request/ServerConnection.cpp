@@ -1,18 +1,21 @@
 #include "client/transport/request/ServerConnection.h"
 
+#include "client/common/ScreenId.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace Olvenar::ClientSDK {
 namespace {
 
 namespace Models = Quillmere::Models;
+using Quillmere::ScreenId;
 
-std::string ActiveScreen() {
+std::optional<ScreenId> ActiveScreen() {
     const auto& screenName = Quillmere::Networking::ServerProxy::ActiveScreenName;
-    return screenName ? screenName() : std::string();
+    return screenName ? Quillmere::ScreenIdFromName(screenName()) : std::nullopt;
 }
 
 bool IsPlayerBackRequest(const Models::Message& args) {
@@ -43,7 +46,7 @@ const ServerConnection::RequestList& ServerConnection::UnFinishedRequests() {
 
 std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Message& args, FailedCallback onFailed) {
     Quillmere::Log::Warning(std::string("ServerConnection >>> Sending this request:") + args.TypeName());
-    if (ActiveScreen() == MainMenuScreenName)
+    if (ActiveScreen() == ScreenId::MainMenu)
         feedback.ShowLoading();
     auto entry = std::make_shared<UnFinishedRequest>();
     entry->Args = std::shared_ptr<const Models::Message>(args.Clone());
@@ -72,7 +75,7 @@ bool ServerConnection::Accept(const std::shared_ptr<UnFinishedRequest>& entry, c
                 entry->OnFailed();
             return false;
         }
-        if (ActiveScreen() == MatchScreenName)
+        if (ActiveScreen() == ScreenId::Game)
             return false;
         feedback.ShowServerError();
         return false;
@@ -89,7 +92,7 @@ Quillmere::Networking::FailureCallback ServerConnection::ErrorHandler(std::share
 
 void ServerConnection::HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
     const std::shared_ptr<Models::ErrorMessage>& error) {
-    if (ActiveScreen() != MatchScreenName) {
+    if (ActiveScreen() != ScreenId::Game) {
         const std::string text = error && error->Message ? *error->Message : std::string();
         Quillmere::Log::Error(std::string("ServerConnection >>> Error occurred on this request:") +
                               entry->Args->TypeName() + " " + text);
