@@ -73,18 +73,21 @@ TEST_F(DesktopWindowTest, TheWindowedPlaceSurvivesFullScreen) {
 }
 
 TEST_F(DesktopWindowTest, AStoredPlacementOpensAsItWasLeft) {
-    backend.reset();
-    backend = std::make_unique<SdlBackend>(world.GetWorld());
-    SdlBackendSettings settings;
-    settings.RenderDriver = "software";
-    settings.Audio = false;
-    settings.Placement = WindowPlacement{40, 30, 280, 180, false};
-    ASSERT_TRUE(backend->Init(settings));
-    Settle();
-    const WindowPlacement opened = backend->Placement();
-    EXPECT_EQ(opened.Width, 280);
-    EXPECT_EQ(opened.Height, 180);
-    EXPECT_FALSE(opened.Fullscreen);
+    for (const bool fullscreen : {false, true}) {
+        backend.reset();
+        backend = std::make_unique<SdlBackend>(world.GetWorld());
+        SdlBackendSettings settings;
+        settings.RenderDriver = "software";
+        settings.Audio = false;
+        settings.Placement = WindowPlacement{40, 30, 280, 180, fullscreen};
+        ASSERT_TRUE(backend->Init(settings));
+        Settle();
+        const WindowPlacement opened = backend->Placement();
+        EXPECT_EQ(opened.Width, 280) << fullscreen;
+        EXPECT_EQ(opened.Height, 180) << fullscreen;
+        EXPECT_EQ(opened.Fullscreen, fullscreen);
+        EXPECT_EQ(Fullscreen(), fullscreen);
+    }
 }
 
 TEST_F(DesktopWindowTest, AStoredPlacementIsFittedToTheDisplaysThereAreNow) {
