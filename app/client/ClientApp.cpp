@@ -45,6 +45,7 @@ int ClientApp::Run() {
     // Sprites, sounds and texts come from beside the installed program, or from the source tree of a build.
     const std::filesystem::path assets = Platform::AssetDirectory::Resolve(QUILLMERE_ASSETS_DIR);
     Services::TextResources::SetRoot(assets.string());
+    Log::Debug("Assets from " + assets.string());
 
     Engine::World world(Engine::World::ClockMode::Real);
     ClientWindow window(world);
