@@ -4,6 +4,7 @@
 #include "app/client/ClientWindow.h"
 #include "app/client/SessionScript.h"
 #include "client/account/google/WindowSignInPrompt.h"
+#include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/TextResources.h"
 #include "engine/input/Input.h"
@@ -79,7 +80,7 @@ int ClientApp::Run() {
     int exitSubscription = 0;
     if (options.ExitOnScreen)
         exitSubscription = Engine::Screens::OnScreenLoaded().Subscribe([this](const std::string& name) {
-            if (name == *options.ExitOnScreen)
+            if (ScreenIdFromName(name) == options.ExitOnScreen)
                 Engine::Application::Quit(static_cast<int>(ExitCode::Done));
         });
 
