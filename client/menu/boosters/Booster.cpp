@@ -1,5 +1,6 @@
 #include "client/menu/boosters/Booster.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/account/time/Timer.h"
@@ -15,7 +16,6 @@
 #include "engine/animation/TweenManager.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -231,7 +231,7 @@ void Booster::CheckBuyOneBooster() {
         return;
     const std::int32_t price = OneBoosterPrice();
     // NOTE: refused locally without a message; the price tag already tells the player what is missing.
-    if (Engine::Preferences::Shared().GetInt(BoostersMenuManager::CoinKey) < price)
+    if (Account::PlayerPreferences::Coin() < price)
         return;
     Models::BuyOneBoosterRequest request;
     request.BoosterID = entry->Id;
@@ -241,8 +241,7 @@ void Booster::CheckBuyOneBooster() {
                 Services::DialogPopupManager::ShowServerError();
                 return;
             }
-            Engine::Preferences& preferences = Engine::Preferences::Shared();
-            preferences.SetInt(BoostersMenuManager::CoinKey, preferences.GetInt(BoostersMenuManager::CoinKey) - price);
+            Account::PlayerPreferences::SetCoin(Account::PlayerPreferences::Coin() - price);
             if (manager)
                 manager->UpdateCoinAmountInHeader();
             AfterGetBoosterSuccessfully(1);

@@ -1,5 +1,6 @@
 #include "client/menu/boosters/BuyBoosterBatchPopup.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/menu/boosters/Booster.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
@@ -8,7 +9,6 @@
 #include "client/services/analytics/AnalyticsManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/scene/Node.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/TextLabel.h"
 
 #include <memory>
@@ -36,7 +36,7 @@ void BuyBoosterBatchPopup::OnBuyButtonClick() {
     if (!entry)
         return;
     const Models::BoosterBuyProperties buy = entry->BuyProperties.value_or(Models::BoosterBuyProperties{});
-    if (Engine::Preferences::Shared().GetInt(BoostersMenuManager::CoinKey) < buy.BatchRequiredCoin)
+    if (Account::PlayerPreferences::Coin() < buy.BatchRequiredCoin)
         return;
     Models::BuyBoosterBatchRequest request;
     request.BoosterID = entry->Id;
@@ -46,9 +46,7 @@ void BuyBoosterBatchPopup::OnBuyButtonClick() {
                 Services::DialogPopupManager::ShowServerError();
                 return;
             }
-            Engine::Preferences& preferences = Engine::Preferences::Shared();
-            preferences.SetInt(BoostersMenuManager::CoinKey,
-                               preferences.GetInt(BoostersMenuManager::CoinKey) - buy.BatchRequiredCoin);
+            Account::PlayerPreferences::SetCoin(Account::PlayerPreferences::Coin() - buy.BatchRequiredCoin);
             if (manager)
                 manager->UpdateCoinAmountInHeader();
             if (booster)
