@@ -101,21 +101,24 @@ constexpr std::array<Allowance, 1> TransportReachingServices{{
     {"client/transport/request/ServerConnection.cpp", "client/services/popups/DialogPopupManager.h"},
 }};
 
-// Inside the client: the transport stands at the bottom and includes none of the client's other rooms;
-// the menu and the match stand side by side and include nothing of each other, but for the hand-over of
-// the starting room.
+// Inside the client: client/common (what every room shares, the screens' identities) stands at the bottom
+// and the transport right above it, each including no room above itself; the menu and the match stand side
+// by side and include nothing of each other, but for the hand-over of the starting room.
 std::optional<std::string> ClientRule(std::string_view file, std::string_view included) {
     if (!StartsWith(included, "client/"))
         return std::nullopt;
     const std::string_view from = ClientRoomOf(file), to = ClientRoomOf(included);
     if (from == to)
         return std::nullopt;
-    if (from == "transport") {
+    if (from == "common")
+        return "client/common stands below every other room of the client and includes none of them (here "
+               "client/" + std::string(to) + ")";
+    if (from == "transport" && to != "common") {
         for (const Allowance& a : TransportReachingServices)
             if (file == a.File && included == a.Included)
                 return std::nullopt;
-        return "client/transport stands below every other room of the client and includes none of them "
-               "(here client/" + std::string(to) + ")";
+        return "client/transport stands below every room of the client but client/common and includes none "
+               "of them (here client/" + std::string(to) + ")";
     }
     if (from == "menu" && to == "match") {
         if (StartsWith(file, "client/menu/matchmaking/") && included == StartingRoomHandOver)

@@ -91,7 +91,12 @@ TEST(LayersTest, RulesAllowWhatStandsBelowAndRefuseTheRest) {
         {"platform/PlatformServices.cpp", "engine/ui/PictureDecoder.h", true},
         {"client/services/images/ImageAssetManager.cpp", "engine/sdl/SpriteCache.h", false},
         {"platform/PlatformServices.cpp", "engine/sdl/SdlPictureDecoder.h", false},
-        // Inside the client, the transport reaches none of the rooms above it.
+        // Inside the client, the shared screen names and then the transport reach none of the rooms above them.
+        {"client/common/ScreenId.cpp", "client/common/ScreenId.h", true},
+        {"client/common/ScreenId.cpp", "engine/scene/Screens.h", true},
+        {"client/common/ScreenId.cpp", "client/transport/ServerProxy.h", false},
+        {"client/common/ScreenId.cpp", "client/screens/mainmenu/MainMenuLayout.h", false},
+        {"client/transport/ServerProxy.cpp", "client/common/ScreenId.h", true},
         {"client/transport/TcpPeer.cpp", "client/transport/IPeer.h", true},
         {"client/transport/ServerProxy.cpp", "messages/Message.h", true},
         {"client/transport/ServerProxy.cpp", "platform/MainThreadDispatcher.h", true},
