@@ -13,6 +13,8 @@
 #include "platform/open/SystemUrlOpener.h"
 #include "platform/signin/PromptGoogleSignIn.h"
 
+#include <utility>
+
 namespace Quillmere::Platform {
 
 PlatformServices::PlatformServices(PlatformSettings settings, MainThreadDispatcher& dispatcher,
@@ -49,6 +51,14 @@ PlatformServices::PlatformServices(PlatformSettings settings, MainThreadDispatch
 }
 
 PlatformServices::~PlatformServices() = default;
+
+std::unique_ptr<HttpClient> PlatformServices::ReplaceHttp(std::unique_ptr<HttpClient> next) {
+    return std::exchange(http, std::move(next));
+}
+
+std::unique_ptr<Pinger> PlatformServices::ReplacePinger(std::unique_ptr<Pinger> next) {
+    return std::exchange(pinger, std::move(next));
+}
 
 void PlatformServices::Update(double deltaSeconds) {
     adverts->Update(deltaSeconds);

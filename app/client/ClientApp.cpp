@@ -3,6 +3,10 @@
 #include "app/client/ClientSetup.h"
 #include "app/client/ClientWindow.h"
 #include "app/client/SessionScript.h"
+#include "app/client/SessionTape.h"
+#include "client/replay/RecordingHttpClient.h"
+#include "client/replay/RecordingPinger.h"
+#include "client/replay/SessionRecorder.h"
 #include "client/account/google/WindowSignInPrompt.h"
 #include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
@@ -11,6 +15,7 @@
 #include "engine/scene/Application.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
+#include "engine/support/Random.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlPictureDecoder.h"
@@ -24,14 +29,45 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace Quillmere::App {
 
 ClientApp::ClientApp(ClientOptions clientOptions) : options(std::move(clientOptions)) {}
 
 int ClientApp::Run() {
+    std::unique_ptr<Replay::SessionReplay> replay;
+    std::optional<std::filesystem::path> replayDataDir;
+    if (options.Replay) {
+        ReplayStart start = LoadReplay(options);
+        if (!start.Session) {
+            std::cerr << "quillmere: " << start.Error << "\n";
+            return static_cast<int>(ExitCode::BadUsage);
+        }
+        replay = std::move(start.Session);
+        options = std::move(start.Options);
+        // A replay starts from nothing stored, as the recorded session is expected to have; it leaves
+        // nothing behind either.
+        if (!options.DataDir) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-replay-XXXXXX").string();
+            if (!mkdtemp(pattern.data()))
+                return static_cast<int>(ExitCode::Failure);
+            replayDataDir = pattern;
+            options.DataDir = pattern;
+        }
+    }
+    const int status = RunSession(replay.get());
+    if (replayDataDir) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*replayDataDir, ignored);
+    }
+    return status;
+}
+
+int ClientApp::RunSession(Replay::SessionReplay* replay) {
     Log::EnableTrace(options.Trace);
     if (options.LogFile && !Log::SetFile(*options.LogFile)) {
         std::cerr << "quillmere: cannot write the log file " << *options.LogFile << "\n";
@@ -48,7 +84,13 @@ int ClientApp::Run() {
     Services::TextResources::SetRoot(assets.string());
     Log::Debug("Assets from " + assets.string());
 
-    Engine::World world(Engine::World::ClockMode::Real);
+    // A replay's frames last what the recording says, not what the machine takes.
+    Engine::World world(replay ? Engine::World::ClockMode::Virtual : Engine::World::ClockMode::Real);
+    std::uint64_t seed = 0;
+    if (replay)
+        Engine::Random::InitState(seed = replay->Seed());
+    else if (options.Record)
+        Engine::Random::InitState(seed = FreshSeed());
     ClientWindow window(world);
     // Opened first: the window opens where the preferences say it was.
     Engine::Preferences::OpenShared(dataDir);
@@ -72,9 +114,30 @@ int ClientApp::Run() {
     Account::WindowSignInPrompt signInPrompt(world);
     Platform::PlatformServices platform(platformSettings, dispatcher, pictureDecoder, nullptr,
                                         options.Headless ? nullptr : &signInPrompt);
+    // The recorder and the replay put their HTTP client and pinger in place before the services are handed out.
+    std::unique_ptr<Replay::SessionRecorder> recorder;
+    if (replay) {
+        replay->Install(world, platform);
+        world.AddSystem(replay, Replay::SessionReplay::Order);
+    } else if (options.Record) {
+        recorder = std::make_unique<Replay::SessionRecorder>(world);
+        platform.ReplaceHttp(std::make_unique<Replay::RecordingHttpClient>(platform.ReplaceHttp(nullptr)));
+        auto pinger = std::make_unique<Replay::RecordingPinger>(platform.ReplacePinger(nullptr));
+        recorder->WatchPings(pinger.get());
+        platform.ReplacePinger(std::move(pinger));
+        const Replay::SessionRecorder::Start start{
+            JoinArguments(options.Arguments), seed, platform.Device().UniqueIdentifier(), options.RecordPrivate};
+        if (!recorder->Open(*options.Record, start)) {
+            std::cerr << "quillmere: cannot write the recording " << *options.Record << "\n";
+            Engine::Preferences::CloseShared();
+            return static_cast<int>(ExitCode::BadUsage);
+        }
+        world.AddSystem(recorder.get(), Replay::SessionRecorder::Order);
+    }
     Platform::Services::Use(platform, dispatcher);
     Platform::DispatcherPump* pump =
         world.AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);
+
 
     SetUpClient(options, world);
     int exitSubscription = 0;
@@ -87,8 +150,24 @@ int ClientApp::Run() {
     SessionScript script(options, world, window);
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
+    int replayStatus = 0;
+    if (replay) {
+        // Headless as fast as frames run; in the window at the asked speed.
+        std::int64_t deltaNs = 0, playedNs = 0;
+        while (!Engine::Application::QuitRequested() && replay->NextFrame(deltaNs)) {
+            world.StepNanoseconds(deltaNs);
+            platform.Update(world.GetClock().DeltaTime());
+            if (!options.Headless) {
+                playedNs += deltaNs;
+                std::this_thread::sleep_until(started + std::chrono::nanoseconds(static_cast<std::int64_t>(
+                                                            static_cast<double>(playedNs) / options.ReplaySpeed)));
+            }
+        }
+        replayStatus = replay->Finish(Engine::Application::ExitCode(), Engine::Application::QuitRequested());
+    }
     bool backKeyPressed = false;
     enum class Background { Before, Away, Back } background = Background::Before;
+    if (!replay)
     world.RunRealTime(0, [&] {
         if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
             window.PumpWhileStopped();
@@ -128,6 +207,12 @@ int ClientApp::Run() {
         // A time-out ends the run as a quit does, so the teardown below sends nothing either.
         Engine::Application::Quit(static_cast<int>(ExitCode::TimedOut));
     }
+    const int status = replay      ? replayStatus
+                       : timedOut ? static_cast<int>(ExitCode::TimedOut)
+                                  : Engine::Application::ExitCode();
+    // The recording ends where the session's own inputs end; what the teardown does follows from them.
+    if (recorder)
+        recorder->Finish(status);
     if (exitSubscription)
         Engine::Screens::OnScreenLoaded().Unsubscribe(exitSubscription);
     if (!options.Headless)
@@ -138,7 +223,11 @@ int ClientApp::Run() {
     world.TearDown();
     Platform::Services::Reset();
     Engine::Preferences::CloseShared();
-    return timedOut ? static_cast<int>(ExitCode::TimedOut) : Engine::Application::ExitCode();
+    if (replay)
+        world.RemoveSystem(replay);
+    if (recorder)
+        world.RemoveSystem(recorder.get());
+    return status;
 }
 
 } // namespace Quillmere::App

@@ -4,10 +4,14 @@
 
 #include "app/client/ClientOptions.h"
 
+namespace Quillmere::Replay {
+class SessionReplay;
+}
+
 namespace Quillmere::App {
 
 // Exit codes of the command line.
-enum class ExitCode { Done = 0, Failure = 1, BadUsage = 2, TimedOut = 3 };
+enum class ExitCode { Done = 0, Failure = 1, BadUsage = 2, TimedOut = 3, ReplayMismatch = 4 };
 
 class ClientApp {
 public:
@@ -15,6 +19,8 @@ public:
     int Run();
 
 private:
+    int RunSession(Replay::SessionReplay* replay);
+
     ClientOptions options;
 };
 

@@ -105,6 +105,17 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     auto* languageOption = app.add_option("--language", language, "Store this language before starting")
                                ->check(CLI::IsMember({"English", "Farsi"}));
     double pauseAt = 0;
+    std::string record, replay;
+    auto* recordOption = app.add_option("--record", record,
+        "Write everything that enters this session to FILE, for a bug report (see --replay)");
+    app.add_flag("--record-private", options.RecordPrivate,
+        "With --record: keep the device identifier in the recording instead of a stand-in");
+    auto* replayOption = app.add_option("--replay", replay,
+        "Run a recorded session again without the network; exit 4 at the first request that differs, "
+        "2 for a file that is cut short, damaged or of another version");
+    app.add_option("--replay-speed", options.ReplaySpeed, "With --replay in the window: times real time")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     auto* pauseOption = app.add_option("--pause-at", pauseAt, "Go to the background at that time (seconds)")
                             ->check(CLI::NonNegativeNumber);
     app.add_option("--pause-for", options.PauseForSeconds, "Seconds in the background after --pause-at")
@@ -123,6 +134,14 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         return {std::nullopt, 2, "quillmere: " + FirstLine(error.what())};
     }
 
+    for (int i = 1; i < argc; ++i)
+        options.Arguments.emplace_back(argv[i]);
+    if (*recordOption)
+        options.Record = record;
+    if (*replayOption)
+        options.Replay = replay;
+    if (options.Record && options.Replay)
+        return {std::nullopt, 2, "quillmere: --record and --replay cannot be used together"};
     options.Market = market == "GooglePlayStore" ? Models::Market::GooglePlayStore
                      : market == "Myket"         ? Models::Market::Myket
                                                  : Models::Market::CafeBazaar;

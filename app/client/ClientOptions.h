@@ -55,6 +55,14 @@ struct ClientOptions {
     // when the game goes to the background and comes back.
     std::optional<double> PauseAtSeconds;
     double PauseForSeconds = 3;
+    // Writes the session's inputs to this file; RecordPrivate keeps the device identifier in it.
+    std::optional<std::string> Record;
+    bool RecordPrivate = false;
+    // Runs the recorded session in this file again, without the network.
+    std::optional<std::string> Replay;
+    double ReplaySpeed = 1;
+    // The arguments as given (without the program's name), as a recording keeps them.
+    std::vector<std::string> Arguments;
 };
 
 // The outcome of parsing: options, or an exit (help printed: code 0; bad usage: code 2 with one line).

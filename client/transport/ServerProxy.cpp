@@ -1,12 +1,14 @@
 #include "client/transport/ServerProxy.h"
 
 #include "client/common/ScreenId.h"
+#include "client/transport/InboundTag.h"
 #include "client/transport/TcpPeer.h"
 #include "engine/scene/FrameWake.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Screens.h"
 #include "messages/Records.h"
 
+#include <atomic>
 #include <exception>
 #include <thread>
 #include <typeinfo>
@@ -34,24 +36,28 @@ void RunGuarded(const std::function<void()>& callback) {
     }
 }
 
+std::atomic<int> nextChannel{1};
+
 } // namespace
 
 std::function<void()> ServerProxy::ConnectionLostHook;
+std::function<std::unique_ptr<IPeer>(int channel)> ServerProxy::PeerFactory;
 std::function<std::string()> ServerProxy::ActiveScreenName = EngineScreenName;
 
 ServerProxy::ServerProxy(std::string Host, std::uint16_t Port)
-    : peer(std::make_unique<TcpPeer>()), host(std::move(Host)), port(Port) {
+    : channel(nextChannel++), peer(PeerFactory ? PeerFactory(channel) : std::make_unique<TcpPeer>(channel)),
+      host(std::move(Host)), port(Port) {
     peer->OnConnect.Add([this] {
         IsConnected = true;
-        QueueNotification(OnConnected);
+        QueueNotification(OnConnected, 1);
     });
     peer->OnConnectFailed.Add([this] {
         IsConnected = false;
-        QueueNotification(OnConnectionFailed);
+        QueueNotification(OnConnectionFailed, 2);
     });
     peer->OnDisconnect.Add([this] {
         IsConnected = false;
-        QueueNotification(OnDisconnected);
+        QueueNotification(OnDisconnected, 3);
     });
 }
 
@@ -64,13 +70,27 @@ void ServerProxy::Connect() {
     peer->Connect(host, port, ConnectionTimeout);
 }
 
-void ServerProxy::QueueNotification(Notification<>& notification) {
+void ServerProxy::QueueNotification(Notification<>& notification, int notice) {
+    // While recording, a notice nobody listens to is still written down at the frame it would have run:
+    // a replay raises it then, which keeps IsConnected in step.
+    std::shared_ptr<InboundTag> tag;
+    if (Engine::InputRecorder::Active()) {
+        tag = std::make_shared<InboundTag>();
+        tag->Input.Kind = Engine::InputKind::PeerNotice;
+        tag->Input.Number = notice;
+    }
+    const auto previous = std::exchange(CurrentInboundTag(), tag);
     // A notification nobody listens to at this moment is not queued; a later subscriber does not receive it.
     if (notification.HasSubscribers())
         Enqueue([&notification] { notification.Raise(); });
+    else if (tag)
+        Enqueue([] {});
+    CurrentInboundTag() = previous;
 }
 
 void ServerProxy::Enqueue(std::function<void()> callback) {
+    if (const std::shared_ptr<InboundTag>& tag = CurrentInboundTag())
+        callback = TagCallback(tag, channel, std::move(callback));
     std::lock_guard lock(queueMutex);
     // The lock is not held while callbacks run, so network threads may append during a drain; their work is
     // set aside for the next drain, as if they had waited for the lock, while work that the drain's own

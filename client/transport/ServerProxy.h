@@ -34,6 +34,9 @@ public:
     static std::function<void()> ConnectionLostHook;
     // The active screen's name; the engine's screens unless replaced (tests drive it directly).
     static std::function<std::string()> ActiveScreenName;
+    // Makes the peer of the connection numbered `channel` (numbered from 1 in the order proxies are made);
+    // a TcpPeer unless replaced (a replayed session feeds its peers from a recording).
+    static std::function<std::unique_ptr<IPeer>(int channel)> PeerFactory;
 
     // True after a successful connect; false after a failed connect or a disconnect. Written by network threads.
     std::atomic<bool> IsConnected{false};
@@ -77,9 +80,10 @@ protected:
     RawReplyCallback MakeReplyHandler(SuccessCallback<TRes> onSucceeded, FailureCallback onFailed);
 
 private:
-    void QueueNotification(Notification<>& notification);
+    void QueueNotification(Notification<>& notification, int notice);
     static void ReportConnectionLost();
 
+    int channel;
     std::unique_ptr<IPeer> peer;
     std::string host;
     std::uint16_t port;

@@ -1,5 +1,7 @@
 #include "client/transport/TcpPeer.h"
 
+#include "client/transport/InboundTag.h"
+
 #include "engine/support/Log.h"
 #include "messages/UnionCodec.h"
 
@@ -73,7 +75,7 @@ TlsSettings TcpPeer::GetTlsSettings() {
     return tlsSettings;
 }
 
-TcpPeer::TcpPeer() : workGuard(asio::make_work_guard(ioContext)) {}
+TcpPeer::TcpPeer(int channel) : channel(channel), workGuard(asio::make_work_guard(ioContext)) {}
 
 TcpPeer::~TcpPeer() {
     assert(!OnOwnThread() && "a peer must not be destroyed by one of its own callbacks");
@@ -306,7 +308,16 @@ void TcpPeer::OnRead(const asio::error_code& error, std::size_t count) {
     TransportError packetFault;
     const Models::FrameResult fed = reassembler.Feed(std::span<const std::uint8_t>(m_Buffer.data(), count),
         [this, &packetFault](std::int32_t id, std::span<const std::uint8_t> body) {
+            // While recording, every callback this frame queues carries the frame's bytes to the main thread.
+            if (Engine::InputRecorder::Active()) {
+                auto tag = std::make_shared<InboundTag>();
+                tag->Input.Kind = Engine::InputKind::PeerFrame;
+                tag->Input.Number = id;
+                tag->Input.Bytes.assign(body.begin(), body.end());
+                CurrentInboundTag() = std::move(tag);
+            }
             packetFault = HandlePacket(id, body);
+            CurrentInboundTag() = nullptr;
             if (!packetFault)
                 return Models::FrameResult::Ok();
             return Models::FrameResult::Failed(Models::FrameError::Handler, packetFault.Text);
@@ -401,10 +412,19 @@ void TcpPeer::RequestMessage(const Models::Message& args, RawReplyCallback cb) {
     }
     // A request whose frame is not written is never answered; dropping it keeps its callback from ever
     // running and the table from growing.
+    Engine::InputRecorder* recorder = Engine::InputRecorder::Active();
+    std::vector<std::uint8_t> recorded;
+    if (recorder)
+        recorded = frame;
     if (!Send(std::move(frame))) {
         std::lock_guard lock(requestQueueMutex);
         m_RequestQueue.erase(id);
+        return;
     }
+    // Only a request that was written counts as sent; a replay compares its own with it byte for byte.
+    if (recorder)
+        recorder->Record(Engine::RecordedInput{
+            Engine::InputKind::PeerRequest, 0, channel, 0, {}, std::move(recorded)});
 }
 
 bool TcpPeer::Send(std::vector<std::uint8_t> data) {

@@ -49,7 +49,8 @@ public:
     // Told the connection's byte totals (sent, received) when it ends.
     Notification<std::int64_t, std::int64_t> OnTrafficReport;
 
-    TcpPeer();
+    // The channel names this connection in a recording of the session.
+    explicit TcpPeer(int channel = 0);
     // Closes the connection without raising any notification and joins the peer's threads. Must not run
     // on one of those threads (callbacks never destroy their peer).
     ~TcpPeer() override;
@@ -93,6 +94,7 @@ private:
     bool OnOwnThread() const;
 
     // The I/O context comes first so that it outlives every socket and stream below.
+    int channel;
     asio::io_context ioContext;
     asio::executor_work_guard<asio::io_context::executor_type> workGuard;
     std::thread ioThread;

@@ -3,6 +3,10 @@
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/scene/World.h"
+#include "engine/support/InputRecorder.h"
+
+#include <bit>
+#include <cstdint>
 
 namespace Quillmere::Engine {
 namespace {
@@ -13,6 +17,12 @@ InputSystem* System() {
 }
 
 void Queue(InputSystem::Kind kind, Vec2 position = {}, std::string text = {}) {
+    // Every event that enters here comes from outside the game code (the backend, the session script).
+    if (InputRecorder* recorder = InputRecorder::Active()) {
+        const std::uint64_t packed = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(position.x)) << 32 |
+                                     std::bit_cast<std::uint32_t>(position.y);
+        recorder->Record({InputKind::Event, 0, static_cast<std::int64_t>(packed), static_cast<std::int64_t>(kind), text, {}});
+    }
     if (InputSystem* system = System())
         system->Queue({kind, position, std::move(text)});
 }

@@ -1,0 +1,165 @@
+#include "client/replay/SessionFile.h"
+
+#include "messages/MsgPackReader.h"
+#include "messages/MsgPackWriter.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+namespace Quillmere::Replay {
+namespace {
+
+constexpr std::array<std::uint8_t, 4> Magic{'Q', 'M', 'R', 'S'};
+constexpr std::uint32_t EntryFields = 8;
+// No entry of a session comes near this; a larger length is a damaged file, not a reason to allocate.
+constexpr std::uint32_t MaxEntryBytes = 64u << 20;
+
+void PutLittle32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::uint32_t Little32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// FNV-1a: enough to tell a changed byte from a sound entry; the file guards against damage, not forgery.
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (std::uint8_t byte : bytes) {
+        hash ^= byte;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// The codec writes 32-bit integers; 64-bit values travel as their high and low halves.
+void WriteInt64(Models::MsgPackWriter& writer, std::int64_t value) {
+    writer.WriteInt32(static_cast<std::int32_t>(static_cast<std::uint64_t>(value) >> 32));
+    writer.WriteInt32(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value))));
+}
+
+bool ReadInt64(Models::MsgPackReader& reader, std::int64_t& value) {
+    std::int32_t high = 0, low = 0;
+    if (!reader.ReadInt32(high) || !reader.ReadInt32(low))
+        return false;
+    value = static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32 |
+                                      static_cast<std::uint32_t>(low));
+    return true;
+}
+
+bool ReadBytes(Models::MsgPackReader& reader, std::string& text) {
+    const std::uint8_t* bytes = nullptr;
+    std::uint32_t size = 0;
+    if (!reader.ReadStringBytes(bytes, size))
+        return false;
+    text.assign(reinterpret_cast<const char*>(bytes), size);
+    return true;
+}
+
+bool DecodeEntry(std::span<const std::uint8_t> payload, Engine::RecordedInput& input) {
+    Models::MsgPackReader reader(payload);
+    std::uint32_t count = 0;
+    std::int32_t kind = 0;
+    std::string bytes;
+    if (!reader.ReadArrayHeader(count) || count != EntryFields || !reader.ReadInt32(kind) ||
+        !ReadInt64(reader, input.Frame) || !ReadInt64(reader, input.Channel) || !ReadInt64(reader, input.Number) ||
+        !ReadBytes(reader, input.Text) || !ReadBytes(reader, bytes) || !reader.AtEnd())
+        return false;
+    if (kind < static_cast<std::int32_t>(Engine::InputKind::CommandLine) ||
+        kind > static_cast<std::int32_t>(Engine::InputKind::End))
+        return false;
+    input.Kind = static_cast<Engine::InputKind>(kind);
+    input.Bytes.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> SessionFile::Header() {
+    std::vector<std::uint8_t> out(Magic.begin(), Magic.end());
+    PutLittle32(out, Version);
+    return out;
+}
+
+void SessionFile::AppendEntry(std::vector<std::uint8_t>& out, const Engine::RecordedInput& input) {
+    std::vector<std::uint8_t> payload;
+    {
+        Models::MsgPackWriter writer(payload);
+        writer.WriteArrayHeader(EntryFields);
+        writer.WriteInt32(static_cast<std::int32_t>(input.Kind));
+        WriteInt64(writer, input.Frame);
+        WriteInt64(writer, input.Channel);
+        WriteInt64(writer, input.Number);
+        writer.WriteString(input.Text);
+        writer.WriteString(std::string_view(reinterpret_cast<const char*>(input.Bytes.data()), input.Bytes.size()));
+        writer.Finish();
+    }
+    PutLittle32(out, static_cast<std::uint32_t>(payload.size()));
+    PutLittle32(out, Checksum(payload));
+    out.insert(out.end(), payload.begin(), payload.end());
+}
+
+SessionFile::ReadResult SessionFile::Read(std::span<const std::uint8_t> bytes) {
+    ReadResult result;
+    if (bytes.size() < 8 || !std::equal(Magic.begin(), Magic.end(), bytes.begin())) {
+        result.Error = "it is not a session recording";
+        return result;
+    }
+    const std::uint32_t version = Little32(bytes.data() + 4);
+    if (version != Version) {
+        result.Error = fmt::format("it was recorded in format {}; this client replays format {}", version, Version);
+        return result;
+    }
+    std::size_t at = 8;
+    std::int64_t lastFrame = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 8) {
+            result.Error = fmt::format("it is cut short inside entry {} (byte {})", result.Inputs.size() + 1, at);
+            return result;
+        }
+        const std::uint32_t size = Little32(bytes.data() + at);
+        const std::uint32_t checksum = Little32(bytes.data() + at + 4);
+        if (size > MaxEntryBytes || bytes.size() - at - 8 < size) {
+            result.Error = fmt::format("it is cut short inside entry {} (byte {})", result.Inputs.size() + 1, at);
+            return result;
+        }
+        const auto payload = bytes.subspan(at + 8, size);
+        Engine::RecordedInput input;
+        if (Checksum(payload) != checksum || !DecodeEntry(payload, input)) {
+            result.Error = fmt::format("entry {} (byte {}) is damaged", result.Inputs.size() + 1, at);
+            return result;
+        }
+        if (input.Frame < lastFrame) {
+            result.Error = fmt::format("entry {} (byte {}) goes back in time", result.Inputs.size() + 1, at);
+            return result;
+        }
+        lastFrame = input.Frame;
+        at += 8 + size;
+        result.Inputs.push_back(std::move(input));
+        if (result.Inputs.back().Kind == Engine::InputKind::End) {
+            if (at != bytes.size())
+                result.Error = fmt::format("it goes on after its end (byte {})", at);
+            return result;
+        }
+    }
+    result.Error = fmt::format("it is cut short after frame {}: the session did not end", lastFrame);
+    return result;
+}
+
+SessionFile::ReadResult SessionFile::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ReadResult result;
+        result.Error = "it cannot be read";
+        return result;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Read(bytes);
+}
+
+} // namespace Quillmere::Replay

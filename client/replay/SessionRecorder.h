@@ -1,0 +1,61 @@
+#pragma once
+// Records a running session: the command line, the random seed and the device identifier once, then at
+// every frame the clock's readings and every input that entered. The clock's Now() holds still within a
+// frame (read once at its start), so that a replay can give every frame the same date-time.
+
+#include "client/replay/RecordingFileWriter.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/support/InputRecorder.h"
+#include "engine/time/Clock.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Quillmere::Engine {
+class World;
+}
+
+namespace Quillmere::Replay {
+
+class RecordingPinger;
+
+class SessionRecorder final : public Engine::InputRecorder, public Engine::FrameSystem {
+public:
+    // First of the frame, before the backend's events: the frame's readings precede its inputs.
+    static constexpr int Order = Engine::FrameOrder::Backend - 1;
+
+    explicit SessionRecorder(Engine::World& world) : world(world) {}
+    ~SessionRecorder() override;
+
+    struct Start {
+        std::string CommandLine;
+        std::uint64_t Seed = 0;
+        std::string DeviceIdentifier;
+        // Without it the device identifier is replaced everywhere by a stand-in of its length.
+        bool KeepPrivate = false;
+    };
+    // Creates the file and writes the session's start; false when the file cannot be written. Makes
+    // this the active recorder and takes over the world clock's Now().
+    bool Open(const std::string& path, const Start& start);
+    void WatchPings(RecordingPinger* pinger) { pings = pinger; }
+    // Writes the End entry with the exit status and closes the file.
+    void Finish(int exitStatus);
+
+    void Record(Engine::RecordedInput input) override;
+    void Update(float dt) override;
+
+    std::uint64_t BytesWritten() const { return writer.BytesWritten(); }
+
+    // The stand-in that a recording without private texts holds instead of the device identifier.
+    static std::string StandInFor(const std::string& text);
+
+private:
+    Engine::World& world;
+    RecordingFileWriter writer;
+    RecordingPinger* pings = nullptr;
+    Engine::DateTime frozenNow;
+    std::int64_t lastUnscaledNs = 0;
+    bool open = false;
+};
+
+} // namespace Quillmere::Replay
