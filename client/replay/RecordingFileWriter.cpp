@@ -74,6 +74,7 @@ std::uint64_t RecordingFileWriter::BytesWritten() const {
 void RecordingFileWriter::Run() {
     std::vector<Engine::RecordedInput> batch;
     std::vector<std::uint8_t> bytes;
+    std::int64_t lastFrame = 0;
     for (;;) {
         std::vector<PrivateText> texts;
         bool last = false;
@@ -92,7 +93,8 @@ void RecordingFileWriter::Run() {
                 ReplaceAll(input.Text, text.Text, text.StandIn);
                 ReplaceAll(input.Bytes, text.Text, text.StandIn);
             }
-            SessionFile::AppendEntry(bytes, input);
+            SessionFile::AppendEntry(bytes, input, lastFrame);
+            lastFrame = input.Frame;
         }
         batch.clear();
         const bool ok = bytes.empty() || (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&

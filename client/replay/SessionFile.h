@@ -1,7 +1,7 @@
 #pragma once
 // The recording of one session on disk: a header (the magic "QMRS" and the format version), then one entry
-// per input, each a little-endian length and checksum followed by a MessagePack array written with the
-// project's codec. Entries are written as they happen, so a file cut by a crash stays readable up to its
+// per input, each its length (LEB128) and a little-endian checksum followed by a MessagePack array written
+// with the project's codec. Entries are written as they happen, so a file cut by a crash stays readable up to its
 // last whole entry; a cleanly ended session closes with an End entry.
 
 #include "engine/support/InputRecorder.h"
@@ -16,10 +16,12 @@ namespace Quillmere::Replay {
 class SessionFile {
 public:
     static constexpr std::uint32_t Version = 1;
+    static constexpr std::size_t HeaderSize = 8;
 
     static std::vector<std::uint8_t> Header();
-    // One entry as it is appended to the file.
-    static void AppendEntry(std::vector<std::uint8_t>& out, const Engine::RecordedInput& input);
+    // One entry as it is appended to the file, after an entry of previousFrame.
+    static void AppendEntry(std::vector<std::uint8_t>& out, const Engine::RecordedInput& input,
+                            std::int64_t previousFrame);
 
     struct ReadResult {
         std::vector<Engine::RecordedInput> Inputs;

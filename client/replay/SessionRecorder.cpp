@@ -47,7 +47,8 @@ bool SessionRecorder::Open(const std::string& path, const Start& start) {
     writer.Append({Engine::InputKind::CommandLine, 0, 0, 0, start.CommandLine, {}});
     writer.Append({Engine::InputKind::Seed, 0, 0, static_cast<std::int64_t>(start.Seed), {}, {}});
     writer.Append({Engine::InputKind::Device, 0, 0, 0, device, {}});
-    writer.Append({Engine::InputKind::Frame, 0, Milliseconds(frozenNow), 0, {}, {}});
+    lastNowMs = Milliseconds(frozenNow);
+    writer.Append({Engine::InputKind::Frame, 0, lastNowMs, 0, {}, {}});
     return true;
 }
 
@@ -74,7 +75,10 @@ void SessionRecorder::Update(float) {
         return;
     frozenNow = Engine::Clock::SystemNow();
     const std::int64_t unscaled = world.GetClock().UnscaledNanoseconds();
-    Record({Engine::InputKind::Frame, 0, Milliseconds(frozenNow), unscaled - lastUnscaledNs, {}, {}});
+    // Now() is written as its step from the previous frame's, a byte or two instead of eleven.
+    const std::int64_t nowMs = Milliseconds(frozenNow);
+    Record({Engine::InputKind::Frame, 0, nowMs - lastNowMs, unscaled - lastUnscaledNs, {}, {}});
+    lastNowMs = nowMs;
     lastUnscaledNs = unscaled;
     if (pings)
         pings->Poll();

@@ -55,6 +55,7 @@ private:
     RecordingPinger* pings = nullptr;
     Engine::DateTime frozenNow;
     std::int64_t lastUnscaledNs = 0;
+    std::int64_t lastNowMs = 0;
     bool open = false;
 };
 

@@ -53,9 +53,8 @@ SessionReplay::SessionReplay(std::vector<Engine::RecordedInput> recorded) : inpu
         if (input.Kind == InputKind::PeerRequest)
             requests.push_back(&input);
     if (const Engine::RecordedInput* start = FirstOf(inputs, InputKind::Frame))
-        now = FromMilliseconds(start->Channel);
-    else
-        now = Engine::Clock::SystemNow();
+        nowMs = start->Channel;
+    now = FromMilliseconds(nowMs);
 }
 
 SessionReplay::~SessionReplay() {
@@ -104,7 +103,8 @@ bool SessionReplay::NextFrame(std::int64_t& deltaNs) {
         if (input.Kind != InputKind::Frame || input.Frame != wanted)
             continue;
         deltaNs = input.Number;
-        now = FromMilliseconds(input.Channel);
+        nowMs += input.Channel;
+        now = FromMilliseconds(nowMs);
         ++nextFrame;
         return true;
     }

@@ -64,6 +64,7 @@ private:
     ReplayHttpClient* http = nullptr;
     ReplayPinger* pinger = nullptr;
     std::map<std::int64_t, ReplayPeer*> peers;
+    std::int64_t nowMs = 0;
     Engine::DateTime now;
     bool mismatched = false;
     bool finished = false;

@@ -15,6 +15,7 @@ enum class InputKind : std::int32_t {
     Seed = 2,        // Number: the random seed
     Device = 3,      // Text: the device identifier (or its stand-in)
     Frame = 4,       // Number: the frame's unscaled delta in nanoseconds; Channel: Now() in milliseconds
+                     // (frame 0), then its step from the previous frame's
     PeerFrame = 5,   // Channel: the connection; Number: the frame id; Bytes: its body
     PeerNotice = 6,  // Channel: the connection; Number: 1 connected, 2 connect failed, 3 disconnected
     PeerRequest = 7, // Channel: the connection; Bytes: one sent request frame
