@@ -77,14 +77,18 @@ std::string SessionReplay::DeviceIdentifier() const {
 }
 
 void SessionReplay::Install(Engine::World& replayed, Platform::PlatformServices& platform) {
-    world = &replayed;
-    world->GetClock().SetNowSource([this] { return now; });
+    Attach(replayed);
     auto replayHttp = std::make_unique<ReplayHttpClient>();
     http = replayHttp.get();
     platform.ReplaceHttp(std::move(replayHttp));
     auto replayPinger = std::make_unique<ReplayPinger>();
     pinger = replayPinger.get();
     platform.ReplacePinger(std::move(replayPinger));
+}
+
+void SessionReplay::Attach(Engine::World& replayed) {
+    world = &replayed;
+    world->GetClock().SetNowSource([this] { return now; });
     Networking::ServerProxy::PeerFactory = [this](int channel) -> std::unique_ptr<Networking::IPeer> {
         auto peer = std::make_unique<ReplayPeer>(
             channel, [this](int from, std::span<const std::uint8_t> frame) { CheckRequest(from, frame); });
@@ -135,10 +139,10 @@ void SessionReplay::Update(float) {
                 delivered = false;
             break;
         case InputKind::Http:
-            delivered = http->Complete(input);
+            delivered = http && http->Complete(input);
             break;
         case InputKind::Ping:
-            delivered = pinger->Complete(input);
+            delivered = pinger && pinger->Complete(input);
             break;
         case InputKind::Event: {
             if (input.Number < 0 || input.Number > static_cast<std::int64_t>(Engine::InputSystem::Kind::Submit))

@@ -41,6 +41,8 @@ public:
 
     // Puts the replay's peers, HTTP client and pinger in place and takes over the world clock's Now().
     void Install(Engine::World& world, Platform::PlatformServices& platform);
+    // The part of Install without the platform: the peers and the clock.
+    void Attach(Engine::World& world);
     // The length of the next recorded frame; false when none is left or the replay has stopped.
     bool NextFrame(std::int64_t& deltaNs);
     void Update(float dt) override;
