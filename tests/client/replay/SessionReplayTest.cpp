@@ -57,7 +57,7 @@ std::vector<RecordedInput> PingSession(int channel) {
         {InputKind::Frame, 1, 16, 16'666'667, {}, {}},
         {InputKind::PeerNotice, 1, channel, 1, {}, {}},
         {InputKind::PeerRequest, 2, channel, 0, {}, Framed(1, Models::PingRequest{})},
-        {InputKind::Frame, 2, 17, 16'666'666, {}, {}},
+        {InputKind::Frame, 2, 1000, 16'666'666, {}, {}},
         {InputKind::Frame, 3, 16, 16'666'667, {}, {}},
         {InputKind::PeerFrame, 3, channel, -1, {}, reply},
         {InputKind::End, 3, 0, 0, {}, {}},
@@ -103,9 +103,9 @@ TEST_P(SessionReplayTest, ComparesEveryRequestWithTheRecording) {
     if (GetParam().Status == 0) {
         EXPECT_TRUE(answered);
         EXPECT_FALSE(replay.Mismatched());
-        // 1 767 400 000 000 ms is 2026-01-03 00:26:40 UTC; the steps of 16 and 17 ms stay within its second.
-        ASSERT_EQ(dates.size(), 3u);
-        EXPECT_EQ(dates[0], "2026-01-03 00:26:40");
+        // 1 767 400 000 000 ms is 2026-01-03 00:26:40; the frames step it by 16 ms, a second and 16 ms.
+        EXPECT_EQ(dates, (std::vector<std::string>{
+                             "2026-01-03 00:26:40", "2026-01-03 00:26:41", "2026-01-03 00:26:41"}));
     }
     for (const std::string& fragment : GetParam().Told)
         EXPECT_TRUE(log.Mentions(fragment)) << fragment;
