@@ -17,13 +17,18 @@ inline constexpr Engine::Color ScreenBackground{0.07f, 0.08f, 0.13f, 1};
 inline constexpr Engine::Color Panel{0.16f, 0.22f, 0.42f, 0.92f}; // a card on a screen
 inline constexpr Engine::Color Track{0.2f, 0.22f, 0.3f, 1};      // an empty bar
 inline constexpr Engine::Color Fill{0.26f, 0.54f, 1.0f, 1.0f};   // a bar's fill
-inline constexpr Engine::Color Button{0.18f, 0.55f, 0.34f, 1};   // a confirming button
-inline constexpr Engine::Color SecondaryButton{0.3f, 0.6f, 0.95f, 1};
-inline constexpr Engine::Color DangerButton{0.9f, 0.3f, 0.3f, 1};
+// Buttons carry white labels, so each is dark enough for them to read (a contrast of 4.5:1 at least). The
+// safe choice of a question and the destructive one never share a colour.
+inline constexpr Engine::Color Button{0.12f, 0.42f, 0.25f, 1};   // a confirming button
+inline constexpr Engine::Color SecondaryButton{0.16f, 0.4f, 0.78f, 1};
+inline constexpr Engine::Color DangerButton{0.76f, 0.2f, 0.22f, 1};
+inline constexpr Engine::Color SafeButton{0.16f, 0.4f, 0.78f, 1}; // the choice that keeps things as they are
 inline constexpr Engine::Color Accent{0.95f, 0.72f, 0.2f, 1};    // coins, highlights, the loading bar
 inline constexpr Engine::Color Gold{1.0f, 0.85f, 0.4f, 1};
 inline constexpr Engine::Color Text{1, 1, 1, 1};
 inline constexpr Engine::Color MutedText{0.7f, 0.72f, 0.8f, 1};
+// Text on light pictures and fills (gold badges, a selected tab, light rows) is dark instead of white.
+inline constexpr Engine::Color DarkText{0.12f, 0.13f, 0.2f, 1};
 inline constexpr Engine::Color InputBackground{1, 1, 1, 1};
 inline constexpr Engine::Color InputText{0, 0, 0, 1};
 inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
@@ -83,6 +88,8 @@ inline constexpr Engine::Vec2 WideButtonSize{560, 120};
 inline constexpr Engine::Vec2 WideRowButtonSize{520, 110}; // a window's one button with a long label
 inline constexpr Engine::Vec2 CloseButtonSize{90, 90};
 inline constexpr Engine::Vec2 SpinnerSize{140, 140};
+inline constexpr const char* SpinnerSprite = "spinner";
+inline constexpr float SpinnerTurnSeconds = 1.2f;
 // The loading indicator: a spinner above the middle of the screen, a line of text under it.
 inline constexpr Engine::Vec2 SpinnerPosition{0, 40};
 inline constexpr Engine::Vec2 LoadingTextSize{600, 80};
@@ -118,11 +125,17 @@ inline constexpr Engine::Vec2 SideMenuWindow{700, 1180};
 inline constexpr Engine::Vec2 SideMenuButtonSize{560, 130};
 inline constexpr Engine::Vec2 SettingsWindow{860, 820};
 inline constexpr Engine::Vec2 HintBubbleSize{520, 160};
+// A footer tab: the page's picture over its name.
+inline constexpr Engine::Vec2 FooterIconSize{96, 96};
+inline constexpr float FooterLabelHeight = 60;
+inline constexpr const char* FooterIconSprites[] = {"wheel", "trophy", "die_6", "star_lit", "coin"};
 inline constexpr Engine::Color HeaderBar{0.1f, 0.12f, 0.2f, 1};
 inline constexpr Engine::Color FooterBar{0.1f, 0.12f, 0.2f, 1};
 
 // The menu's cards, rows and lists.
-inline constexpr Engine::Vec2 BoosterCardSize{260, 400};
+// Three cards and their spacing leave room in the list for a selected card's growth on every side.
+inline constexpr Engine::Vec2 BoosterCardSize{240, 380};
+inline constexpr Engine::Vec2 CardInfoButtonSize{66, 66};
 inline constexpr Engine::Vec2 BoosterPictureSize{200, 200};
 inline constexpr Engine::Vec2 CardButtonSize{200, 76};
 inline constexpr Engine::Vec2 BadgeSize{90, 60};

@@ -37,8 +37,11 @@ Node* Badge(Node* card, const char* name, Vec2 position, Engine::Color color, En
     Node* badge = Ui::Panel(card, name, RectTransform::Centered(Theme::BadgeSize, position), color);
     badge->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     badge->GetComponent<Engine::Image>()->SetRaycastTarget(false);
-    if (label)
+    if (label) {
+        // The one badge with a number is the gold stock badge: its number is dark.
         *label = Ui::Text(badge, "Label", RectTransform::Stretch(), Theme::SmallFont);
+        (*label)->SetColor(Theme::DarkText);
+    }
     return badge;
 }
 
@@ -84,17 +87,23 @@ Node* CardTemplate(Node* parent) {
     views.UnlockTag = Tag(root, BoostersLayout::CardUnlockTag, "trophy", lower, &views.UnlockLabel);
 
     const float buttonRow = lower + Theme::BadgeSize.y / 2 + Theme::RowSpacing + Theme::CardButtonSize.y / 2;
+    // Play and the info button share the row side by side, Play on the side the text starts from.
+    const float rowWidth = card.x - 2 * Theme::CardInset;
+    const float playWidth = rowWidth - Theme::CardInfoButtonSize.x - Theme::CardInset;
     views.PlayButton = Ui::TextButton(root, BoostersLayout::CardPlayButton,
-        RectTransform::Centered(Theme::CardButtonSize, {0, buttonRow}), "booster_play_button", nullptr,
-        Theme::CompactButtonFont);
+        RectTransform::Centered({playWidth, Theme::CardButtonSize.y}, {-rowWidth / 2 + playWidth / 2, buttonRow}),
+        "booster_play_button", nullptr, Theme::CompactButtonFont);
     views.BatchButton = Ui::TextButton(root, BoostersLayout::CardBatchButton,
         RectTransform::Centered(Theme::CardButtonSize, {0, lower}), "booster_buy_button", nullptr,
         Theme::CompactButtonFont, Theme::SecondaryButton);
     views.InfoButton = Ui::Panel(root, BoostersLayout::CardInfoButton,
-        RectTransform::Centered(Theme::BadgeSize, {card.x / 2 - Theme::BadgeSize.x / 2, buttonRow}), Theme::SecondaryButton);
-    views.InfoButton->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
+        RectTransform::Centered(Theme::CardInfoButtonSize, {rowWidth / 2 - Theme::CardInfoButtonSize.x / 2, buttonRow}),
+        Theme::SecondaryButton);
+    views.InfoButton->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     views.InfoButton->AddComponent<Engine::Button>();
     Ui::Text(views.InfoButton, "Label", RectTransform::Stretch(), Theme::SmallFont)->SetText("i");
+    for (Node* placed : {views.PlayButton, views.InfoButton})
+        Ui::MirrorInFarsi(placed);
 
     Engine::TextLabel* timerLabel = Ui::Text(root, BoostersLayout::CardFreeTimer,
         RectTransform::Centered({card.x, Theme::SmallFont}, {0, buttonRow}), Theme::CaptionFont);
@@ -209,7 +218,7 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
     const float listHeight = listTop + window.y / 2 - Theme::Margin;
     MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",
         RectTransform::Centered({window.x - 2 * Theme::Margin, listHeight}, {0, listTop - listHeight / 2}),
-        Theme::BoosterCardSize, Theme::CardSpacing, Columns);
+        Theme::BoosterCardSize, Theme::CardSpacing, Columns, false, Theme::CardSelectedScale);
     views.ListContainer = list.Content;
     views.CardTemplate = CardTemplate(holder);
 

@@ -51,7 +51,7 @@ MatchmakingManager* MatchmakingLayout::Build(Node* parent, bool isInGameplayStar
     auto* popup = holder->AddComponent<MatchMakingPopup>();
     Ui::PopupFrameOptions options;
     options.WindowSize = {Theme::PopupWindow.x, Theme::MenuPopupWindow.y / 2 + Theme::PopupWindow.y / 2};
-    options.TitleKey = "matchmaking_searching";
+    options.TitleKey = MatchMakingPopup::SearchingKey;
     options.CloseButton = false;
     Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
 
@@ -89,6 +89,8 @@ MatchmakingManager* MatchmakingLayout::Build(Node* parent, bool isInGameplayStar
     popupViews.EnemynameTxt = enemy.Name;
     popupViews.EnemyTrophyTxt = enemy.Trophies;
     popupViews.Animator = frame.Animator;
+    popupViews.Title = frame.Title;
+    popupViews.ShowsFoundOpponent = isInGameplayStart;
     popup->SetViews(popupViews);
 
     MatchmakingManager::Views views;
