@@ -52,6 +52,7 @@ DialogPopupManager* DialogPopupLayout::Build(Node* parent, int sortingOrder) {
     auto* row = yesNo->AddComponent<Engine::LinearLayoutGroup>(Engine::LinearLayoutGroup::Axis::Horizontal);
     row->SetSpacing(Theme::ButtonSpacing);
     row->SetChildAlignment(Engine::ChildAlignment::MiddleCenter);
+    ReverseRowInFarsi(yesNo);
     // The questions asked with two buttons (leave the game, give up the match) confirm something that cannot
     // be taken back, so the confirming button is the danger colour and the one that keeps things is the safe one.
     views.YesLabel = ButtonLabel(TextButton(yesNo, "YesButton", RectTransform::Centered(Theme::ButtonSize),

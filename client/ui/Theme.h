@@ -29,13 +29,16 @@ inline constexpr Engine::Color Text{1, 1, 1, 1};
 inline constexpr Engine::Color MutedText{0.7f, 0.72f, 0.8f, 1};
 // Text on light pictures and fills (gold badges, a selected tab, light rows) is dark instead of white.
 inline constexpr Engine::Color DarkText{0.12f, 0.13f, 0.2f, 1};
-inline constexpr Engine::Color InputBackground{1, 1, 1, 1};
-inline constexpr Engine::Color InputText{0, 0, 0, 1};
+inline constexpr Engine::Color InputBackground{0.86f, 0.89f, 0.96f, 1}; // a text field, tinting the panel sprite
+inline constexpr Engine::Color InputFocusBackground{1, 1, 1, 1};          // the field being typed into
+inline constexpr Engine::Color InputText{0.12f, 0.13f, 0.2f, 1};
 inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
 inline constexpr Engine::Color Picture{1, 1, 1, 1};             // a sprite shown in its own colours
 inline constexpr Engine::Color Clear{1, 1, 1, 0};               // takes presses, draws nothing
 // The outline of labels that stand on pictures rather than on a plain panel.
 inline constexpr const char* TextOutline = "Outline";
+// A light outline, for dark text over fills that run from dark to bright.
+inline constexpr const char* LightTextOutline = "OutlineWhite";
 
 // Sprites the kit puts under its elements. They are white, so that the element's colour tints them, and
 // sliced, so that their rounded corners keep their size at every shape.
@@ -125,6 +128,8 @@ inline constexpr Engine::Vec2 SideMenuWindow{700, 1180};
 inline constexpr Engine::Vec2 SideMenuButtonSize{560, 130};
 inline constexpr Engine::Vec2 SettingsWindow{860, 820};
 inline constexpr Engine::Vec2 HintBubbleSize{520, 160};
+inline constexpr Engine::Vec2 TutorialWindow{880, 820};
+inline constexpr Engine::Vec2 TutorialPictureSize{130, 130};
 // A footer tab: the page's picture over its name.
 inline constexpr Engine::Vec2 FooterIconSize{96, 96};
 inline constexpr float FooterLabelHeight = 60;
@@ -200,6 +205,7 @@ namespace Quillmere::Ui::Theme {
 // The match board's pieces (world units are set by the match camera, not here).
 inline constexpr Engine::Color BoardTile{0.24f, 0.3f, 0.42f, 1};
 inline constexpr Engine::Color BoardTileHighlight{1, 1, 1, 0.35f};
+inline constexpr Engine::Color DiceReadyGlow{1.0f, 0.85f, 0.3f, 0.9f}; // under the dice that wait for a pick
 inline constexpr Engine::Color DestinationMarker{0.95f, 0.72f, 0.2f, 0.8f};
 inline constexpr Engine::Color PawnDown{0.26f, 0.54f, 1.0f, 1};
 inline constexpr Engine::Color PawnUp{0.9f, 0.3f, 0.3f, 1};
@@ -215,5 +221,9 @@ inline constexpr Engine::Color BoosterGlove{0.85f, 0.2f, 0.2f, 1};
 inline constexpr Engine::Color BoosterHat{0.95f, 0.55f, 0.15f, 1};
 inline constexpr Engine::Color BoosterBomb{0.2f, 0.2f, 0.24f, 1};
 inline constexpr float BoardFont = 0.4f;
+// The match clock between the halves: a clock face, the seconds, and a caption under them.
+inline constexpr Engine::Vec2 MatchClockSize{250, 110};
+inline constexpr Engine::Vec2 MatchClockIconSize{56, 56};
+inline constexpr const char* ClockSprite = "clock";
 
 } // namespace Quillmere::Ui::Theme

@@ -5,6 +5,7 @@
 #include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -34,12 +35,16 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     views.healthFillDown = FillBar(health, "Trail", {}, {4, 0.4f}, Ui::Theme::Text);
     views.healthFill = FillBar(health, "Fill", {}, {4, 0.4f}, Ui::Theme::Button);
     views.healthTxt = Label(health, "Text", {}, {4, 0.4f}, 0.35f, "100");
+    // The HUD stands on the grass; its texts are outlined to read on it and on their bars.
+    Ui::Outlined(views.usernameTxt);
+    Ui::Outlined(views.healthTxt);
 
     Engine::Node* nuke = Box(root, "Nuke", {1.9f, -0.2f, 0}, {1.6f, 0.4f});
     SpriteBox(nuke, "Track", {}, {1.6f, 0.4f}, Ui::Theme::BarFrameSprite);
     views.nukeFill = FillBar(nuke, "Fill", {}, {1.6f, 0.4f}, Ui::Theme::DangerButton);
     views.nukeFill->SetFillAmount(0);
     views.nukeTxt = Label(nuke, "Text", {}, {1.6f, 0.4f}, 0.35f, "0/3");
+    Ui::Outlined(views.nukeTxt);
     if (local) {
         Engine::Image* fireImage = ColorBox(nuke, "FireButton", {0, 0.6f, 0}, {1.4f, 0.6f}, Ui::Theme::DangerButton);
         fireImage->SetSprite(Engine::MakeSprite(Ui::Theme::ButtonSprite));
@@ -49,7 +54,31 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
         fire->GetComponent<Engine::Image>()->SetRaycastTarget(true);
         auto* button = fire->AddComponent<Engine::Button>();
         auto* animator = fire->AddComponent<Engine::Animator>();
-        States(*animator, {"Booster_BTN_Activation", "Booster_BTN_Outro"}, 0.3f);
+        // The button pops in when the nuke has a charge and shrinks away once it is fired, so that it never
+        // offers a shot at 0/3.
+        Engine::AnimationClip activation;
+        activation.Name = "Booster_BTN_Activation";
+        activation.Length = FireButtonSeconds;
+        Engine::AnimationTrack grow;
+        grow.Target = fire->GetHandle();
+        grow.Which = Engine::AnimationTrack::Property::Scale;
+        grow.Keys = {{0, Engine::Vec3{0.6f, 0.6f, 1}}, {FireButtonSeconds, Engine::Vec3{1, 1, 1}, Engine::Ease::OutBack}};
+        activation.Tracks.push_back(std::move(grow));
+        animator->AddState(std::move(activation));
+        Engine::AnimationClip outro;
+        outro.Name = "Booster_BTN_Outro";
+        outro.Length = FireButtonSeconds;
+        Engine::AnimationTrack shrink;
+        shrink.Target = fire->GetHandle();
+        shrink.Which = Engine::AnimationTrack::Property::Scale;
+        shrink.Keys = {{0, Engine::Vec3{1, 1, 1}}, {FireButtonSeconds, Engine::Vec3{0.2f, 0.2f, 1}, Engine::Ease::InQuad}};
+        outro.Tracks.push_back(std::move(shrink));
+        Engine::AnimationTrack hide;
+        hide.Target = fire->GetHandle();
+        hide.Which = Engine::AnimationTrack::Property::Active;
+        hide.Keys = {{0, Engine::Vec3{1, 0, 0}}, {FireButtonSeconds, Engine::Vec3{0, 0, 0}}};
+        outro.Tracks.push_back(std::move(hide));
+        animator->AddState(std::move(outro));
         views.nukeBtn = animator;
         fire->SetActive(false);
         button->OnClick().Subscribe([root] {
@@ -72,8 +101,10 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     views.boosterFill = FillBar(card, "Fill", {0, -0.72f, 0}, {1.5f, 0.36f}, Ui::Theme::Accent);
     views.boosterFill->SetFillAmount(0);
     views.boosterFill->SetRaycastTarget(false);
-    views.boosterTxt = Label(card, "Text", {0, -0.72f, 0}, {1.5f, 0.36f}, 0.28f, "0/0");
-    Ui::Outlined(views.boosterTxt);
+    // Dark figures with a light rim read on the yellow fill and on the dark empty track alike.
+    views.boosterTxt = Label(card, "Text", {0, -0.72f, 0}, {1.5f, 0.36f}, 0.3f, "0/0");
+    views.boosterTxt->SetColor(Ui::Theme::DarkText);
+    views.boosterTxt->SetOutlineMaterial(Ui::Theme::LightTextOutline);
     views.boosterDiceImg = ColorBox(card, "Die", {-0.55f, 0.72f, 0}, {0.55f, 0.55f}, Ui::Theme::Text);
     views.boosterDiceImg->SetRaycastTarget(false);
     // Indexed by die value; there is no face 0.

@@ -103,7 +103,17 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
 
     Built built;
     // The clock and the two buttons sit in the band between the halves, clear of both HUDs.
-    built.timerText = Layout::Text(canvasNode, "Timer", RectTransform::Centered({300, 100}, {0, 0}), Ui::Theme::TitleFont);
+    // The clock counts whole seconds; a clock face and a caption say what the number is.
+    Engine::Node* clock = Layout::Panel(canvasNode, "Clock", RectTransform::Centered(Ui::Theme::MatchClockSize), Ui::Theme::Panel);
+    clock->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    auto* clockIcon = Layout::Panel(clock, "Icon", RectTransform::Centered(Ui::Theme::MatchClockIconSize,
+        {-Ui::Theme::MatchClockSize.x / 2 + Ui::Theme::MatchClockIconSize.x / 2 + Ui::Theme::CardInset, 8}), Ui::Theme::Picture)
+                          ->GetComponent<Engine::Image>();
+    clockIcon->SetSprite(Engine::MakeSprite(Ui::Theme::ClockSprite));
+    clockIcon->SetRaycastTarget(false);
+    built.timerText = Layout::Text(canvasNode, "Timer", RectTransform::Centered({160, 70}, {20, 8}), Ui::Theme::TitleFont);
+    Layout::KeyText(canvasNode, "TimerCaption", RectTransform::Centered({Ui::Theme::MatchClockSize.x, 36}, {0, -30}),
+        Ui::Theme::CaptionFont - 8, "gameplay_seconds_left");
     TopCanvas::Views views;
     views._startAnim = Banner(canvasNode, "StartBanner", "gameplay_start_banner", "banner_start");
     views._30SecAnim = Banner(canvasNode, "Banner30", "gameplay_30_seconds", "banner_30");

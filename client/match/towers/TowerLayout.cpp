@@ -10,6 +10,7 @@
 #include "client/match/towers/Projectile.h"
 #include "client/match/towers/Tower.h"
 #include "client/match/towers/TraumaInducer.h"
+#include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
@@ -304,6 +305,8 @@ Engine::Node* TowerLayout::BuildPopTemplate(Engine::Node& parent, bool isHeal) {
     Engine::Node* child = BoardKit::Box(node, "Child", {}, {1.6f, 0.6f});
     Engine::TextLabel* label = BoardKit::Label(child, "Value", {}, {1.6f, 0.6f}, Ui::Theme::BoardFont * 1.3f);
     label->SetColor(isHeal ? Ui::Theme::HealText : Ui::Theme::DamageText);
+    // The number floats over grass, tiles and water: its outline keeps it readable on all of them.
+    Ui::Outlined(label);
     Engine::Node* delayed = BoardKit::ColorBox(node, "Delayed", {0, 0.3f, -0.1f}, {0.3f, 0.3f},
         isHeal ? Ui::Theme::HealText : Ui::Theme::DamageText)->GetNode();
     delayed->SetActive(false);

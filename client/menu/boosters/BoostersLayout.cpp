@@ -133,6 +133,7 @@ BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
     views.PriceLabel = price.Label;
     Ui::TextButton(frame.Window, "BuyButton", frame.ButtonRect(Theme::ButtonSize), "booster_buy_button",
                    [popup] { popup->OnBuyButtonClick(); });
+    Ui::MirrorRowInFarsi(frame.Window);
     popup->SetViews(views);
     frame.Root->SetActive(false);
     return popup;

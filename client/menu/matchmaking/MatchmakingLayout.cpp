@@ -39,6 +39,7 @@ Side PlayerSide(Node* window, const char* name, float y) {
     views.Name = Ui::Text(side, "Name", RectTransform::Centered({420, 70}, {120, 40}), Theme::TitleFont);
     views.Trophies = Ui::Text(side, "Trophies", RectTransform::Centered({420, 60}, {120, -40}), Theme::BodyFont);
     views.Trophies->SetColor(Theme::Gold);
+    Ui::MirrorRowInFarsi(side);
     return views;
 }
 

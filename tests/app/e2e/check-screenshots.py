@@ -129,19 +129,20 @@ def closest(pixels, colour):
 
 def label_contrast(picture, label):
     """The contrast of a label's text against what lies behind it, measured on the picture; None when too
-    little of it is on the picture to measure. The box has a margin around the glyphs, so its rim shows what is
-    behind the text; the text is the pixel nearest the colour the label was drawn in (blended by its opacity
+    little of it is on the picture to measure. The text is the pixel nearest the colour the label was drawn in (blended by its opacity
     over the background), its outline likewise. An outline that parts the letters from the background counts."""
     width, height, channels, rows = picture
     x, y, w, h = label["box"]
     x0, y0, x1, y1 = max(0, x), max(0, y), min(width, x + w), min(height, y + h)
     if x1 - x0 < 4 or y1 - y0 < 4:
         return None
-    rim = [pixel(rows, channels, px, py) for px in range(x0, x1) for py in (y0, y1 - 1)]
-    rim += [pixel(rows, channels, px, py) for py in range(y0, y1) for px in (x0, x1 - 1)]
-    # The most frequent colour of the rim, coarsely binned, averaged within its bin.
+    # What lies behind the text is the most frequent colour of the box (coarsely binned, averaged within its
+    # bin) once the glyphs' own pixels, the ones drawn in the label's colours, are left out.
+    box = [pixel(rows, channels, px, py) for py in range(y0, y1) for px in range(x0, x1)]
+    own = [label["fill"][:3]] + ([label["outline"][:3]] if label["outline"] is not None else [])
+    behind = [p for p in box if all(sum((a - b) ** 2 for a, b in zip(p, c)) > 64 for c in own)] or box
     bins = {}
-    for p in rim:
+    for p in behind:
         bins.setdefault(tuple(c // 24 for c in p), []).append(p)
     common = max(bins.values(), key=len)
     background = tuple(sum(p[i] for p in common) / len(common) for i in range(3))
