@@ -1,5 +1,6 @@
 #include "client/match/hud/GameplayUiLayout.h"
 
+#include "client/match/board/ClipKit.h"
 #include "client/match/controller/BoardKit.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/services/localization/Localize.h"
@@ -73,11 +74,8 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
         shrink.Which = Engine::AnimationTrack::Property::Scale;
         shrink.Keys = {{0, Engine::Vec3{1, 1, 1}}, {FireButtonSeconds, Engine::Vec3{0.2f, 0.2f, 1}, Engine::Ease::InQuad}};
         outro.Tracks.push_back(std::move(shrink));
-        Engine::AnimationTrack hide;
-        hide.Target = fire->GetHandle();
-        hide.Which = Engine::AnimationTrack::Property::Active;
-        hide.Keys = {{0, Engine::Vec3{1, 0, 0}}, {FireButtonSeconds, Engine::Vec3{0, 0, 0}}};
-        outro.Tracks.push_back(std::move(hide));
+        // Shown while it shrinks, hidden by the clip's last frame.
+        outro.Tracks.push_back(ClipKit::ShowBetween(*fire, 0, FireButtonSeconds * 0.9f, FireButtonSeconds));
         animator->AddState(std::move(outro));
         views.nukeBtn = animator;
         fire->SetActive(false);

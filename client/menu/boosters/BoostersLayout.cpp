@@ -178,7 +178,7 @@ BoosterInfoPopup* BuildInfoPopup(Node* parent) {
     Node* holder = MenuLayoutKit::PopupHolder(parent, "BoosterInfo", MenuLayoutKit::SubPopupOrder);
     auto* popup = holder->AddComponent<BoosterInfoPopup>();
     Ui::PopupFrameOptions options;
-    options.WindowSize = Theme::PopupWindow;
+    options.WindowSize = {Theme::PopupWindow.x, Theme::PopupWindow.y + 2 * Theme::IconSize.y};
     options.TitleKey = "booster_info_title";
     Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
     BoosterInfoPopup::Views views;
@@ -188,6 +188,17 @@ BoosterInfoPopup* BuildInfoPopup(Node* parent) {
     views.DescriptionLabel = LocalizeOf(Ui::KeyText(frame.Window, "Description",
         RectTransform::Centered({frame.WindowSize.x - 2 * Theme::Margin, 150}, {0, -200}), Theme::TextFont,
         "booster_description_1"));
+    // The die that charges the booster beside the words that say how many it takes.
+    Node* charge = frame.Window->CreateChild("Charge");
+    charge->Rect() = RectTransform::Centered({frame.WindowSize.x - 2 * Theme::Margin, Theme::IconSize.y}, {0, -330});
+    views.ChargeRow = charge;
+    views.ChargeDie = Ui::Panel(charge, "Die", RectTransform::Centered(Theme::IconSize, {-300, 0}), Theme::Picture)
+                          ->GetComponent<Engine::Image>();
+    views.ChargeDie->SetPreserveAspect(true);
+    views.ChargeLabel = LocalizeOf(Ui::KeyText(charge, "Text", RectTransform::Centered({560, Theme::IconSize.y}, {60, 0}),
+                                               Theme::TextFont, BoosterInfoPopup::ChargeKey));
+    Ui::MirrorRowInFarsi(charge);
+    charge->SetActive(false);
     popup->SetViews(views);
     frame.Root->SetActive(false);
     return popup;

@@ -53,13 +53,17 @@ shot() {
 }
 
 # Ten players on the leaderboard: a headless client per player signs in once and leaves.
+players=()
 for player in $(seq 1 10); do
   "$client_bin" --headless --data-dir "$work/player-$player" --exit-after 30 --exit-on-screen MainMenu \
     --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
     --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
     --ping-targets 127.0.0.1 >"$work/player-$player.log" 2>&1 &
+  players+=($!)
 done
-wait
+for pid in "${players[@]}"; do
+  wait "$pid" || { echo "FAIL: a player did not sign in"; exit 1; }
+done
 
 # A booster card chosen and played, counted from the main menu.
 select_card=(--press "Lobby/PlayButton@1" --press "Booster1@1.8")
