@@ -126,7 +126,7 @@ inline constexpr Engine::Vec2 ProfileWindow{920, 1300};
 inline constexpr Engine::Vec2 PickerWindow{920, 1200};
 inline constexpr Engine::Vec2 SideMenuWindow{700, 1180};
 inline constexpr Engine::Vec2 SideMenuButtonSize{560, 130};
-inline constexpr Engine::Vec2 SettingsWindow{860, 820};
+inline constexpr Engine::Vec2 SettingsWindow{860, 720};
 inline constexpr Engine::Vec2 HintBubbleSize{520, 160};
 inline constexpr Engine::Vec2 TutorialWindow{880, 820};
 inline constexpr Engine::Vec2 TutorialPictureSize{130, 130};

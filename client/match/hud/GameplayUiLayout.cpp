@@ -6,7 +6,6 @@
 #include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
-#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -57,26 +56,14 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
         auto* animator = fire->AddComponent<Engine::Animator>();
         // The button pops in when the nuke has a charge and shrinks away once it is fired, so that it never
         // offers a shot at 0/3.
-        Engine::AnimationClip activation;
-        activation.Name = "Booster_BTN_Activation";
-        activation.Length = FireButtonSeconds;
-        Engine::AnimationTrack grow;
-        grow.Target = fire->GetHandle();
-        grow.Which = Engine::AnimationTrack::Property::Scale;
-        grow.Keys = {{0, Engine::Vec3{0.6f, 0.6f, 1}}, {FireButtonSeconds, Engine::Vec3{1, 1, 1}, Engine::Ease::OutBack}};
-        activation.Tracks.push_back(std::move(grow));
-        animator->AddState(std::move(activation));
-        Engine::AnimationClip outro;
-        outro.Name = "Booster_BTN_Outro";
-        outro.Length = FireButtonSeconds;
-        Engine::AnimationTrack shrink;
-        shrink.Target = fire->GetHandle();
-        shrink.Which = Engine::AnimationTrack::Property::Scale;
-        shrink.Keys = {{0, Engine::Vec3{1, 1, 1}}, {FireButtonSeconds, Engine::Vec3{0.2f, 0.2f, 1}, Engine::Ease::InQuad}};
-        outro.Tracks.push_back(std::move(shrink));
+        using Engine::Ease;
+        const float t = FireButtonSeconds;
+        animator->AddState(ClipKit::Clip("Booster_BTN_Activation", t,
+            {ClipKit::Eased(*fire, ClipKit::Property::Scale, {{0, {0.6f, 0.6f, 1}}, {t, {1, 1, 1}, Ease::OutBack}})}));
         // Shown while it shrinks, hidden by the clip's last frame.
-        outro.Tracks.push_back(ClipKit::ShowBetween(*fire, 0, FireButtonSeconds * 0.9f, FireButtonSeconds));
-        animator->AddState(std::move(outro));
+        animator->AddState(ClipKit::Clip("Booster_BTN_Outro", t,
+            {ClipKit::Eased(*fire, ClipKit::Property::Scale, {{0, {1, 1, 1}}, {t, {0.2f, 0.2f, 1}, Ease::InQuad}}),
+                ClipKit::ShowBetween(*fire, 0, t * 0.9f, t)}));
         views.nukeBtn = animator;
         fire->SetActive(false);
         button->OnClick().Subscribe([root] {

@@ -51,6 +51,8 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     views.windowImg = window->GetComponent<Engine::Image>();
     views.ribbonImg = Picture(window, "Ribbon", {800, 160}, {0, 520});
     views.resultTxt = Layout::Text(window, "Result", RectTransform::Centered({700, 120}, {0, 520}), Ui::Theme::HeadlineFont);
+    // The result stands on a bright ribbon of any of three colours; its outline keeps it readable on each.
+    Layout::Outlined(views.resultTxt);
     views.avatarImgL = Picture(window, "AvatarFrameL", {220, 220}, {-220, 300});
     views.avatarImgR = Picture(window, "AvatarFrameR", {220, 220}, {220, 300});
     views.playerAvatar = Picture(window, "PlayerAvatar", {180, 180}, {-220, 300});
@@ -121,12 +123,14 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_time_up", "banner_end");
     // Above the band, so that the digits never cover the clock.
     views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}, {0, 200}), 200);
+    Layout::Outlined(views._countDownTxt); // the digits stand on the board's grass and tiles
     views._countDownTxt->GetNode()->SetActive(false);
 
-    Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-300, 0}), "gameplay_resign_button",
-        [canvasNode] { OnCanvas(canvasNode, &TopCanvas::ResignBtn); }, Ui::Theme::SmallFont);
-    Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {300, 0}), "gameplay_trees_button",
-        [canvasNode] { OnCanvas(canvasNode, &TopCanvas::OnToggleTreesBtn); }, Ui::Theme::SmallFont);
+    // The two buttons beside the clock are a row like any other: in Farsi giving up stands on the right.
+    Layout::MirrorInFarsi(Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-300, 0}),
+        "gameplay_resign_button", [canvasNode] { OnCanvas(canvasNode, &TopCanvas::ResignBtn); }, Ui::Theme::SmallFont));
+    Layout::MirrorInFarsi(Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {300, 0}),
+        "gameplay_trees_button", [canvasNode] { OnCanvas(canvasNode, &TopCanvas::OnToggleTreesBtn); }, Ui::Theme::SmallFont));
     views.endWindow = BuildEndWindow(canvasNode);
 
     built.canvas = canvasNode->AddComponent<TopCanvas>();

@@ -159,6 +159,17 @@ def label_contrast(picture, label):
     return ratio, text, background
 
 
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def screen_of(name):
+    """The screen a picture shows: "boosters+selected/English" is the booster screen in another state."""
+    return name.split("/")[0].split("+")[0]
+
+
 def check_labels(name, png_path):
     labels_path = png_path + ".labels"
     try:
@@ -167,6 +178,15 @@ def check_labels(name, png_path):
         print("FAIL %s: cannot read %s: %s" % (name, labels_path, error))
         return False
     picture = read_png(png_path)
+    # A Farsi label with an outline is drawn as two: the outlined label, and over it a copy without outline.
+    # The copy reads through the outline under it, so it takes that outline as its own.
+    for label in labels:
+        if label["outline"] is None:
+            for under in labels:
+                if under is not label and under["outline"] is not None and under["text"] == label["text"] and \
+                        overlap(under["box"], label["box"]):
+                    label["outline"] = under["outline"]
+                    break
     checked, faults = 0, []
     for label in labels:
         if not label["shown"] or not label["text"].strip():
@@ -204,8 +224,8 @@ def main():
     names = sorted(pictures)
     for i, a in enumerate(names):
         for b in names[i + 1:]:
-            if a.split("/")[0] == b.split("/")[0]:
-                continue  # the same screen in two languages
+            if screen_of(a) == screen_of(b):
+                continue  # the same screen in two languages or in two states
             ga, gb = pictures[a]["grid"], pictures[b]["grid"]
             difference = sum(abs(x - y) for x, y in zip(ga, gb)) / len(ga)
             if difference < MIN_DIFFERENCE:

@@ -80,11 +80,13 @@ for lang in English Farsi; do
   shot match "$lang" --autoplay --after "screen Game" --screenshot-at 9
   shot result "$lang" --autoplay --after "result " --screenshot-at 1
   # The autoplayed match has passed the first-run tutorial, so a card's Play goes straight to matchmaking.
-  shot card "$lang" --after "screen MainMenu" "${select_card[@]}" --screenshot-at 2.8
-  shot found "$lang" --after "screen MainMenu" "${play_card[@]}" --screenshot-at 3.3
+  shot boosters+selected "$lang" --after "screen MainMenu" "${select_card[@]}" --screenshot-at 2.8
+  # Play waits three seconds for a change of mind, then asks; the computer player answers at once.
+  shot matchmaking+found "$lang" --after "screen MainMenu" "${play_card[@]}" --screenshot-at 6.3
   # Nobody picks: the dice wait for the local player, with their cue.
-  shot dice "$lang" --after "screen MainMenu" "${play_card[@]}" --screenshot-at 12
-  shot profile "$lang" --after "screen MainMenu" --press "Header/Bar/Avatar@1" --screenshot-at 2.2
+  shot match+dice "$lang" --after "screen MainMenu" "${play_card[@]}" --screenshot-at 12
+  # Editing the name: the field lights up and shows its caret.
+  shot profile "$lang" --after "screen MainMenu" --press "Header/Bar/Avatar@1" --press "EditButton@1.8" --screenshot-at 2.4
   shot settings "$lang" --after "screen MainMenu" --press "Header/Bar/BurgerButton@1" --press "Entries/Setting@1.8" \
     --screenshot-at 2.8
 done
@@ -93,7 +95,7 @@ done
 stop_server
 start_server "$server_bin" --match-seconds 20 --bot-after 60
 for lang in English Farsi; do
-  shot searching "$lang" --after "screen MainMenu" "${play_card[@]}" --screenshot-at 3.3
+  shot matchmaking+searching "$lang" --after "screen MainMenu" "${play_card[@]}" --screenshot-at 7
 done
 
 python3 "$here/check-screenshots.py" "${pictures[@]}"
