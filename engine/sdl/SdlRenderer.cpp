@@ -399,9 +399,9 @@ void SdlRenderer::NoteLabel(const TextLabel& label, const ElementFrame& box, Col
 }
 
 void SdlRenderer::NoteCover(const ElementFrame& frame, Color color) {
-    // A picture mostly opaque over the whole of a label's box hides the label (a popup's backdrop, a card
-    // over a list); what is only partly covered still counts as shown.
-    if (color.a < 0.5f || drawnLabels.empty())
+    // A picture over the whole of a label's box hides the label from reading (a popup's backdrop, the loading
+    // indicator's veil, a card over a list); what is only partly covered still counts as shown.
+    if (color.a < 0.3f || drawnLabels.empty())
         return;
     const std::optional<Clip> bounds = OutputBounds(frame);
     if (!bounds)

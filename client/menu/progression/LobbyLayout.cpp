@@ -50,6 +50,8 @@ LobbyManager* LobbyLayout::Build(Node* page) {
     views.BoosterPrizePicture = Ui::Panel(views.BoosterPrizeView, "Picture", RectTransform::Stretch(), Theme::Text)
                                     ->GetComponent<Engine::Image>();
     views.BoosterPrizePicture->SetRaycastTarget(false);
+    // Shown once the road tells which booster comes next; until then it would be an empty white square.
+    views.BoosterPrizeView->SetActive(false);
     views.PrizeLabel = Ui::Text(button, "Prize", RectTransform::Centered({160, 60}, {prizeAt.x + 50, -20}), Theme::BodyFont);
     views.PrizeLabel->SetColor(Theme::Gold);
     views.SecondPrizeLabel = Ui::Text(button, "PrizeShadow", RectTransform::Centered({160, 60}, {prizeAt.x + 50, -20}), Theme::BodyFont);
