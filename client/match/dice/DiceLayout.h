@@ -26,7 +26,7 @@ public:
     static constexpr float FaceSeconds = 0.8f;
     static constexpr float SelectableSeconds = 0.6f;
     // The glow under a pair that waits for a pick, and the "pick a die" words above the local pair.
-    static constexpr Engine::Vec2 SelectableGlowSize{3.0f, 1.7f};
+    static constexpr Engine::Vec2 SelectableGlowSize{2.4f, 1.6f}; // as wide as the pair: clear of the tower beside it
     static constexpr float PickHintY = 0.95f;
     static constexpr float SelectedSeconds = 0.3f;
 

@@ -60,6 +60,7 @@ Node* Tag(Node* card, const char* name, const char* sprite, float y, Engine::Tex
     picture->SetRaycastTarget(false);
     *label = Ui::Text(tag, "Amount", RectTransform::Centered({size.x - icon.x, size.y}, {icon.x / 2, 0}), Theme::SmallFont);
     (*label)->SetColor(Theme::Gold);
+    Ui::MirrorRowInFarsi(tag);
     return tag;
 }
 
@@ -116,6 +117,8 @@ Node* CardTemplate(Node* parent) {
     views.FreeBoosterTimer->SetRemainingTimeLocalize(timerText);
     timerLabel->GetNode()->SetActive(false);
 
+    // The corner badges swap corners in Farsi, like every row.
+    Ui::MirrorRowInFarsi(root);
     auto* booster = root->AddComponent<Booster>();
     booster->SetViews(views);
     root->SetActive(false);

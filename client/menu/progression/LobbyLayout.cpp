@@ -62,6 +62,7 @@ LobbyManager* LobbyLayout::Build(Node* page) {
     views.ClaimBadge->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     Ui::Text(views.ClaimBadge, "Label", RectTransform::Stretch(), Theme::BodyFont)->SetText("!");
     views.ClaimBadge->SetActive(false);
+    Ui::MirrorRowInFarsi(button);
 
     Ui::TextButton(lobby, "PlayButton", RectTransform::Centered(Theme::WideButtonSize, {0, -Theme::ScreenSize.y / 8}),
                    "lobby_boosters_button", [manager] { manager->OnPlayBtn(); }, Theme::TitleFont);
