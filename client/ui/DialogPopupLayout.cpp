@@ -66,16 +66,8 @@ DialogPopupManager* DialogPopupLayout::Build(Node* parent, int sortingOrder) {
     spinner->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::SpinnerSprite));
     // The ring of dots turns a step at a time, clockwise, for as long as the indicator shows.
     auto* turning = spinner->AddComponent<Engine::Animator>();
-    Engine::AnimationClip turn;
-    turn.Name = "Turn";
-    turn.Length = Theme::SpinnerTurnSeconds;
-    turn.Loop = true;
-    Engine::AnimationTrack track;
-    track.Target = spinner->GetHandle();
-    track.Which = Engine::AnimationTrack::Property::Rotation;
-    track.Keys = {{0, Engine::Vec3{0, 0, 0}}, {Theme::SpinnerTurnSeconds, Engine::Vec3{0, 0, -360}}};
-    turn.Tracks.push_back(std::move(track));
-    turning->AddState(std::move(turn));
+    turning->AddState(LoopClip("Turn", Theme::SpinnerTurnSeconds, spinner, Engine::AnimationTrack::Property::Rotation,
+                               {{0, {0, 0, 0}}, {Theme::SpinnerTurnSeconds, {0, 0, -360}}}));
     turning->SetDefaultState("Turn");
     KeyText(loading, "Text", RectTransform::Centered(Theme::LoadingTextSize, Theme::LoadingTextPosition),
         Theme::SmallFont, LocalizationKey("loading_text"));

@@ -97,6 +97,20 @@ void ReverseRowInFarsi(Node* row) {
     direction->LinearLayoutProperties[farsi] = {group->GetChildAlignment(), !group->ReverseArrangement()};
 }
 
+Engine::AnimationClip LoopClip(const char* name, float seconds, Node* node, Engine::AnimationTrack::Property which,
+                               std::vector<Engine::AnimationKey> keys) {
+    Engine::AnimationClip clip;
+    clip.Name = name;
+    clip.Length = seconds;
+    clip.Loop = true;
+    Engine::AnimationTrack track;
+    track.Target = node->GetHandle();
+    track.Which = which;
+    track.Keys = std::move(keys);
+    clip.Tracks.push_back(std::move(track));
+    return clip;
+}
+
 void OnClick(Node* button, std::function<void()> onClick) {
     button->GetComponent<Engine::Button>()->OnClick().Subscribe(std::move(onClick));
 }

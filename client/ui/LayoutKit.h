@@ -3,11 +3,13 @@
 // the localisation table, and a button with such a label. Their defaults are the theme's.
 
 #include "client/ui/Theme.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/support/Math.h"
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace Quillmere::Engine {
 class Node;
@@ -39,6 +41,9 @@ void MirrorInFarsi(Engine::Node* node);
 void MirrorRowInFarsi(Engine::Node* row);
 // A horizontal layout group on `row` arranges its children from the right in Farsi.
 void ReverseRowInFarsi(Engine::Node* row);
+// A clip that plays one track of `node`'s own over and over (a pulse, a spinner's turn), for `node`'s animator.
+Engine::AnimationClip LoopClip(const char* name, float seconds, Engine::Node* node, Engine::AnimationTrack::Property which,
+                               std::vector<Engine::AnimationKey> keys);
 // Binds a button built before the component it calls.
 void OnClick(Engine::Node* button, std::function<void()> onClick);
 

@@ -63,17 +63,9 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
 
     // The highlight pulses the row; it only runs where the manager enables it.
     auto* highlight = row->AddComponent<Engine::Animator>();
-    Engine::AnimationClip pulse;
-    pulse.Name = "Highlight";
-    pulse.Length = LeaderboardLayout::HighlightSeconds;
-    pulse.Loop = true;
-    Engine::AnimationTrack track;
-    track.Target = row->GetHandle();
-    track.Which = Engine::AnimationTrack::Property::Scale;
     const float half = LeaderboardLayout::HighlightSeconds / 2;
-    track.Keys = {{0, {1, 1, 1}}, {half, {1.03f, 1.03f, 1}}, {LeaderboardLayout::HighlightSeconds, {1, 1, 1}}};
-    pulse.Tracks.push_back(std::move(track));
-    highlight->AddState(std::move(pulse));
+    highlight->AddState(Ui::LoopClip("Highlight", LeaderboardLayout::HighlightSeconds, row, Engine::AnimationTrack::Property::Scale,
+                                     {{0, {1, 1, 1}}, {half, {1.03f, 1.03f, 1}}, {LeaderboardLayout::HighlightSeconds, {1, 1, 1}}}));
     highlight->SetDefaultState("Highlight");
     highlight->SetEnabled(false);
     views.Highlight = highlight;

@@ -49,6 +49,7 @@ public:
     static void RaiseStart(std::int32_t opponentAvatar) {
         Models::RoomPlayerInfo me;
         me.PlayerID = 7;
+        me.Avatar = 2;
         Models::RoomPlayerInfo opponent;
         opponent.PlayerID = 9;
         opponent.Username = "Grace";
@@ -102,18 +103,7 @@ TEST_F(MatchmakingPopupViewsTest, ThePlayerAndTheOpponentShowTheirOwnAvatars) {
     manager->StartFindMatch(3);
     EXPECT_EQ(PictureOf("Player"), "avatar_2");
 
-    Models::RoomPlayerInfo me;
-    me.PlayerID = 7;
-    me.Avatar = 2;
-    Models::RoomPlayerInfo opponent;
-    opponent.PlayerID = 9;
-    opponent.Username = "Grace";
-    opponent.Avatar = 3;
-    auto event = std::make_shared<Models::MatchStartEvent>();
-    event->RoomPlayers = std::vector<Models::RoomPlayer>{Models::RoomPlayer(opponent), Models::RoomPlayer(me)};
-    event->MatchStartDateTimeString = "2024,5,1,14,5,20";
-    event->MatchEndDateTimeString = "2024,5,1,14,7,20";
-    Account::ServerManager::ServerMatchStartEvent.Raise(event);
+    RaiseStart(3);
     EXPECT_EQ(PictureOf("Enemy"), "avatar_3");
     EXPECT_EQ(PictureOf("Player"), "avatar_2");
 }
