@@ -53,10 +53,8 @@ shot() {
 # Ten players on the leaderboard: a headless client per player signs in once and leaves.
 players=()
 for player in $(seq 1 10); do
-  "$client_bin" --headless --data-dir "$work/player-$player" --exit-after 30 --exit-on-screen MainMenu \
-    --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-    --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-    --ping-targets 127.0.0.1 >"$work/player-$player.log" 2>&1 &
+  "${client_cmd[@]}" --headless --data-dir "$work/player-$player" --exit-after 30 --exit-on-screen MainMenu \
+    >"$work/player-$player.log" 2>&1 &
   players+=($!)
 done
 for pid in "${players[@]}"; do
