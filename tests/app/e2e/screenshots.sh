@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The client in a real window under Xvfb against the reference server, once per screen and language: the
-# loading screen, the lobby, the booster collection and a selected card in it, the wheel of fortune, the
+# loading screen, the lobby and its question whether to leave, the booster collection with a selected card and
+# with the first-run tutorial over it, the wheel of fortune, the
 # leaderboard with ten players, a match in progress, the match waiting for the local dice, the result window,
 # the profile, the settings, and the matchmaking popup searching and with the opponent found, in English and in
 # Farsi. Each picture must be neither blank nor a single colour and unlike the other screens' pictures; each
@@ -70,6 +71,9 @@ for lang in English Farsi; do
   shot loading "$lang" --screenshot-at 0.5
   shot lobby "$lang" --after "screen MainMenu" --screenshot-at 2
   shot boosters "$lang" --after "screen MainMenu" --press "Lobby/PlayButton@1" --screenshot-at 2.5
+  # A first-time player's Play opens the tutorial (and marks it seen); the back key asks whether to leave.
+  shot boosters+tutorial "$lang" --after "screen MainMenu" "${play_card[@]}" --screenshot-at 3
+  shot lobby+quit "$lang" --after "screen MainMenu" --back-key-at 6 --screenshot-at 6
   shot wheel "$lang" --after "screen MainMenu" --press "Footer/Bar/Team@0.8" \
     --press "WheelOfFortuneSection/Button@1.8" --screenshot-at 3
   shot leaderboard "$lang" --after "screen MainMenu" --press "Footer/Bar/Ranks@0.8" --screenshot-at 3
