@@ -2,11 +2,9 @@
 // frames, the share of the cap left to connections that have not authenticated, accepting again after running
 // out of file descriptors, and a flooding client that does not delay anyone else.
 
+#include "tests/server/ConnectionFixture.h"
 #include "tests/server/ServerProcess.h"
-#include "tests/server/TestClient.h"
-#include "tests/server/TestSupport.h"
 
-#include "engine/support/Log.h"
 #include "messages/Frame.h"
 #include "messages/Records.h"
 
@@ -28,61 +26,7 @@ namespace {
 namespace M = Models;
 using namespace std::chrono_literals;
 
-// Every log line while it lives.
-class LogLines {
-public:
-    LogLines() {
-        sink = Log::AddSink([this](Log::Level, std::string_view text) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(text);
-        });
-    }
-    ~LogLines() { Log::RemoveSink(sink); }
-    int Count(std::string_view start) {
-        std::lock_guard lock(mutex);
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [start](const std::string& line) { return line.starts_with(start); }));
-    }
-
-private:
-    int sink = 0;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
-
-class ConnectionLimitsTest : public ::testing::Test {
-protected:
-    void StartServer(const std::function<void(ServerOptions&)>& adjust = {}) {
-        ServerOptions options = LoopbackOptions(folder.Path());
-        options.AuthTimeoutSeconds = 1;
-        options.FrameTimeoutSeconds = 1;
-        if (adjust)
-            adjust(options);
-        server = std::make_unique<RunningServer>(options);
-        ASSERT_TRUE(server->Started());
-    }
-
-    std::unique_ptr<TestClient> Connected() {
-        auto client = std::make_unique<TestClient>();
-        EXPECT_TRUE(client->Connect(server->GamePort()));
-        return client;
-    }
-
-    std::unique_ptr<TestClient> Player(const std::string& deviceId) {
-        auto client = Connected();
-        M::AuthenticateRequest request;
-        request.DeviceID = deviceId;
-        auto reply = client->Call<M::AuthenticateResponse>(request);
-        EXPECT_TRUE(reply && reply->PlayerData) << deviceId;
-        return client;
-    }
-
-    // True when the connection still answers a ping.
-    static bool Answers(TestClient& client) { return client.Call<M::PingResponse>(M::PingRequest{}, 2000ms) != nullptr; }
-
-    TemporaryDirectory folder;
-    std::unique_ptr<RunningServer> server;
-};
+class ConnectionLimitsTest : public ConnectionFixture {};
 
 // What a connection does for 1.8 s with the time-outs at 1 s, and whether the server has closed it by then.
 struct IdleCase {

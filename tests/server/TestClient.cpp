@@ -19,11 +19,18 @@ TestClient::~TestClient() {
     Disconnect();
 }
 
-bool TestClient::Connect(std::uint16_t port) {
+bool TestClient::Connect(std::uint16_t port, const char* source) {
     Disconnect();
     socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0)
         return false;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source, &local.sin_addr) != 1 ||
+        ::bind(socketFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        Disconnect();
+        return false;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

@@ -26,7 +26,9 @@ public:
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;
 
-    bool Connect(std::uint16_t port);
+    // Connects to 127.0.0.1:port, from the loopback address given (any of 127.0.0.0/8), so that a test can play
+    // clients of different addresses.
+    bool Connect(std::uint16_t port, const char* source = "127.0.0.1");
     void Disconnect();
 
     // Sends the request and waits for its reply, keeping events that arrive meanwhile. Empty when the
