@@ -163,6 +163,34 @@ TEST_F(ConnectionLimitsTest, OutOfFileDescriptorsTheServerWaitsSaysSoOnceAndAcce
     EXPECT_EQ(count("Accepting connections again"), 1) << output;
 }
 
+TEST_F(ConnectionLimitsTest, AtALowOpenFileLimitIdleHttpConnectionsLeaveTheGamePortOpen) {
+    ServerProcess process(folder.Path(), folder.Path() / "low-limit.sqlite3", {}, 200);
+    ASSERT_NE(process.Port(), 0) << process.Output();
+    // Nearly as many idle HTTP connections as the process may open files.
+    std::vector<std::unique_ptr<TestClient>> idle;
+    for (int i = 0; i < 184; ++i) {
+        idle.push_back(std::make_unique<TestClient>());
+        ASSERT_TRUE(idle.back()->Connect(process.HttpPort()));
+        ASSERT_TRUE(idle.back()->SendBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>("GET /json HTTP/1.1\r\n"), 20)));
+    }
+    std::this_thread::sleep_for(200ms);
+    TestClient player;
+    ASSERT_TRUE(player.Connect(process.Port()));
+    M::AuthenticateRequest request;
+    request.DeviceID = "low-limit-player";
+    auto reply = player.Call<M::AuthenticateResponse>(request, 3000ms);
+    ASSERT_TRUE(reply && reply->PlayerData) << process.Output();
+    // And the server list still answers: the newcomer takes the place of the longest waiting.
+    TestClient list;
+    ASSERT_TRUE(list.Connect(process.HttpPort()));
+    const std::string_view get = "GET /json HTTP/1.1\r\nConnection: close\r\n\r\n";
+    ASSERT_TRUE(list.SendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(get.data()), get.size())));
+    std::string answer;
+    list.ReadRaw(answer, 3000ms);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+}
+
 TEST_F(ConnectionLimitsTest, AFloodingClientDelaysNeitherPlayersNorNewcomers) {
     StartServer();
     auto flooder = Player("flooder");

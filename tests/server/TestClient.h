@@ -54,6 +54,9 @@ public:
 
     // Raw access for malformed input.
     bool SendBytes(std::span<const std::uint8_t> bytes);
+    // Appends whatever bytes arrive until the server closes the connection or the wait is over (for protocols
+    // other than the game's).
+    void ReadRaw(std::string& bytes, std::chrono::milliseconds wait);
     // True when the server closes the connection within the wait.
     bool WaitForClose(std::chrono::milliseconds wait = DefaultWait);
     // Reads whatever frames arrive within the wait.
