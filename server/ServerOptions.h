@@ -37,8 +37,8 @@ struct ServerOptions {
     int AuthTimeoutSeconds = 10;
     int FrameTimeoutSeconds = 10;
     int MaxConnections = 16384;
-    int MaxUnauthenticated = 4096;
-    int MaxConnectionsPerAddress = 4096;
+    int MaxUnauthenticated = 8192;
+    int MaxConnectionsPerAddress = 8192;
     // What the replies and events that clients have not read may hold in all; past it the connection holding the
     // most is closed.
     int MaxOutboxMebibytes = 128;
