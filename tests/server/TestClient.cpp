@@ -24,6 +24,8 @@ bool TestClient::Connect(std::uint16_t port, const char* source) {
     socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0)
         return false;
+    if (receiveBufferBytes > 0)
+        ::setsockopt(socketFd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     if (::inet_pton(AF_INET, source, &local.sin_addr) != 1 ||

@@ -30,6 +30,9 @@ public:
     // clients of different addresses.
     bool Connect(std::uint16_t port, const char* source = "127.0.0.1");
     void Disconnect();
+    // For the connections made from here on: a fixed receive buffer of this many bytes instead of one the system
+    // grows (to tens of megabytes on loopback), so that a client that does not read soon stops taking data.
+    void LimitReceiveBuffer(int bytes) { receiveBufferBytes = bytes; }
 
     // Sends the request and waits for its reply, keeping events that arrive meanwhile. Empty when the
     // connection ends or nothing comes in time; a reply of another type also gives empty.
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<Models::Message> WaitEventOf(const std::type_info& type, std::chrono::milliseconds wait);
 
     int socketFd = -1;
+    int receiveBufferBytes = 0;
     bool closed = false;
     std::int32_t nextId = 1;
     Models::FrameReassembler reassembler;

@@ -17,10 +17,11 @@ namespace {
 namespace M = Models;
 using namespace std::chrono_literals;
 
-// Replies of a full leaderboard (50 players of about 50 bytes a row): 8,000 of them are well past the socket
-// buffers of loopback and past what one connection may hold; 4,000 are past the buffers only.
-constexpr int ManyRequests = 8000;
-constexpr int SomeRequests = 4000;
+// Replies of a full leaderboard (50 players of some 30 bytes a row), to a client with a small receive buffer:
+// 16,000 of them are well past the socket buffers and past what one connection may hold; 2,500 are past the
+// buffers only.
+constexpr int ManyRequests = 16000;
+constexpr int SomeRequests = 2500;
 
 class UnreadRepliesTest : public ConnectionFixture {
 protected:
@@ -38,7 +39,12 @@ protected:
 
     // Authenticates, then sends every request in one go and reads nothing.
     std::unique_ptr<TestClient> NonReader(const std::string& device, int requests) {
-        auto client = Player(device);
+        auto client = std::make_unique<TestClient>();
+        client->LimitReceiveBuffer(64 * 1024);
+        EXPECT_TRUE(client->Connect(server->GamePort()));
+        M::AuthenticateRequest authenticate;
+        authenticate.DeviceID = device;
+        EXPECT_TRUE(client->Call<M::AuthenticateResponse>(authenticate));
         std::vector<std::uint8_t> burst;
         const M::GetLeaderboardsRequest request;
         for (int i = 0; i < requests; ++i)
@@ -51,7 +57,8 @@ protected:
 TEST_F(UnreadRepliesTest, AClientThatDoesNotReadIsAnsweredOnceItReadsInsteadOfBeingBuffered) {
     StartWithBoard();
     auto silent = NonReader("never-reads", ManyRequests);
-    std::this_thread::sleep_for(1500ms);
+    // Long enough for the server to answer them all, were it to go on answering a client that does not read.
+    std::this_thread::sleep_for(5s);
     auto steady = Player("reads");
     EXPECT_TRUE(Answers(*steady));
     // Every reply comes once it reads: the server waited instead of holding them all or cutting it off.
