@@ -113,8 +113,8 @@ void GameServer::OnAccepted(asio::ip::tcp::socket socket) {
     const std::size_t addressCap = static_cast<std::size_t>(std::max(1, options.MaxConnectionsPerAddress));
     // One address holds at most its share: past it, its own connection that has not authenticated makes room,
     // and with none, the newcomer is turned away.
-    if (auto found = connectionsByAddress.find(address); found != connectionsByAddress.end() && found->second >= addressCap &&
-                                                          !EvictWaiting(&address)) {
+    const auto held = connectionsByAddress.find(address);
+    if (held != connectionsByAddress.end() && held->second >= addressCap && !EvictWaiting(&address)) {
         Refuse(socket, "too many connections from " + address);
         return;
     }

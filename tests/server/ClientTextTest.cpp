@@ -1,6 +1,7 @@
 // Client texts: what counts as UTF-8, every text of a request record checked, and the log-safe form; then the
 // same on the wire: a forged log line stays one escaped line, a request with a broken text is refused.
 
+#include "tests/server/LogLines.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 namespace Quillmere::Server::Testing {
 namespace {
@@ -56,27 +56,6 @@ TEST(ClientTextTest, EveryTextOfARecordIsChecked) {
     EXPECT_FALSE(ClientText::AllValidUtf8(request));
 }
 
-// Every line the server logs while it lives.
-class CapturedLog {
-public:
-    CapturedLog() {
-        sink = Log::AddSink([this](Log::Level, std::string_view text) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(text);
-        });
-    }
-    ~CapturedLog() { Log::RemoveSink(sink); }
-    std::vector<std::string> Lines() {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-
-private:
-    int sink = 0;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
-
 class ClientTextServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,7 +66,7 @@ protected:
     }
 
     TemporaryDirectory folder;
-    CapturedLog log;
+    LogLines log;
     std::unique_ptr<RunningServer> server;
 };
 

@@ -1,32 +1,13 @@
 #include "tests/server/ConnectionFixture.h"
 
-#include "engine/support/Log.h"
 #include "messages/Records.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace Quillmere::Server::Testing {
 
 namespace M = Models;
 using namespace std::chrono_literals;
-
-LogLines::LogLines() {
-    sink = Log::AddSink([this](Log::Level, std::string_view text) {
-        std::lock_guard lock(mutex);
-        lines.emplace_back(text);
-    });
-}
-
-LogLines::~LogLines() {
-    Log::RemoveSink(sink);
-}
-
-int LogLines::Count(std::string_view start) {
-    std::lock_guard lock(mutex);
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [start](const std::string& line) { return line.starts_with(start); }));
-}
 
 void ConnectionFixture::StartServer(const std::function<void(ServerOptions&)>& adjust) {
     ServerOptions options = LoopbackOptions(folder.Path());

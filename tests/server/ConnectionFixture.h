@@ -1,7 +1,8 @@
 #pragma once
 // A server on loopback with short time-outs, and clients that connect from any loopback address, for the tests
-// of what connections may hold; and a capture of the log lines while it lives.
+// of what connections may hold.
 
+#include "tests/server/LogLines.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
 
@@ -9,26 +10,9 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace Quillmere::Server::Testing {
-
-// Every log line while it lives.
-class LogLines {
-public:
-    LogLines();
-    ~LogLines();
-    // The lines that start with the text.
-    int Count(std::string_view start);
-
-private:
-    int sink = 0;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
 
 class ConnectionFixture : public ::testing::Test {
 protected:
