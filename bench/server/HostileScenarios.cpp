@@ -192,9 +192,10 @@ private:
     std::atomic<int> failedNow{0};
 };
 
-std::vector<std::uint8_t> AuthenticationBytes(const std::string& device) {
+std::vector<std::uint8_t> AuthenticationBytes(const std::string& device, const std::string& version = "1.0.0") {
     std::vector<std::uint8_t> frame;
-    const M::AuthenticateRequest request = Authentication(device);
+    M::AuthenticateRequest request = Authentication(device);
+    request.AppVersion = version;
     M::AppendFrame(frame, 1, &request);
     return frame;
 }
@@ -222,7 +223,11 @@ std::string Tag() {
 int RunTakeover(const Settings& settings) {
     std::atomic<bool> stop{false};
     const std::string device = "takeover-" + Tag();
-    IntruderCrowd crowd(settings, settings.Connections, 256, true, [&](int) { return AuthenticationBytes(device); });
+    IntruderCrowd crowd(settings, settings.Connections, 256, true, [&](int i) {
+        if (settings.Variant == "same-device")
+            return AuthenticationBytes(device);
+        return AuthenticationBytes(fmt::format("{}-{}", device, i), settings.Variant == "force-update" ? "0.0.1" : "1.0.0");
+    });
     const auto started = Clock::now();
     std::thread attack([&] { crowd.Run(stop); });
     // The newcomer comes once the attacker has opened everything (or the time is up).
@@ -234,10 +239,10 @@ int RunTakeover(const Settings& settings) {
     stop = true;
     attack.join();
     const Intruder::Counts& counts = crowd.Counts();
-    std::cout << fmt::format("takeover: {} connections of one device from {} in {:.3f} s ({} connected, {} answered, "
+    std::cout << fmt::format("takeover ({}): {} connections from {} in {:.3f} s ({} connected, {} answered, "
                              "{} cut off by the server, {} failed)\n",
-                             crowd.Opened(), settings.AttackerAddress, openSeconds, counts.Connected, counts.Answered,
-                             counts.CutOff, counts.Failed);
+                             settings.Variant, crowd.Opened(), settings.AttackerAddress, openSeconds, counts.Connected,
+                             counts.Answered, counts.CutOff, counts.Failed);
     std::cout << fmt::format("newcomer from 127.0.0.1: {}\n",
                              newcomer < 0 ? std::string("not authenticated")
                                           : fmt::format("authenticated {:.3f} ms after connecting", newcomer));

@@ -1,7 +1,7 @@
 #pragma once
 // The load tool's scenarios of a hostile crowd, each beside players who behave, from an address of their own:
-//   takeover   one attacker opens many connections, each authenticating as the same device; then a newcomer
-//              authenticates;
+//   takeover   one attacker opens many connections, each authenticating as the same device (or as devices
+//              told to update, or as many devices); then a newcomer authenticates;
 //   idleflood  an attacker opens idle connections as fast as the machine lets it, while players arrive who take
 //              a while from connecting to authenticating;
 //   noread     clients that authenticate, send a burst of leaderboard requests and never read, beside a client

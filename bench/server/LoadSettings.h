@@ -28,6 +28,9 @@ struct Settings {
     // Addresses the players are spread over; 0: as many as keep each within PlayersPerAddress.
     int Sources = 0;
     std::string AttackerAddress = "127.0.0.2";
+    // takeover: one device on every connection ("same-device"), a device each with a version that must update
+    // ("force-update", against a server whose minimum version is above 0.0.1), or a device each ("many-devices").
+    std::string Variant = "same-device";
     std::uint16_t Port = 0;
     std::uint16_t HttpPort = 0;
     int ServerPid = 0;

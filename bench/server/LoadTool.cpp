@@ -377,6 +377,9 @@ int main(int argc, char** argv) {
                    "Loopback addresses the players come from (default: enough for 2000 each)");
     app.add_option("--attacker-address", settings.AttackerAddress, "Loopback address of the attacker")
         ->capture_default_str();
+    app.add_option("--variant", settings.Variant, "What the attacker's connections authenticate as (takeover)")
+        ->check(CLI::IsMember({"same-device", "force-update", "many-devices"}))
+        ->capture_default_str();
     app.add_option("--db-file", settings.Database, "The loaded server's database, for its growth (accounts)");
     app.add_option("--max-seconds", settings.MaxSeconds, "Give up after this long")
         ->check(CLI::Range(1, 3600))
@@ -415,6 +418,9 @@ int main(int argc, char** argv) {
         // Every scenario but the one about it creates accounts far faster than one address may.
         if (settings.Scenario != "accounts")
             options.NewAccountsPerAddressPerMinute = 0;
+        // The attacker's version must update; the players' does not.
+        if (settings.Variant == "force-update")
+            options.MinimumVersion = "1.0.0";
         settings.Database = (folder / "server.sqlite3").string();
         server = std::make_unique<Quillmere::Server::ServerRunner>(options);
         if (!server->Start()) {
