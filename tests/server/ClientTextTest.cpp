@@ -1,9 +1,9 @@
 // Client texts: what counts as UTF-8, every text of a request record checked, and the log-safe form; then the
 // same on the wire: a forged log line stays one escaped line, a request with a broken text is refused.
 
-#include "tests/server/LogLines.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "engine/support/Log.h"
 #include "messages/Records.h"
@@ -66,7 +66,7 @@ protected:
     }
 
     TemporaryDirectory folder;
-    LogLines log;
+    TestSupport::LogCapture log;
     std::unique_ptr<RunningServer> server;
 };
 

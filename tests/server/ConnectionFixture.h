@@ -2,7 +2,6 @@
 // A server on loopback with short time-outs, and clients that connect from any loopback address, for the tests
 // of what connections may hold.
 
-#include "tests/server/LogLines.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
 

@@ -4,6 +4,7 @@
 
 #include "tests/server/ConnectionFixture.h"
 #include "tests/server/ServerProcess.h"
+#include "tests/support/LogCapture.h"
 
 #include "messages/Frame.h"
 #include "messages/Records.h"
@@ -112,9 +113,9 @@ TEST_F(ConnectionLimitsTest, ConnectionsThatDoNotAuthenticateCannotFillTheServer
 }
 
 TEST_F(ConnectionLimitsTest, TheOpenFileLimitIsRaisedAndSaidInOneLine) {
-    LogLines log;
+    TestSupport::LogCapture log;
     StartServer();
-    EXPECT_EQ(log.Count("Open files: up to "), 1);
+    EXPECT_EQ(log.CountStartingWith("Open files: up to "), 1);
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     EXPECT_EQ(limit.rlim_cur, limit.rlim_max);

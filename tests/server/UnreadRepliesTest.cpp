@@ -2,6 +2,7 @@
 // all of them together, while a client that reads is served as before.
 
 #include "tests/server/ConnectionFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include "messages/Frame.h"
 #include "messages/Records.h"
@@ -67,7 +68,7 @@ TEST_F(UnreadRepliesTest, AClientThatDoesNotReadIsAnsweredOnceItReadsInsteadOfBe
 }
 
 TEST_F(UnreadRepliesTest, PastTheServersWholeAllowanceTheConnectionHoldingTheMostIsClosed) {
-    LogLines log;
+    TestSupport::LogCapture log;
     StartWithBoard([](ServerOptions& options) { options.MaxOutboxMebibytes = 2; });
     constexpr int Silent = 12;
     std::vector<std::unique_ptr<TestClient>> silent;
@@ -81,7 +82,7 @@ TEST_F(UnreadRepliesTest, PastTheServersWholeAllowanceTheConnectionHoldingTheMos
         if (client->ReadReplyIds(SomeRequests, 30s).size() < static_cast<std::size_t>(SomeRequests))
             ++closed;
     EXPECT_GE(closed, 1) << "the server held more than it allows";
-    EXPECT_EQ(log.Count("Unread replies past 2 MiB in all: closing "), closed);
+    EXPECT_EQ(log.CountStartingWith("Unread replies past 2 MiB in all: closing "), closed);
     EXPECT_LT(closed, Silent) << "only as many as needed are closed";
 }
 
