@@ -164,43 +164,43 @@ int ClientApp::RunSession(Replay::SessionReplay* replay) {
             }
         }
         replayStatus = replay->Finish(Engine::Application::ExitCode(), Engine::Application::QuitRequested());
+    } else {
+        bool backKeyPressed = false;
+        enum class Background { Before, Away, Back } background = Background::Before;
+        world.RunRealTime(0, [&] {
+            if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
+                window.PumpWhileStopped();
+                // A stopped world runs no frame, but what other threads finish still reaches the main thread.
+                pump->Update(0);
+            }
+            platform.Update(world.GetClock().DeltaTime());
+            // Scripted presses drive headless runs (bug reports, tests) exactly as they drive the window.
+            script.Update();
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+            if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
+                // Queued as the window's Escape would be: the next frame handles it.
+                Engine::Input::PressBack();
+                backKeyPressed = true;
+            }
+            if (options.PauseAtSeconds && background != Background::Back) {
+                if (background == Background::Before && elapsed.count() >= *options.PauseAtSeconds) {
+                    Engine::Application::NotifyPause(true);
+                    background = Background::Away;
+                } else if (background == Background::Away &&
+                           elapsed.count() >= *options.PauseAtSeconds + options.PauseForSeconds) {
+                    Engine::Application::NotifyPause(false);
+                    background = Background::Back;
+                }
+            }
+            if (options.ExitAfterSeconds) {
+                if (elapsed.count() >= *options.ExitAfterSeconds) {
+                    timedOut = true;
+                    return false;
+                }
+            }
+            return true;
+        });
     }
-    bool backKeyPressed = false;
-    enum class Background { Before, Away, Back } background = Background::Before;
-    if (!replay)
-    world.RunRealTime(0, [&] {
-        if (Engine::Application::IsPaused() && !Engine::Application::RunInBackground()) {
-            window.PumpWhileStopped();
-            // A stopped world runs no frame, but what other threads finish still reaches the main thread.
-            pump->Update(0);
-        }
-        platform.Update(world.GetClock().DeltaTime());
-        // Scripted presses drive headless runs (bug reports, tests) exactly as they drive the window.
-        script.Update();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-        if (options.BackKeyAtSeconds && !backKeyPressed && elapsed.count() >= *options.BackKeyAtSeconds) {
-            // Queued as the window's Escape would be: the next frame handles it.
-            Engine::Input::PressBack();
-            backKeyPressed = true;
-        }
-        if (options.PauseAtSeconds && background != Background::Back) {
-            if (background == Background::Before && elapsed.count() >= *options.PauseAtSeconds) {
-                Engine::Application::NotifyPause(true);
-                background = Background::Away;
-            } else if (background == Background::Away &&
-                       elapsed.count() >= *options.PauseAtSeconds + options.PauseForSeconds) {
-                Engine::Application::NotifyPause(false);
-                background = Background::Back;
-            }
-        }
-        if (options.ExitAfterSeconds) {
-            if (elapsed.count() >= *options.ExitAfterSeconds) {
-                timedOut = true;
-                return false;
-            }
-        }
-        return true;
-    });
 
     if (timedOut) {
         Log::Error("Exiting: not finished after " + fmt::format("{}", *options.ExitAfterSeconds) + " seconds");

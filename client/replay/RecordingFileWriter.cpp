@@ -3,6 +3,7 @@
 #include "client/replay/SessionFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace Quillmere::Replay {
@@ -46,11 +47,9 @@ void RecordingFileWriter::SetPrivateTexts(std::vector<PrivateText> texts) {
 }
 
 void RecordingFileWriter::Append(Engine::RecordedInput input) {
-    {
-        std::lock_guard lock(mutex);
-        pending.push_back(std::move(input));
-    }
-    wake.notify_one();
+    // No wake-up: the writing thread looks every WriteEveryMs, so the main thread pays a lock and a move.
+    std::lock_guard lock(mutex);
+    pending.push_back(std::move(input));
 }
 
 void RecordingFileWriter::Close() {
@@ -80,7 +79,7 @@ void RecordingFileWriter::Run() {
         bool last = false;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return closing || !pending.empty(); });
+            wake.wait_for(lock, std::chrono::milliseconds(WriteEveryMs), [this] { return closing; });
             batch.swap(pending);
             texts = privateTexts;
             last = closing;

@@ -1,7 +1,7 @@
 #pragma once
 // Appends encoded entries to a recording on a thread of its own, so that the main thread only hands
-// over what it recorded. Whatever was handed over before the end of a frame is on disk soon after; the
-// file is flushed at every batch so that a crash loses at most the last moments.
+// over what it recorded. The thread writes and flushes what it was handed every WriteEveryMs, so a crash
+// loses at most that much of the session.
 
 #include "engine/support/InputRecorder.h"
 
@@ -17,6 +17,8 @@ namespace Quillmere::Replay {
 
 class RecordingFileWriter {
 public:
+    static constexpr int WriteEveryMs = 50;
+
     // Texts that identify the player, each replaced in every entry by a stand-in of the same length.
     struct PrivateText {
         std::string Text;

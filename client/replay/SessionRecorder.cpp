@@ -12,6 +12,15 @@ std::int64_t Milliseconds(const Engine::DateTime& time) {
     return time.ToTimePoint().time_since_epoch().count();
 }
 
+std::int64_t SystemMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The local zone's offset is looked up (localtime_r, the costly part of a reading) once a second of
+// frames, not every frame.
+constexpr std::int64_t OffsetLookupEveryMs = 1000;
+
 } // namespace
 
 SessionRecorder::~SessionRecorder() {
@@ -40,14 +49,15 @@ bool SessionRecorder::Open(const std::string& path, const Start& start) {
     }
     open = true;
     Engine::InputRecorder::Use(this);
-    frozenNow = Engine::Clock::SystemNow();
-    world.GetClock().SetNowSource([this] { return frozenNow; });
+    ReadNow();
+    world.GetClock().SetNowSource(
+        [this] { return Engine::DateTime::FromTimePoint(Engine::LocalTimePoint(Engine::Duration(frozenNowMs))); });
     lastUnscaledNs = world.GetClock().UnscaledNanoseconds();
     // The start belongs to frame 0, before the first frame runs; the Frame entry gives Now() until then.
     writer.Append({Engine::InputKind::CommandLine, 0, 0, 0, start.CommandLine, {}});
     writer.Append({Engine::InputKind::Seed, 0, 0, static_cast<std::int64_t>(start.Seed), {}, {}});
     writer.Append({Engine::InputKind::Device, 0, 0, 0, device, {}});
-    lastNowMs = Milliseconds(frozenNow);
+    lastNowMs = frozenNowMs;
     writer.Append({Engine::InputKind::Frame, 0, lastNowMs, 0, {}, {}});
     return true;
 }
@@ -70,15 +80,24 @@ void SessionRecorder::Record(Engine::RecordedInput input) {
     writer.Append(std::move(input));
 }
 
+void SessionRecorder::ReadNow() {
+    const std::int64_t system = SystemMilliseconds();
+    if (!offsetRead || system - offsetReadAt >= OffsetLookupEveryMs || system < offsetReadAt) {
+        localOffsetMs = Milliseconds(Engine::Clock::SystemNow()) - system;
+        offsetReadAt = system;
+        offsetRead = true;
+    }
+    frozenNowMs = system + localOffsetMs;
+}
+
 void SessionRecorder::Update(float) {
     if (!open)
         return;
-    frozenNow = Engine::Clock::SystemNow();
+    ReadNow();
     const std::int64_t unscaled = world.GetClock().UnscaledNanoseconds();
     // Now() is written as its step from the previous frame's, a byte or two instead of eleven.
-    const std::int64_t nowMs = Milliseconds(frozenNow);
-    Record({Engine::InputKind::Frame, 0, nowMs - lastNowMs, unscaled - lastUnscaledNs, {}, {}});
-    lastNowMs = nowMs;
+    Record({Engine::InputKind::Frame, 0, frozenNowMs - lastNowMs, unscaled - lastUnscaledNs, {}, {}});
+    lastNowMs = frozenNowMs;
     lastUnscaledNs = unscaled;
     if (pings)
         pings->Poll();

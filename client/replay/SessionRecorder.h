@@ -50,10 +50,16 @@ public:
     static std::string StandInFor(const std::string& text);
 
 private:
+    // Reads the wall clock into frozenNowMs.
+    void ReadNow();
+
     Engine::World& world;
     RecordingFileWriter writer;
     RecordingPinger* pings = nullptr;
-    Engine::DateTime frozenNow;
+    std::int64_t frozenNowMs = 0; // local date-time in milliseconds since the epoch's day
+    std::int64_t localOffsetMs = 0;
+    std::int64_t offsetReadAt = 0;
+    bool offsetRead = false;
     std::int64_t lastUnscaledNs = 0;
     std::int64_t lastNowMs = 0;
     bool open = false;

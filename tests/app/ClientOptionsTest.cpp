@@ -91,6 +91,9 @@ TEST(ClientOptions, BadUsageIsExitTwoWithOneLine) {
         {"--no-such-flag"},
         {"--exit-on-screen", "Boosters"},
         {"--exit-on-screen", "mainmenu"},
+        {"--record", "a.rec", "--replay", "b.rec"},
+        {"--replay-speed", "0"},
+        {"--replay"},
     };
     for (const auto& args : cases) {
         auto parsed = Parse(args);
@@ -123,6 +126,25 @@ TEST(ClientOptions, HostPortForms) {
             EXPECT_EQ(parsed->Port, c.port);
         }
     }
+}
+
+TEST(ClientOptions, RecordingAndReplayingAreDocumentedAndParsed) {
+    const std::string help = Parse({"--help"}).Message;
+    for (const char* flag : {"\n  --record ", "\n  --record-private", "\n  --replay ", "\n  --replay-speed"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag << " is missing from\n" << help;
+
+    auto parsed = Parse({"--headless", "--record", "bug.rec", "--record-private"});
+    ASSERT_TRUE(parsed.Options);
+    EXPECT_EQ(parsed.Options->Record, "bug.rec");
+    EXPECT_TRUE(parsed.Options->RecordPrivate);
+    // The recording keeps the arguments as given, without the program's name.
+    EXPECT_EQ(parsed.Options->Arguments,
+        (std::vector<std::string>{"--headless", "--record", "bug.rec", "--record-private"}));
+
+    parsed = Parse({"--replay", "bug.rec", "--replay-speed", "2.5"});
+    ASSERT_TRUE(parsed.Options);
+    EXPECT_EQ(parsed.Options->Replay, "bug.rec");
+    EXPECT_DOUBLE_EQ(parsed.Options->ReplaySpeed, 2.5);
 }
 
 TEST(ClientOptions, ScriptedPressesAreDocumentedForHeadlessRuns) {
