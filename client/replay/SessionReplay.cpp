@@ -36,6 +36,16 @@ std::string DescribeRequest(std::span<const std::uint8_t> frame) {
     return fmt::format("request {} {} [{}]", id, type, hex);
 }
 
+const char* KindName(InputKind kind) {
+    switch (kind) {
+    case InputKind::PeerFrame: return "received frame";
+    case InputKind::PeerNotice: return "connection notice";
+    case InputKind::Http: return "HTTP result";
+    case InputKind::Ping: return "ping result";
+    default: return "input";
+    }
+}
+
 Engine::DateTime FromMilliseconds(std::int64_t milliseconds) {
     return Engine::DateTime::FromTimePoint(Engine::LocalTimePoint(Engine::Duration(milliseconds)));
 }
@@ -158,8 +168,8 @@ void SessionReplay::Update(float) {
             break;
         }
         if (!delivered)
-            Mismatch(fmt::format("the recording delivers {} {} of channel {}, which this run never asked for",
-                static_cast<int>(input.Kind), input.Number, input.Channel));
+            Mismatch(fmt::format("the recording delivers a {} ({}) to connection or request {}, which this run "
+                                 "never made", KindName(input.Kind), input.Number, input.Channel));
     }
 }
 
