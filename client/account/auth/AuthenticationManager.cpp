@@ -4,6 +4,7 @@
 #include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/connection/InternetConnectionManager.h"
+#include "client/account/startup/MenuDataBounds.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ServerManager.h"
@@ -193,7 +194,7 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
     ServerManager::allAvatars = configs.Avatars.value_or(std::vector<Models::Avatar>{});
 
     if (res.PlayerData)
-        SetPlayerData(*res.PlayerData);
+        SetPlayerData(Bounds::Bounded(*res.PlayerData));
     else
         Log::Warning("The authentication reply has no player data; the stored profile stays as it was");
 
@@ -213,7 +214,7 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
 
     if (InternetConnectionManager* internet = InternetConnectionManager::Instance()) {
         if (configs.CheckInternetConnection)
-            internet->Initialize(*configs.CheckInternetConnection);
+            internet->Initialize(Bounds::Bounded(*configs.CheckInternetConnection));
         else
             Log::Warning("The authentication reply has no internet-check settings; the built-in ones stay");
     }

@@ -189,13 +189,17 @@ TEST_P(MissingMatchEndTest, TheClientAsksAfterTheMatchAndReturnsToTheMenu) {
         world.SetFrameDelta(1);
         world.StepFrame();
         inMenu = Engine::Screens::ActiveName() == "MainMenu";
-        if (!inMenu && log.Count("asking the server where the match is") > 0)
+        if (!inMenu && log.Count("GameplayNetwork: no MatchEndEvent 10 s past the match's end; asking the server where the match is") > 0)
             StepUntil([&] { return Engine::Screens::ActiveName() == "MainMenu"; }, std::chrono::milliseconds(30));
         inMenu = inMenu || Engine::Screens::ActiveName() == "MainMenu";
     }
     EXPECT_TRUE(inMenu);
-    EXPECT_GE(Received("PlayerBackRequest"), 1);
-    EXPECT_LE(Received("PlayerBackRequest"), GameplayNetwork::MaxOverdueAsks);
+    const int asks = log.Count("GameplayNetwork: no MatchEndEvent 10 s past the match's end; asking the server where the match is");
+    EXPECT_GE(asks, 1);
+    EXPECT_LE(asks, GameplayNetwork::MaxOverdueAsks);
+    // The server records what it receives on its own thread.
+    EXPECT_TRUE(peer.WaitForAccepted(1));
+    EXPECT_TRUE(StepUntil([&] { return Received("PlayerBackRequest") >= 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingMatchEndTest,
