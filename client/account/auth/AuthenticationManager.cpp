@@ -110,10 +110,24 @@ void AuthenticationManager::StartGooglePlayPolicyProcess() {
         Authenticate();
         return;
     }
-    if (LoadingScreen::Instance())
-        LoadingScreen::Instance()->ShowPolicyPopUp();
-    else
+    if (!LoadingScreen::Instance()) {
         Log::Error("No loading screen to ask for the privacy policy");
+        return;
+    }
+    LoadingScreen::Instance()->ShowPolicyPopUp();
+    // NOTE: the server drops a connection that has not authenticated within seconds, and a player may read the
+    // policy for minutes; holding the connection would only cycle reconnects and location lookups meanwhile.
+    if (ServerManager* server = ServerManager::Instance())
+        server->SuspendConnection();
+}
+
+void AuthenticationManager::OnPolicyAccepted() {
+    ServerManager* server = ServerManager::Instance();
+    if (server && server->IsConnectionSuspended()) {
+        server->ResumeConnection();
+        return;
+    }
+    Authenticate();
 }
 
 void AuthenticationManager::Authenticate() {

@@ -337,7 +337,7 @@ void ServerManager::OnServerConnected(const std::string& ip, int port) {
 // ---- The connection ----
 
 void ServerManager::ConnectToServer() {
-    if (!NetworkReachable())
+    if (connectionSuspended || !NetworkReachable())
         return;
     if (serverIP.empty() || !IsUsablePort(serverPort)) {
         Log::Error("No usable server address to connect to: " + ServerAddress::Format(serverIP, serverPort));
@@ -407,7 +407,28 @@ void ServerManager::ConnectionLost() {
 void ServerManager::HandleDisconnected() {
     Log::Error("Disconnected from Server");
     isConnectedToServer = false;
-    StartReconnectProcess();
+    if (!connectionSuspended)
+        StartReconnectProcess();
+}
+
+void ServerManager::SuspendConnection() {
+    if (connectionSuspended)
+        return;
+    Log::Debug("Closing the connection while the player answers the loading screen");
+    connectionSuspended = true;
+    isConnectedToServer = false;
+    RetireConnection();
+    StopRoutine(reconnectLoop);
+    isReconnecting = false;
+    if (DialogPopupManager* dialog = DialogPopupManager::Instance())
+        dialog->DisableConnectionLostUI();
+}
+
+void ServerManager::ResumeConnection() {
+    if (!connectionSuspended)
+        return;
+    connectionSuspended = false;
+    ConnectToServer();
 }
 
 void ServerManager::HandleConnectionFailed() {

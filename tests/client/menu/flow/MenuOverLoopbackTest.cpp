@@ -12,6 +12,7 @@
 #include "client/menu/progression/ProgressionItem.h"
 #include "client/menu/progression/RewardPopup.h"
 #include "client/menu/wheel/WheelOfFortunePopup.h"
+#include "client/account/auth/LoadingViewLayout.h"
 #include "client/screens/loading/LoadingScreenLayout.h"
 #include "client/screens/mainmenu/MainMenuLayout.h"
 #include "client/services/ads/RewardedAdManager.h"
@@ -19,6 +20,7 @@
 #include "tests/support/TemporaryDirectory.h"
 #include "platform/notifications/DesktopNotificationService.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <chrono>
@@ -178,6 +180,43 @@ TEST_F(MenuOverLoopbackTest, RefusedOrInvalidPurchasesChangeNothing) {
     EXPECT_EQ(Coins(), 1500);
     EXPECT_EQ(BoostersMenuManager::PlayerBoostersData.UnlockedBoosters->front().RemainedAmount, 0);
     EXPECT_EQ(peer.CountReceived("FindMatchRequest"), 0);
+}
+
+// A Google Play build's first run: the policy popup waits for the player, who may read the policy for minutes,
+// while the server drops every connection that has not authenticated within ten seconds.
+TEST_F(MenuOverLoopbackTest, ReadingThePolicyForMinutesHoldsNoConnectionAndAskedNoMoreLocations) {
+    Account::ClientSettings settings = Account::ClientSettings::Current();
+    settings.Market = Models::Market::GooglePlayStore;
+    Account::ClientSettings::Use(settings);
+    const std::string geo = settings.GeoIpUrl + "/json";
+    env.http.SetResponse(geo, Platform::MakeHttpResponse(200, R"({"status":"success","country":"Germany","countryCode":"DE"})"));
+    Engine::Screens::Load("Loading");
+    Engine::Node* popup = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        popup = world.Root().Find(Account::LoadingViewLayout::PolicyPopupName);
+        return popup && popup->ActiveInHierarchy();
+    }));
+    ASSERT_EQ(peer.Accepted(), 1);
+
+    // Three minutes of reading, the server's time-out dropping whatever connection there is every ten seconds.
+    const float frameDelta = world.FrameDelta();
+    for (int tenSeconds = 0; tenSeconds < 18; ++tenSeconds) {
+        world.SetFrameDelta(0.5f);
+        world.StepFrames(20);
+        world.SetFrameDelta(frameDelta);
+        peer.DropClients();
+        TestSupport::StepUntil(env.dispatcher, world, [] { return false; }, 20);
+    }
+    EXPECT_EQ(peer.Accepted(), 1) << "no connection is made while the player reads";
+    EXPECT_EQ(std::count(env.http.RequestedUrls().begin(), env.http.RequestedUrls().end(), geo), 1);
+    EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 0);
+    EXPECT_TRUE(popup->ActiveInHierarchy());
+
+    // Accepting connects once more, and the player reaches the menu.
+    ASSERT_TRUE(world.Root().Find(Account::LoadingViewLayout::PolicyAcceptButtonName)->GetComponent<Engine::Button>()->Click());
+    ASSERT_TRUE(MenuStarted());
+    EXPECT_EQ(peer.Accepted(), 2);
+    EXPECT_EQ(peer.CountReceived("AuthenticateRequest"), 1);
 }
 
 // A hostile server: every number of the authentication and the player data is the same absurd value, and
