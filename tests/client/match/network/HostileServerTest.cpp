@@ -41,13 +41,18 @@ Models::RoomPlayer AbsurdPlayer(std::int32_t id, std::int32_t value) {
     return player;
 }
 
-class HostileMatchServerTest : public MatchFixture, public ::testing::WithParamInterface<std::int32_t> {
+// The match screen and a stand-in menu, both loadable by name.
+class MatchScreenTest : public MatchFixture {
 protected:
     void SetUp() override {
         MatchFixture::SetUp();
         Screens::GameScreenLayout::Register();
         Engine::Screens::Register("MainMenu", [](Engine::Node& root) { root.CreateChild("Menu"); });
     }
+};
+
+class HostileMatchServerTest : public MatchScreenTest, public ::testing::WithParamInterface<std::int32_t> {
+protected:
 
     static bool Press(Engine::Node* node) {
         auto* button = node ? node->GetComponent<Engine::Button>() : nullptr;
@@ -141,14 +146,7 @@ struct MissingEndCase {
 
 void PrintTo(const MissingEndCase& c, std::ostream* out) { *out << c.Name; }
 
-class MissingMatchEndTest : public MatchFixture, public ::testing::WithParamInterface<MissingEndCase> {
-protected:
-    void SetUp() override {
-        MatchFixture::SetUp();
-        Screens::GameScreenLayout::Register();
-        Engine::Screens::Register("MainMenu", [](Engine::Node& root) { root.CreateChild("Menu"); });
-    }
-};
+class MissingMatchEndTest : public MatchScreenTest, public ::testing::WithParamInterface<MissingEndCase> {};
 
 TEST_P(MissingMatchEndTest, TheClientAsksAfterTheMatchAndReturnsToTheMenu) {
     const MissingEndCase& c = GetParam();
