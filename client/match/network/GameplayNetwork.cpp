@@ -11,7 +11,9 @@
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "client/match/network/MatchRecordBounds.h"
+#include "client/services/popups/BackButtonManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "engine/scene/Application.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>
@@ -75,6 +77,7 @@ void GameplayNetwork::Awake() {
 
 void GameplayNetwork::OnDestroy() {
     *alive = false;
+    Engine::Application::SetCloseGuard({});
     Unsubscribe();
     if (LiveAdapter() == this) {
         LiveAdapter() = nullptr;
@@ -83,6 +86,8 @@ void GameplayNetwork::OnDestroy() {
 }
 
 void GameplayNetwork::Start() {
+    // Closing the window in the middle of a match asks first, as the back key on the menu does.
+    Engine::Application::SetCloseGuard([] { Services::BackButtonManager::AskToQuit(); });
     StartRoutine(StartSequence());
 }
 
@@ -340,6 +345,7 @@ void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& raw
 
 void GameplayNetwork::OnMatchEndEvent(const Models::MatchEndEvent& res) {
     Log::Debug(std::string("<< EndGameEvent Res:") + Models::GameResultName(res.Result));
+    Engine::Application::SetCloseGuard({});
     if (auto* dialog = Services::DialogPopupManager::Instance())
         dialog->DisableLoadingUI();
     if (gamePlay)

@@ -1,9 +1,9 @@
 #include "client/menu/boosters/Booster.h"
 
-#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/account/time/Timer.h"
+#include "client/menu/boosters/BoosterPurchase.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/common/MenuPictures.h"
 #include "client/menu/common/WhileAlive.h"
@@ -229,26 +229,10 @@ void Booster::CheckBuyOneBooster() {
     const Models::MenuBooster* entry = MenuBooster();
     if (!entry)
         return;
-    const std::int32_t price = OneBoosterPrice();
-    // NOTE: refused locally without a message; the price tag already tells the player what is missing.
-    if (Account::PlayerPreferences::Coin() < price)
-        return;
     Models::BuyOneBoosterRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::BuyOneBoosterResponse>(request,
-        WhileAlive(*this, [this, price](const std::shared_ptr<Models::BuyOneBoosterResponse>& res) {
-            if (res->Result != Models::BuyOneBoosterResponseResult::OK) {
-                Services::DialogPopupManager::ShowServerError();
-                return;
-            }
-            Account::PlayerPreferences::SetCoin(Account::PlayerPreferences::Coin() - price);
-            if (manager)
-                manager->UpdateCoinAmountInHeader();
-            AfterGetBoosterSuccessfully(1);
-            GoToMatchMaking();
-            if (auto* analytics = Services::AnalyticsManager::Instance())
-                analytics->CoinSink(AnalyticsManager::GAItemTypes::BoosterMenu, AnalyticsManager::Items::Booster, price);
-        }));
+    BoosterPurchase purchase{this, manager, OneBoosterPrice(), 1, AnalyticsManager::Items::Booster, [this] { GoToMatchMaking(); }};
+    purchase.Send<Models::BuyOneBoosterResponse>(*this, request);
 }
 
 void Booster::OnFreeBoosterTimerEnd() {
