@@ -2,7 +2,7 @@
 
 #include "client/account/startup/MenuDataBounds.h"
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/menu/boosters/Booster.h"
 #include "client/menu/boosters/BoosterInfoPopup.h"
@@ -122,7 +122,7 @@ Engine::Routine BoostersMenuManager::DailyResetWait(Engine::DateTime resetAt) {
 }
 
 void BoostersMenuManager::SendResetBoosterFromAd() {
-    Account::RequestSender::Send<Models::ResetBoosterFromAdResponse>(Models::ResetBoosterFromAdRequest{},
+    Networking::RequestSender::Send(Models::ResetBoosterFromAdRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::ResetBoosterFromAdResponse>& raw) {
             const Models::ResetBoosterFromAdResponse res = Account::Bounds::Bounded(*raw);
             PlayerBoostersData.RemainedAdCountForToday = res.RemainedAdCountForToday;
