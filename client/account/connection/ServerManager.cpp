@@ -299,6 +299,7 @@ void ServerManager::SuspendConnection() {
     connectionSuspended = true;
     isConnectedToServer = false;
     RetireConnection();
+    PumpConnection(); // nothing is pumped while suspended
     StopRoutine(reconnectLoop);
     isReconnecting = false;
     if (DialogPopupManager* dialog = DialogPopupManager::Instance())
