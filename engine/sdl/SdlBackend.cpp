@@ -159,8 +159,32 @@ void SdlBackend::LogFrameTimes() {
     frameMilliseconds.clear();
 }
 
+void SdlBackend::CountSessionFrame(double milliseconds) {
+    constexpr double FrameBudgetMilliseconds = 1000.0 / 60.0;
+    if (session.Count++ == 0)
+        return;
+    if (milliseconds > FrameBudgetMilliseconds)
+        ++session.OverBudget;
+    if (milliseconds > session.Longest) {
+        session.Longest = milliseconds;
+        session.LongestScreen = frameScreen;
+    }
+}
+
+void SdlBackend::LogSessionFrames() {
+    if (session.Count < 2)
+        return;
+    char line[200];
+    std::snprintf(line, sizeof line, "window: session of %zu frames: longest after the first %.2f ms on %s, %zu over 16.7 ms",
+                  session.Count, session.Longest, session.LongestScreen.empty() ? "(none)" : session.LongestScreen.c_str(),
+                  session.OverBudget);
+    Log::Debug(line);
+}
+
 void SdlBackend::Shutdown() {
     LogFrameTimes();
+    LogSessionFrames();
+    session = {};
     if (eventPass)
         world.RemoveSystem(eventPass.get());
     if (renderPass)
@@ -235,8 +259,10 @@ void SdlBackend::Render() {
             LogFrameTimes();
             frameScreen = screen;
         }
-        frameMilliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        frameMilliseconds.push_back(milliseconds);
+        CountSessionFrame(milliseconds);
         frameStarted = false;
     }
 }

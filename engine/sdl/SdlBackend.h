@@ -134,6 +134,16 @@ private:
     bool firstFrameLogged = false;
     std::string frameScreen;
     std::vector<double> frameMilliseconds;
+    // The whole session's longest frame after the very first (which opens fonts and the first textures),
+    // and how many frames overran the 60 Hz budget; logged at shutdown.
+    struct SessionFrames {
+        std::size_t Count = 0;
+        std::size_t OverBudget = 0;
+        double Longest = 0;
+        std::string LongestScreen;
+    } session;
+    void CountSessionFrame(double milliseconds);
+    void LogSessionFrames();
 };
 
 } // namespace Quillmere::Engine::Sdl
