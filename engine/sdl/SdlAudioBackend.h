@@ -1,8 +1,9 @@
 #pragma once
 // Sound output over SDL_mixer: each voice of the audio model plays a clip loaded by name from the sound
 // folder (OGG, WAV or MP3) on a mixer channel. A clip without a file is reported once and plays nothing;
-// without an audio device every voice is silent, after one warning. Gains above 1 (groups boosted above
-// 0 dB) are applied to the samples, up to MaxBoost; clips are therefore mastered with headroom.
+// without an audio device every voice is silent, after one warning. Voices are mixed in float: gains above 1
+// (groups boosted above 0 dB) are applied to the samples, up to MaxBoost, and a limiter keeps the mixed
+// stream under full scale. Clips are still mastered with headroom, so that it seldom has work to do.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -17,6 +18,8 @@
 struct Mix_Chunk;
 
 namespace Quillmere::Engine::Sdl {
+
+class OutputLimiter;
 
 class SdlAudioBackend : public AudioBackend {
 public:
@@ -60,6 +63,8 @@ private:
     // Read by the mixer's thread in the boost effect.
     std::unique_ptr<std::atomic<float>[]> boosts;
     bool canBoost = false;
+    // Runs on the mixer's thread after every channel has been mixed.
+    std::unique_ptr<OutputLimiter> limiter;
 };
 
 } // namespace Quillmere::Engine::Sdl

@@ -11,7 +11,7 @@ using Engine::AudioClip;
 
 } // namespace
 
-AudioClip AudioLayout::MenuMusic() { return AudioClip{"menu_music", 8.0f}; }
+AudioClip AudioLayout::MenuMusic() { return AudioClip{"menu_music", 32.0f}; }
 
 // The lengths are the files' own (scripts/make-sounds renders them to these lengths): a clip ends by its
 // length in headless runs, so the two must agree.
@@ -23,9 +23,9 @@ void AudioLayout::FillClips(AudioManager& manager) {
     manager.wheel = AudioClip{"wheel", 1.0f};
 
     manager.matchmakingStart = AudioClip{"matchmaking_start", 1.0f};
-    manager.matchmakingLoop = AudioClip{"matchmaking_loop", 4.0f};
+    manager.matchmakingLoop = AudioClip{"matchmaking_loop", 8.0f};
     manager.matchmakingEnd = AudioClip{"matchmaking_end", 1.0f};
-    manager.mainMusic = AudioClip{"main_music", 7.5f};
+    manager.mainMusic = AudioClip{"main_music", 30.0f};
     manager._30SecondsRemainingMusic = AudioClip{"30_seconds_remaining", 2.0f};
     manager._10SecondsRemainingMusic = AudioClip{"10_seconds_remaining", 2.0f};
     manager.endingMusic = AudioClip{"ending_music", 18.0f};
