@@ -3,6 +3,7 @@
 #include "client/menu/common/MenuLayoutKit.h"
 #include "client/menu/shell/MenuFooterButton.h"
 #include "client/menu/shell/MenuFooterManager.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
@@ -60,6 +61,7 @@ MenuFooterLayout::Result MenuFooterLayout::Build(Node& parent, std::function<voi
                                                        {(k - 2) * width, 0}),
                                Theme::Text);
         node->AddComponent<Engine::Button>();
+        Services::AudioLayout::AddClickSound(*node);
         Ui::KeyText(node, "Label", RectTransform::Stretch(), Theme::SmallFont, PageKeys[k]);
         auto* button = node->AddComponent<MenuFooterButton>();
         auto* animator = node->AddComponent<Engine::Animator>();

@@ -2,6 +2,7 @@
 
 #include "client/services/audio/AudioChannels.h"
 #include "client/services/audio/AudioManager.h"
+#include "client/services/audio/ButtonClickSound.h"
 #include "engine/scene/Node.h"
 
 namespace Quillmere::Services {
@@ -13,11 +14,19 @@ using Engine::AudioClip;
 
 AudioClip AudioLayout::MenuMusic() { return AudioClip{"menu_music", 32.0f}; }
 
+AudioClip AudioLayout::TapButton() { return AudioClip{"tap_button", 0.08f}; }
+
+ButtonClickSound* AudioLayout::AddClickSound(Engine::Node& button) {
+    auto* click = button.AddComponent<ButtonClickSound>();
+    click->ClickClip = TapButton();
+    return click;
+}
+
 // The lengths are the files' own (scripts/make-sounds renders them to these lengths): a clip ends by its
 // length in headless runs, so the two must agree.
 void AudioLayout::FillClips(AudioManager& manager) {
     manager.menuMusic = MenuMusic();
-    manager.tapBtn = AudioClip{"tap_button", 0.08f};
+    manager.tapBtn = TapButton();
     manager.coinCollect = AudioClip{"coin_collect", 0.3f};
     manager.trophyCollect = AudioClip{"trophy_collect", 0.6f};
     manager.wheel = AudioClip{"wheel", 1.0f};
