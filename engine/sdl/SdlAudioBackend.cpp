@@ -15,6 +15,9 @@ namespace {
 
 constexpr int Channels = 32;
 constexpr int OutputChannels = 2;
+// The rate the clips are made at: mixing at it loses nothing and keeps the decoded clips half the size;
+// SDL resamples the mixed stream to the device's rate when it differs.
+constexpr int MixFrequency = 22050;
 
 bool IsSafeName(const std::string& name) {
     return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
@@ -75,7 +78,7 @@ bool SdlAudioBackend::Open() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     // Voices are mixed in float so that their sum may pass full scale on its way to the limiter; SDL converts
     // the limited stream to whatever the device takes.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, OutputChannels, 1024) != 0) {
+    if (Mix_OpenAudio(MixFrequency, AUDIO_F32SYS, OutputChannels, 1024) != 0) {
         Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -98,7 +101,21 @@ bool SdlAudioBackend::Open() {
     Log::Debug("audio: output " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
                (canBoost ? "32-bit float, limited" : "format " + std::to_string(format) + ", gains at most 1"));
     open = true;
+    LoadAll();
     return true;
+}
+
+void SdlAudioBackend::LoadAll() {
+    std::error_code error;
+    std::set<std::string> names;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        const std::string extension = file.extension().string();
+        if (extension == ".ogg" || extension == ".wav" || extension == ".mp3")
+            names.insert(file.stem().string());
+    }
+    for (const std::string& name : names)
+        Load(name);
 }
 
 Mix_Chunk* SdlAudioBackend::Load(const std::string& clip) {

@@ -28,7 +28,9 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    // Opens the audio device. False (after one warning) when there is none; the backend then stays silent.
+    // Opens the audio device and decodes every clip of the sound folder, so that no frame waits for a file
+    // later (a long music loop takes tens of milliseconds). False (after one warning) when there is no
+    // device; the backend then stays silent.
     bool Open();
     bool IsOpen() const { return open; }
 
@@ -48,6 +50,7 @@ public:
 
 private:
     Mix_Chunk* Load(const std::string& clip);
+    void LoadAll();
     int ChannelOf(AudioVoiceId voice) const;
     void ApplyGain(int channel, float gain);
 

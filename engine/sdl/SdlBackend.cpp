@@ -6,6 +6,7 @@
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Screens.h"
 #include "engine/ui/InputSystem.h"
+#include "engine/ui/ShowAhead.h"
 #include "engine/support/Log.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/FontLibrary.h"
@@ -238,15 +239,17 @@ void SdlBackend::PumpWhileStopped() {
 void SdlBackend::Render() {
     if (!window)
         return;
-    scene->Render(world);
-    // The back buffer is only defined until it is presented, so the screenshot is read before that.
-    if (!screenshotFile.empty() && world.GetClock().UnscaledTime() >= screenshotAt)
-        TakeScreenshot();
-    SDL_RenderPresent(renderer);
+    const bool shown = DrawOrHold();
+    if (shown) {
+        // The back buffer is only defined until it is presented, so the screenshot is read before that.
+        if (!screenshotFile.empty() && world.GetClock().UnscaledTime() >= screenshotAt)
+            TakeScreenshot();
+        SDL_RenderPresent(renderer);
+    }
     sprites->EndFrame();
     text->EndFrame();
     fonts->EndFrame();
-    if (!firstFrameLogged) {
+    if (shown && !firstFrameLogged) {
         firstFrameLogged = true;
         // Wall-clock time, so that a script can measure from the moment it started the program.
         const auto epoch = std::chrono::system_clock::now().time_since_epoch();
@@ -265,6 +268,44 @@ void SdlBackend::Render() {
         CountSessionFrame(milliseconds);
         frameStarted = false;
     }
+}
+
+bool SdlBackend::DrawOrHold() {
+    // A new screen is drawn only once the pictures it shows are rasterised: they are made in the background
+    // while the window keeps the last picture of the screen left (its transition, or the loading screen),
+    // for at most MaxHoldMilliseconds. The process's very first screen has no picture to keep.
+    constexpr double MaxHoldMilliseconds = 400;
+    const std::string& screen = Screens::ActiveName();
+    bool prepare = false;
+    if (screen != preparedScreen) {
+        preparedScreen = screen;
+        holding = firstFrameLogged;
+        holdStart = std::chrono::steady_clock::now();
+        sprites->Unpin();
+        prepare = true;
+    }
+    if (ShowAhead::Serial() != preparedSerial) {
+        preparedSerial = ShowAhead::Serial();
+        prepare = true;
+    }
+    sprites->SetDeferFirstRasters(holding);
+    scene->Render(world);
+    sprites->SetDeferFirstRasters(false);
+    // Every picture the screen may show later (its hidden popups and windows) is made ready behind the one
+    // it shows now, and kept while the screen lives.
+    if (prepare)
+        scene->Prepare(world);
+    if (!holding)
+        return true;
+    const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - holdStart).count();
+    if (sprites->TakeDeferredCount() > 0 && held < MaxHoldMilliseconds)
+        return false;
+    holding = false;
+    if (held >= MaxHoldMilliseconds) {
+        // What is still missing is drawn on the spot in this frame.
+        scene->Render(world);
+    }
+    return true;
 }
 
 void SdlBackend::RequestScreenshot(std::filesystem::path file) { ScheduleScreenshot(std::move(file), 0); }

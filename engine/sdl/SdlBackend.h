@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,12 @@ private:
     double screenshotAt = 0;
     std::optional<ScreenshotError> lastScreenshotError;
     int screenshotsTaken = 0;
+    // Draws the frame; false when it is not to be shown because the new screen's pictures are still made.
+    bool DrawOrHold();
+    std::string preparedScreen;
+    std::uint64_t preparedSerial = 0;
+    bool holding = false;
+    std::chrono::steady_clock::time_point holdStart;
     void LogFrameTimes();
     std::chrono::steady_clock::time_point frameStart;
     bool frameStarted = false;
