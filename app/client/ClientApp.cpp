@@ -4,6 +4,7 @@
 #include "app/client/ClientWindow.h"
 #include "app/client/SessionScript.h"
 #include "client/account/google/WindowSignInPrompt.h"
+#include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
@@ -69,7 +70,7 @@ int ClientApp::Run() {
     int exitSubscription = 0;
     if (options.ExitOnScreen)
         exitSubscription = Engine::Screens::OnScreenLoaded().Subscribe([this](const std::string& name) {
-            if (name == *options.ExitOnScreen)
+            if (ScreenIdFromName(name) == options.ExitOnScreen)
                 Engine::Application::Quit(static_cast<int>(ExitCode::Done));
         });
 

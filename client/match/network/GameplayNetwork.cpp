@@ -1,9 +1,9 @@
 #include "client/match/network/GameplayNetwork.h"
 
-#include "engine/scene/Screens.h"
-
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/match/boosters/BoosterObject.h"
 #include "client/match/controller/GameplayController.h"
 #include "client/match/dice/Dice.h"
@@ -12,8 +12,6 @@
 #include "client/match/hud/TopCanvas.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
-#include "engine/scene/Screens.h"
-#include "engine/support/Preferences.h"
 
 #include <chrono>
 #include <string>
@@ -108,7 +106,7 @@ void GameplayNetwork::Unsubscribe() {
 Engine::Routine GameplayNetwork::StartSequence() {
     Subscribe();
     gamePlay = GetComponent<GameplayController>();
-    playerID = Engine::Preferences::Shared().GetInt("PlayerID");
+    playerID = Account::PlayerPreferences::PlayerID();
     const Models::RoomPlayer* secondPlayer = RoomPlayerAt(1);
     isSecondPlayerBot = secondPlayer && secondPlayer->IsBot();
     if (RoomPlayers.size() < 2)
@@ -258,7 +256,7 @@ void GameplayNetwork::PlayerBack() {
                 return;
             }
             Log::Warning("GameplayNetwork: the server holds no match for this player any more; back to the menu");
-            Engine::Screens::Load(GameplayController::MainMenuScreenName);
+            LoadScreen(ScreenId::MainMenu);
         });
 }
 
