@@ -134,7 +134,7 @@ Engine::Node* FindUnder(Engine::Node& root, const char* path) {
 // The menu's buttons, those the layout kit builds (the dialog's) and those a layout builds itself (the
 // footer's tabs, the header's), click through the effects group, so that muting effects silences them.
 TEST_F(ScreenCompositionTest, TheMenusButtonsClickThroughTheEffectsGroup) {
-    Open(MainMenuLayout::ScreenName);
+    Open("MainMenu");
     PressBack();
     Engine::AudioHeadlessBackend* played = Engine::AudioSystem::Shared().Headless();
     ASSERT_NE(played, nullptr);
