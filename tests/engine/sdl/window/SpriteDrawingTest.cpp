@@ -1,5 +1,6 @@
 // How the window draws sprites beyond a plain stretch: sliced sprites keep their corners, a button held
-// down is drawn pressed in, and a shrinking sprite reuses the raster it has.
+// down is drawn pressed in, a shrinking sprite reuses the raster it has, and new pictures are made ahead or
+// in the background rather than stopping a frame.
 
 #include "WindowFixture.h"
 
@@ -81,12 +82,6 @@ TEST_F(SpriteDrawing, ASpriteGrowingOnScreenIsDrawnEveryFrameAndEndsSharp) {
     const int last = size * 10 / 13;
     EXPECT_GE(backend->Sprites().Get("coin", last, last).Width, last);
 }
-
-} // namespace
-} // namespace Quillmere::Engine::Sdl::Testing
-
-namespace Quillmere::Engine::Sdl::Testing {
-namespace {
 
 using SpriteReadiness = WindowFixture;
 
