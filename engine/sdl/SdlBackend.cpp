@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace Quillmere::Engine::Sdl {
@@ -160,7 +161,18 @@ void SdlBackend::LogFrameTimes() {
     frameMilliseconds.clear();
 }
 
-void SdlBackend::CountSessionFrame(double milliseconds) {
+namespace {
+
+// Processor time the calling thread has used, in milliseconds.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+void SdlBackend::CountSessionFrame(double milliseconds, double workMilliseconds) {
     constexpr double FrameBudgetMilliseconds = 1000.0 / 60.0;
     if (session.Count++ == 0)
         return;
@@ -170,15 +182,22 @@ void SdlBackend::CountSessionFrame(double milliseconds) {
         session.Longest = milliseconds;
         session.LongestScreen = frameScreen;
     }
+    if (workMilliseconds > session.LongestWork) {
+        session.LongestWork = workMilliseconds;
+        session.LongestWorkScreen = frameScreen;
+    }
 }
 
 void SdlBackend::LogSessionFrames() {
     if (session.Count < 2)
         return;
-    char line[200];
-    std::snprintf(line, sizeof line, "window: session of %zu frames: longest after the first %.2f ms on %s, %zu over 16.7 ms",
+    char line[260];
+    std::snprintf(line, sizeof line,
+                  "window: session of %zu frames: longest after the first %.2f ms on %s, %zu over 16.7 ms; "
+                  "in the main thread's processor time %.2f ms on %s",
                   session.Count, session.Longest, session.LongestScreen.empty() ? "(none)" : session.LongestScreen.c_str(),
-                  session.OverBudget);
+                  session.OverBudget, session.LongestWork,
+                  session.LongestWorkScreen.empty() ? "(none)" : session.LongestWorkScreen.c_str());
     Log::Debug(line);
 }
 
@@ -217,6 +236,7 @@ void SdlBackend::BeginFrame() {
     if (!window)
         return;
     frameStart = std::chrono::steady_clock::now();
+    frameWorkStart = ThreadMilliseconds();
     frameStarted = true;
     if (audio)
         audio->Poll();
@@ -265,7 +285,7 @@ void SdlBackend::Render() {
         const double milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         frameMilliseconds.push_back(milliseconds);
-        CountSessionFrame(milliseconds);
+        CountSessionFrame(milliseconds, ThreadMilliseconds() - frameWorkStart);
         frameStarted = false;
     }
 }

@@ -143,13 +143,18 @@ private:
     std::vector<double> frameMilliseconds;
     // The whole session's longest frame after the very first (which opens fonts and the first textures),
     // and how many frames overran the 60 Hz budget; logged at shutdown.
+    // The longest in the main thread's own processor time too: on a loaded machine the wall clock also
+    // counts the time other programs had the processor.
     struct SessionFrames {
         std::size_t Count = 0;
         std::size_t OverBudget = 0;
         double Longest = 0;
         std::string LongestScreen;
+        double LongestWork = 0;
+        std::string LongestWorkScreen;
     } session;
-    void CountSessionFrame(double milliseconds);
+    double frameWorkStart = 0;
+    void CountSessionFrame(double milliseconds, double workMilliseconds);
     void LogSessionFrames();
 };
 
