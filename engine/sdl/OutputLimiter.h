@@ -23,6 +23,7 @@ public:
     // The gain applied to the last frame: 1 when nothing was limited lately.
     float Gain() const { return gain; }
     float Ceiling() const { return ceiling; }
+    int Channels() const { return channels; }
 
 private:
     int channels;

@@ -14,9 +14,10 @@ namespace Quillmere::Engine::Sdl {
 namespace {
 
 constexpr int Channels = 32;
-constexpr int OutputChannels = 2;
-// The rate the clips are made at: mixing at it loses nothing and keeps the decoded clips half the size;
-// SDL resamples the mixed stream to the device's rate when it differs.
+// The rate and the one channel the clips are made in: mixing so loses nothing (no sound is placed left or
+// right) and keeps the decoded clips a quarter of the size of 44.1 kHz stereo; SDL converts the mixed stream
+// to the device's rate and channels.
+constexpr int OutputChannels = 1;
 constexpr int MixFrequency = 22050;
 
 bool IsSafeName(const std::string& name) {
@@ -46,7 +47,7 @@ void BoostEffect(int, void* stream, int length, void* data) {
 void LimitEffect(void* data, Uint8* stream, int length) {
     auto* limiter = static_cast<OutputLimiter*>(data);
     static_assert(sizeof(float) == 4);
-    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * OutputChannels);
+    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * static_cast<std::size_t>(limiter->Channels()));
     limiter->Process(reinterpret_cast<float*>(stream), frames);
 }
 
@@ -78,7 +79,9 @@ bool SdlAudioBackend::Open() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     // Voices are mixed in float so that their sum may pass full scale on its way to the limiter; SDL converts
     // the limited stream to whatever the device takes.
-    if (Mix_OpenAudio(MixFrequency, AUDIO_F32SYS, OutputChannels, 1024) != 0) {
+    // No change of rate, channels or format is allowed: SDL converts to whatever the device takes, so the
+    // mix is always what the boost and the limiter expect.
+    if (Mix_OpenAudioDevice(MixFrequency, AUDIO_F32SYS, OutputChannels, 1024, nullptr, 0) != 0) {
         Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -91,7 +94,7 @@ bool SdlAudioBackend::Open() {
         boosts[i].store(1.0f);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    // The boost and the limiter work on float samples in stereo; in any other mix gains stop at 1.
+    // The boost and the limiter work on float samples in one channel; in any other mix gains stop at 1.
     const bool queried = Mix_QuerySpec(&frequency, &format, &channels) != 0;
     canBoost = queried && format == AUDIO_F32SYS && channels == OutputChannels;
     if (canBoost) {

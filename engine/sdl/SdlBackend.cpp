@@ -269,6 +269,12 @@ void SdlBackend::Render() {
     sprites->EndFrame();
     text->EndFrame();
     fonts->EndFrame();
+    // Every picture the screen may show later (its hidden popups and windows) is made ready behind the one
+    // it shows now, and kept while the screen lives; not in the process's first frame, which it would delay.
+    if (prepareWanted && shown && firstFrameLogged) {
+        prepareWanted = false;
+        scene->Prepare(world);
+    }
     if (shown && !firstFrameLogged) {
         firstFrameLogged = true;
         // Wall-clock time, so that a script can measure from the moment it started the program.
@@ -311,10 +317,7 @@ bool SdlBackend::DrawOrHold() {
     sprites->SetDeferFirstRasters(holding);
     scene->Render(world);
     sprites->SetDeferFirstRasters(false);
-    // Every picture the screen may show later (its hidden popups and windows) is made ready behind the one
-    // it shows now, and kept while the screen lives.
-    if (prepare)
-        scene->Prepare(world);
+    prepareWanted = prepareWanted || prepare;
     if (!holding)
         return true;
     const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - holdStart).count();

@@ -134,6 +134,7 @@ private:
     std::string preparedScreen;
     std::uint64_t preparedSerial = 0;
     bool holding = false;
+    bool prepareWanted = false;
     std::chrono::steady_clock::time_point holdStart;
     void LogFrameTimes();
     std::chrono::steady_clock::time_point frameStart;
