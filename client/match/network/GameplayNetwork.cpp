@@ -10,7 +10,9 @@
 #include "client/match/board/Pawn.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
+#include "client/services/popups/BackButtonManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "engine/scene/Application.h"
 #include "engine/support/Log.h"
 
 #include <chrono>
@@ -67,6 +69,7 @@ void GameplayNetwork::Awake() {
 
 void GameplayNetwork::OnDestroy() {
     *alive = false;
+    Engine::Application::SetCloseGuard({});
     Unsubscribe();
     if (LiveAdapter() == this) {
         LiveAdapter() = nullptr;
@@ -75,6 +78,8 @@ void GameplayNetwork::OnDestroy() {
 }
 
 void GameplayNetwork::Start() {
+    // Closing the window in the middle of a match asks first, as the back key on the menu does.
+    Engine::Application::SetCloseGuard([] { Services::BackButtonManager::AskToQuit(); });
     StartRoutine(StartSequence());
 }
 
@@ -295,6 +300,7 @@ void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& res
 
 void GameplayNetwork::OnMatchEndEvent(const Models::MatchEndEvent& res) {
     Log::Debug(std::string("<< EndGameEvent Res:") + Models::GameResultName(res.Result));
+    Engine::Application::SetCloseGuard({});
     if (auto* dialog = Services::DialogPopupManager::Instance())
         dialog->DisableLoadingUI();
     if (gamePlay)

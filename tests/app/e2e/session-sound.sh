@@ -14,12 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/serve.sh"
 start_server "$server_bin" --match-seconds 30
 
-status=0
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/session.raw" xvfb-run -a -s '-screen 0 1024x1280x24' \
-  "$client_bin" --trace --data-dir "$work/client" --exit-after 150 --autoplay --matches 1 \
-  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-  --ping-targets 127.0.0.1 >"$work/client.log" 2>&1 || status=$?
+client_cmd=(xvfb-run -a -s '-screen 0 1024x1280x24' "${client_cmd[@]}")
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/session.raw" run_client --data-dir "$work/client" --exit-after 150 \
+  --autoplay --matches 1
 if [ "$status" -ne 0 ] || ! grep -qF "[trace] result " "$work/client.log"; then
   echo "client exited with $status"; tail -n 40 "$work/client.log"; exit 1
 fi
