@@ -47,6 +47,7 @@ RatePopup* BuildRate(Node* holder) {
         Services::AudioLayout::AddClickSound(*star);
     }
     views.Stars = stars;
+    Ui::ReverseRowInFarsi(stars);
     views.RateButton = Ui::TextButton(frame.Window, "RateButton", frame.ButtonRect(Theme::ButtonSize), "rate_button",
                                       [popup] { popup->OnRateBtnClicked(); });
     popup->SetViews(views);
@@ -65,6 +66,7 @@ SupportPopup* BuildSupport(Node* holder) {
                    [popup] { popup->OnHelpBtn(); });
     Ui::TextButton(frame.Window, "EmailButton", frame.ButtonRect(Theme::RowButtonSize, Theme::RowButtonX), "support_email_button",
                    [popup] { popup->OnEmailBtn(); });
+    Ui::MirrorRowInFarsi(frame.Window);
     frame.Root->SetActive(false);
     return popup;
 }
