@@ -8,8 +8,13 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -25,6 +30,29 @@ struct ServerSecond {
     double GameThreadShare = 0;
     std::vector<double> TickLateMilliseconds;
 };
+
+// The processor time of a server process's main thread (where quillmere-server runs its game protocol).
+std::chrono::nanoseconds MainThreadTime(int pid) {
+    std::ifstream stat(fmt::format("/proc/{}/task/{}/stat", pid, pid));
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: state is the first, user and system time the 12th
+    // and 13th.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::chrono::nanoseconds(0);
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    long long user = 0;
+    long long system = 0;
+    for (int index = 1; index <= 13 && fields >> field; ++index) {
+        if (index == 12)
+            user = std::atoll(field.c_str());
+        if (index == 13)
+            system = std::atoll(field.c_str());
+    }
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    return std::chrono::nanoseconds((user + system) * 1'000'000'000LL / std::max(1L, perSecond));
+}
 
 void Append(std::vector<double>& to, const std::vector<double>& from) {
     to.insert(to.end(), from.begin(), from.end());
@@ -77,21 +105,25 @@ int RunMatches(const Settings& settings, Server::ServerRunner* server) {
 
     std::vector<ServerSecond> seconds;
     std::atomic<bool> stop{false};
+    const bool watched = server || settings.ServerPid;
+    const auto gameThreadTime = [&] {
+        return server ? server->GameThreadTime() : MainThreadTime(settings.ServerPid);
+    };
     std::thread monitor([&] {
         auto lastTime = Clock::now();
-        auto lastUsed = server ? server->GameThreadTime() : std::chrono::nanoseconds(0);
+        auto lastUsed = watched ? gameThreadTime() : std::chrono::nanoseconds(0);
         if (server && server->Game())
             server->Game()->TickLate().Take();
         while (!stop) {
             std::this_thread::sleep_for(1s);
             ServerSecond second;
             second.End = Clock::now();
-            if (server) {
-                const auto used = server->GameThreadTime();
+            if (watched) {
+                const auto used = gameThreadTime();
                 second.GameThreadShare = std::chrono::duration<double>(used - lastUsed).count() /
                                          std::max(1e-9, std::chrono::duration<double>(second.End - lastTime).count());
                 lastUsed = used;
-                if (server->Game())
+                if (server && server->Game())
                     second.TickLateMilliseconds = server->Game()->TickLate().Take();
             }
             lastTime = second.End;
@@ -152,7 +184,7 @@ int RunMatches(const Settings& settings, Server::ServerRunner* server) {
     PrintTimes("start", all.StartMilliseconds);
     PrintTimes("move", all.MoveMilliseconds);
     PrintTimes("move-ended", all.MoveEndedMilliseconds);
-    if (server) {
+    if (watched) {
         // The seconds in which every match ran at once: after the ramp and the computer's seating, before the
         // first match could end.
         const auto from = started + ramp + 2s;
@@ -164,10 +196,11 @@ int RunMatches(const Settings& settings, Server::ServerRunner* server) {
                 shares.push_back(second.GameThreadShare * 100);
                 Append(late, second.TickLateMilliseconds);
             }
-        std::cout << fmt::format("all at once ({} s): game thread busy median {:.1f} %, max {:.1f} %; tick lateness "
-                                 "{} ticks, median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n",
-                                 shares.size(), Percentile(shares, 0.5), Max(shares), late.size(),
-                                 Percentile(late, 0.5), Percentile(late, 0.99), Max(late));
+        std::cout << fmt::format("all at once ({} s): game thread busy median {:.1f} %, max {:.1f} %\n", shares.size(),
+                                 Percentile(shares, 0.5), Max(shares));
+        if (server)
+            std::cout << fmt::format("tick lateness: {} ticks, median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n",
+                                     late.size(), Percentile(late, 0.5), Percentile(late, 0.99), Max(late));
     }
     return all.Failures == 0 && all.Ended == settings.Connections ? 0 : 1;
 }

@@ -10,7 +10,8 @@ class ServerRunner;
 
 namespace Quillmere::Load {
 
-// server: the server started by the tool, or null for one given by its port (then only reply times are known).
+// server: the server started by the tool, or null for one given by its port (then its game thread's load is known
+// with its process id, and its tick lateness not at all).
 int RunMatches(const Settings& settings, Server::ServerRunner* server);
 
 } // namespace Quillmere::Load
