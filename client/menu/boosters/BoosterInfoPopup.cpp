@@ -2,8 +2,10 @@
 
 #include "client/services/localization/Localize.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
 
 #include <string>
+#include <utility>
 
 namespace Quillmere::Menu {
 
@@ -13,8 +15,18 @@ void BoosterInfoPopup::Initialize(std::int32_t boosterID) {
         views.NameLabel->SetKey(NameKeyPrefix + std::to_string(boosterID));
     if (views.DescriptionLabel)
         views.DescriptionLabel->SetKey(DescriptionKeyPrefix + std::to_string(boosterID));
+    if (views.ChargeRow)
+        views.ChargeRow->SetActive(false);
     if (Engine::Node* root = Root())
         root->SetActive(true);
+}
+
+void BoosterInfoPopup::ShowCharge(Engine::SpriteRef die, std::int32_t required) {
+    if (!views.ChargeRow || !die || required <= 0)
+        return;
+    views.ChargeDie->SetSprite(std::move(die));
+    views.ChargeLabel->SetKey(ChargeKey, {std::to_string(required)});
+    views.ChargeRow->SetActive(true);
 }
 
 } // namespace Quillmere::Menu
