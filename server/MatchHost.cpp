@@ -190,7 +190,8 @@ void MatchHost::Flush() {
     if (pendingRooms.empty())
         return;
     bool anyOver = false;
-    // Sending may not start or touch a room, but the list is taken first so that it could.
+    // The list is taken first: a room noted while the others are being sent waits for the next flush rather
+    // than being walked while the list changes.
     std::vector<Match*> flushing;
     flushing.swap(pendingRooms);
     for (Match* room : flushing)
