@@ -22,7 +22,7 @@ enum class InputKind : std::int32_t {
     Http = 8,        // Channel: the request's ordinal; Number: status; Text: result and error; Bytes: body
     Ping = 9,        // Channel: the ping's ordinal; Number: milliseconds or -1; Text: failure
     Event = 10,      // Number: the input event's kind; Channel: its position (x and y as float bits); Text
-    Pause = 11,      // Number: 1 paused, 0 resumed (written, not yet replayed)
+    Pause = 11,      // Number: 1 paused, 0 resumed (FIXME: neither written nor replayed yet)
     End = 12,        // Number: the exit status
 };
 
