@@ -44,23 +44,6 @@ void Subscribe(Engine::Node* node, std::function<void()> action) {
 
 Booster::Booster(const Booster& other) : Component(other), views(other.views), manager(other.manager) {}
 
-void Booster::OnInstantiated(const Engine::CloneMap& map) {
-    views.Root = map.Map(views.Root);
-    views.Picture.Remap(map);
-    views.PlayButton = map.Map(views.PlayButton);
-    views.StockBadge = map.Map(views.StockBadge);
-    views.StockLabel = map.Map(views.StockLabel);
-    views.BatchButton = map.Map(views.BatchButton);
-    views.PriceTag = map.Map(views.PriceTag);
-    views.PriceLabel = map.Map(views.PriceLabel);
-    views.UnlockTag = map.Map(views.UnlockTag);
-    views.UnlockLabel = map.Map(views.UnlockLabel);
-    views.DiceBadge = map.Map(views.DiceBadge);
-    views.DicePicture = map.Map(views.DicePicture);
-    views.InfoButton = map.Map(views.InfoButton);
-    views.FreeBoosterTimer = map.Map(views.FreeBoosterTimer);
-}
-
 void Booster::Awake() {
     // Buttons copied from the template come without listeners: every card binds its own.
     Subscribe(views.Root, [this] { OnBoosterClick(); });

@@ -88,7 +88,7 @@ public:
     void GoToMatchMaking();
 
     void Awake() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&Booster::views>{}; }
 
 private:
     std::int32_t OneBoosterPrice() const;

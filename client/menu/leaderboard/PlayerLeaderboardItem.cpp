@@ -62,15 +62,4 @@ bool PlayerLeaderboardItem::IsShown() const {
     return views.Item && views.Item->ActiveSelf();
 }
 
-void PlayerLeaderboardItem::OnInstantiated(const Engine::CloneMap& map) {
-    views.Item = map.Map(views.Item);
-    views.Background = map.Map(views.Background);
-    views.AvatarFrame = map.Map(views.AvatarFrame);
-    views.RankLabel = map.Map(views.RankLabel);
-    views.Avatar = map.Map(views.Avatar);
-    views.NameLabel = map.Map(views.NameLabel);
-    views.TrophyLabel = map.Map(views.TrophyLabel);
-    views.Highlight = map.Map(views.Highlight);
-}
-
 } // namespace Quillmere::Menu

@@ -46,7 +46,7 @@ public:
     void Hide();
     bool IsShown() const;
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&PlayerLeaderboardItem::views>{}; }
 
 private:
     void SetPictures(Engine::SpriteRef rowBackroundSprite, Engine::SpriteRef avatarFrameSprite);

@@ -21,7 +21,7 @@ public:
     void SetViews(const Views& value) { views = value; }
     const Views& GetViews() const { return views; }
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&AvatarItemInProfile::views>{}; }
 
 private:
     Views views;

@@ -29,16 +29,6 @@ void SetShown(Engine::Node* node, bool shown) {
 
 } // namespace
 
-void ProgressionItem::OnInstantiated(const Engine::CloneMap& map) {
-    views.ClaimedBackground = map.Map(views.ClaimedBackground);
-    views.ClaimButton = map.Map(views.ClaimButton);
-    views.Lock = map.Map(views.Lock);
-    views.AlreadyClaimed = map.Map(views.AlreadyClaimed);
-    views.RequiredTrophyLabel = map.Map(views.RequiredTrophyLabel);
-    views.BarFill = map.Map(views.BarFill);
-    views.Reward.Remap(map);
-}
-
 void ProgressionItem::Awake() {
     if (views.ClaimButton)
         if (auto* button = views.ClaimButton->GetComponent<Engine::Button>())

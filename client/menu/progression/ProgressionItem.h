@@ -51,7 +51,7 @@ public:
     std::size_t Index() const { return index_; }
 
     void Awake() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&ProgressionItem::views>{}; }
 
 private:
     void OnClaimed();

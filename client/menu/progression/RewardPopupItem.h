@@ -23,7 +23,7 @@ public:
     void Hide();
     bool IsShown() const;
 
-    void OnInstantiated(const Engine::CloneMap& map) override { views.Remap(map); }
+    static constexpr auto ReferenceFields() { return Engine::References<&RewardPopupItem::views>{}; }
 
 private:
     RewardRow views;

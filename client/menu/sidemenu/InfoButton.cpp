@@ -31,10 +31,4 @@ void InfoButton::Deactivate() {
     isActivated = false;
 }
 
-void InfoButton::OnInstantiated(const Engine::CloneMap& map) {
-    views.Bubble = map.Map(views.Bubble);
-    views.BubbleAnimator = map.Map(views.BubbleAnimator);
-    views.HintLabel = map.Map(views.HintLabel);
-}
-
 } // namespace Quillmere::Menu

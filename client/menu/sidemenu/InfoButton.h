@@ -39,7 +39,7 @@ public:
     bool IsActivated() const { return isActivated; }
 
     void Awake() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&InfoButton::views>{}; }
 
     std::string infoTextKey;
 
