@@ -39,7 +39,10 @@ public:
         Engine::Animator* dice1Anim = nullptr;
         Engine::Animator* dice2Anim = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "Dice");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     Side ThisSide() const { return views.thisSide; }
 

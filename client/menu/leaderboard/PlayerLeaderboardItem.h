@@ -29,7 +29,10 @@ public:
         Engine::Animator* Highlight = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "PlayerLeaderboardItem");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
 
     // Rank label = the player's rank in decimal.

@@ -11,6 +11,7 @@
 namespace Quillmere::Menu {
 
 void PlayerLeaderboardManager::SetViews(const Views& value) {
+    Engine::RequireViews(value, "PlayerLeaderboardManager");
     views = value;
     leaderboardItems = views.TopItems;
 }

@@ -18,7 +18,10 @@ public:
         Engine::Node* SelectionOutline = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "AvatarItemInProfile");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
 
     static constexpr auto ReferenceFields() { return Engine::References<&AvatarItemInProfile::views>{}; }

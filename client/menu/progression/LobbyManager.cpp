@@ -89,12 +89,12 @@ void LobbyManager::OnTutorialBtn() {
 }
 
 void LobbyManager::OnPlayBtn() {
-    if (BoostersMenuManager* boosters = views.Boosters ? views.Boosters : BoostersMenuManager::Instance())
+    if (BoostersMenuManager* boosters = views.Boosters ? views.Boosters.Get() : BoostersMenuManager::Instance())
         boosters->Open();
 }
 
 void LobbyManager::OnRoadBtn() {
-    if (ProgressionPopup* road = views.Road ? views.Road : ProgressionPopup::Instance())
+    if (ProgressionPopup* road = views.Road ? views.Road.Get() : ProgressionPopup::Instance())
         road->Initialize();
 }
 

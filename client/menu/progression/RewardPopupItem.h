@@ -14,7 +14,10 @@ public:
     RewardPopupItem() = default;
     RewardPopupItem(const RewardPopupItem& other) : Component(other), views(other.views) {}
 
-    void SetViews(const RewardRow& value) { views = value; }
+    void SetViews(const RewardRow& value) {
+        Engine::RequireViews(value, "RewardPopupItem");
+        views = value;
+    }
     const RewardRow& GetViews() const { return views; }
 
     // Shown only for a positive amount.

@@ -30,7 +30,10 @@ public:
     InfoButton() = default;
     InfoButton(const InfoButton& other) = default;
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "InfoButton");
+        views = value;
+    }
 
     void Initialize(const std::string& localizationKey) { infoTextKey = localizationKey; }
     // Bound to the button.

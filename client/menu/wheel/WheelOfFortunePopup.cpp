@@ -37,7 +37,7 @@ void WheelOfFortunePopup::OnSpinButtonClick() {
             StopRoutine(spin);
             spin = StartRoutine(Spin(res));
             ShopWheelOfFortuneSectionManager* section =
-                views.Section ? views.Section : ShopWheelOfFortuneSectionManager::Instance();
+                views.Section ? views.Section.Get() : ShopWheelOfFortuneSectionManager::Instance();
             if (section)
                 section->UpdateNextSpinTime(res->NextSpinDateTimeString.value_or(""));
         }));
@@ -66,7 +66,7 @@ Engine::Routine WheelOfFortunePopup::Spin(std::shared_ptr<Models::SpinWheelOfFor
     const std::int32_t coin = known ? rewards[static_cast<std::size_t>(index)].Coin : 0;
     const std::vector<Models::BoosterResourceInfo> boosters =
         res->BoostersInfo.value_or(std::vector<Models::BoosterResourceInfo>{});
-    RewardPopup* reward = views.Reward ? views.Reward : RewardPopup::Instance();
+    RewardPopup* reward = views.Reward ? views.Reward.Get() : RewardPopup::Instance();
     if (reward)
         reward->Initialize(coin, boosters, WhileAlive(*this, [this] { OnBackButtonClick(); }));
     if (views.SpinAnimation)
