@@ -90,10 +90,8 @@ Engine::Routine Pawn::MovePawnSteps() {
             // Linear across the board: the hop clip lifts the body on its arc meanwhile.
             Engine::Tween::LocalMove(*GetNode(), {at.x, at.y, PawnZ}, timing.hop).SetEase(Engine::Ease::Linear);
         }
-        if (views.anim) {
-            views.anim->SetSpeed(speed);
-            views.anim->Play(JumpState);
-        }
+        views.anim->SetSpeed(speed);
+        views.anim->Play(JumpState);
 
         co_await Engine::WaitSeconds(timing.beforeLanding);
         if (isAfterPlayerBack) {

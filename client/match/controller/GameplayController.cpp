@@ -78,14 +78,12 @@ void GameplayController::SetBoosters(std::int32_t boosterId,
     const Models::BoosterGameplayProperties& enemyBoosterGameplayProperties) {
     _boosterId = boosterId;
     _boosterDice = boosterGameplayProperties.DiceNumber;
-    if (views.uiDown)
-        views.uiDown->SetBoosterUi(boosterGameplayProperties.DiceNumber, boosterGameplayProperties.RequiredDicesToFill,
-            boosterId);
+    views.uiDown->SetBoosterUi(boosterGameplayProperties.DiceNumber, boosterGameplayProperties.RequiredDicesToFill,
+        boosterId);
     _enemyBoosterId = enemyBoosterId;
     _enemyBoosterDice = enemyBoosterGameplayProperties.DiceNumber;
-    if (views.uiUp)
-        views.uiUp->SetBoosterUi(enemyBoosterGameplayProperties.DiceNumber,
-            enemyBoosterGameplayProperties.RequiredDicesToFill, enemyBoosterId);
+    views.uiUp->SetBoosterUi(enemyBoosterGameplayProperties.DiceNumber,
+        enemyBoosterGameplayProperties.RequiredDicesToFill, enemyBoosterId);
 }
 
 void GameplayController::SetTimer(const Engine::DateTime& endDateTime) {
@@ -98,8 +96,7 @@ void GameplayController::SetTimer(const Engine::DateTime& endDateTime) {
 Engine::Routine GameplayController::TimerRoutine() {
     while (remainingTime > 0) {
         --remainingTime;
-        if (views.timerText)
-            views.timerText->SetText(std::to_string(remainingTime));
+        views.timerText->SetText(std::to_string(remainingTime));
         if (TopCanvas* canvas = TopCanvas::Instance()) {
             if (remainingTime == 30)
                 canvas->Show30sAnim();
@@ -151,8 +148,7 @@ void GameplayController::DiceClicked(Side side, const std::array<int, 2>& nums, 
     ShowDestIndicator(nums[static_cast<std::size_t>(index)]);
     CancelInvoke(ShowHandForDiceName);
     waitingForDiceSelect = false;
-    if (views.handForDice)
-        views.handForDice->SetActive(false);
+    views.handForDice->SetActive(false);
     if (network)
         network->MovePawn(index);
 }
@@ -330,8 +326,7 @@ void GameplayController::UseNuke() {
     if (network)
         network->UseNuke();
     waitingForNuke = false;
-    if (views.handForNuke)
-        views.handForNuke->SetActive(false);
+    views.handForNuke->SetActive(false);
     CancelInvoke(ShowHandForNukeBtnName);
 }
 
@@ -364,8 +359,7 @@ void GameplayController::LaunchChargeEffect(Side side, int dieIndex, int dieValu
     if (!views.boosterChargeEffectTemplate || !dice || !ui)
         return;
     Engine::Node* parent = GetNode()->Parent() ? GetNode()->Parent() : GetNode();
-    if (views.mainCamera)
-        parent = views.mainCamera->GetNode();
+    parent = views.mainCamera->GetNode();
     Engine::Node* effect = Engine::Node::Instantiate(*views.boosterChargeEffectTemplate, parent);
     Engine::Vec3 at = dice->GetNode()->WorldPosition();
     at.x += dieIndex == 0 ? -1.0f : 1.0f;

@@ -45,16 +45,12 @@ void Tower::Shoot(Ammo ammoType) {
     switch (ammoType) {
     case Ammo::Grenade:
         // The commander's throw is all there is to see; the hit shows when the controller plays it.
-        if (views.charAnim)
-            views.charAnim->Play(GrenadeThrowState);
+        views.charAnim->Play(GrenadeThrowState);
         break;
     case Ammo::Cannon:
-        if (views.anim)
-            views.anim->Play(CanonShotState);
-        if (views.charAnim)
-            views.charAnim->Play(CommanderShotState);
-        if (views.turretPos)
-            SpawnEffect(views.muzzleVfx, *views.turretPos);
+        views.anim->Play(CanonShotState);
+        views.charAnim->Play(CommanderShotState);
+        SpawnEffect(views.muzzleVfx, *views.turretPos);
         Fire(views.cannonBall, 0, GameplayController::CannonFlightMilliseconds / 1000.0f);
         MatchAudio::PlayOnce(audioS, &Services::AudioManager::cannonHit);
         break;
@@ -67,10 +63,8 @@ void Tower::Shoot(Ammo ammoType) {
 void Tower::GetDamage(Ammo ammoType, bool isTowerHealthZero) {
     // A tower brought to zero only shows the hit; it falls when the match-end event arrives.
     if (!isTowerHealthZero) {
-        if (views.anim)
-            views.anim->Play(GettingDamageState);
-        if (views.charAnim)
-            views.charAnim->Play(CommanderHitState);
+        views.anim->Play(GettingDamageState);
+        views.charAnim->Play(CommanderHitState);
     }
     if (!views.turretPos)
         return;
@@ -100,12 +94,9 @@ void Tower::DestroyTower() { StartRoutine(DestroyTowerRoutine()); }
 
 Engine::Routine Tower::DestroyTowerRoutine() {
     co_await Engine::WaitMilliseconds(DestroyDelayMilliseconds);
-    if (views.anim) {
-        views.anim->Reset();
-        views.anim->Play(DestructionState);
-    }
-    if (views.charAnim)
-        views.charAnim->Play(CommanderDestructionState);
+    views.anim->Reset();
+    views.anim->Play(DestructionState);
+    views.charAnim->Play(CommanderDestructionState);
     MatchAudio::PlayOnce(audioS, &Services::AudioManager::towerDestruction);
 }
 

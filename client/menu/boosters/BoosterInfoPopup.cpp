@@ -9,10 +9,8 @@ namespace Quillmere::Menu {
 
 void BoosterInfoPopup::Initialize(std::int32_t boosterID) {
     views.Picture.ShowBooster(boosterID);
-    if (views.NameLabel)
-        views.NameLabel->SetKey(NameKeyPrefix + std::to_string(boosterID));
-    if (views.DescriptionLabel)
-        views.DescriptionLabel->SetKey(DescriptionKeyPrefix + std::to_string(boosterID));
+    views.NameLabel->SetKey(NameKeyPrefix + std::to_string(boosterID));
+    views.DescriptionLabel->SetKey(DescriptionKeyPrefix + std::to_string(boosterID));
     if (Engine::Node* root = Root())
         root->SetActive(true);
 }

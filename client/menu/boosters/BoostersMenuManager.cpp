@@ -83,12 +83,9 @@ void BoostersMenuManager::Initialize() {
     UpdateCoinAmountInHeader();
     for (Booster* card : boosters)
         card->ResetCard();
-    if (views.BatchPopup)
-        views.BatchPopup->DisablePopup();
-    if (views.AdPopup)
-        views.AdPopup->DisablePopup();
-    if (views.InfoPopup)
-        views.InfoPopup->DisablePopup();
+    views.BatchPopup->DisablePopup();
+    views.AdPopup->DisablePopup();
+    views.InfoPopup->DisablePopup();
 
     const std::size_t count = PlayerBoostersData.MenuBoosters ? PlayerBoostersData.MenuBoosters->size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -125,29 +122,24 @@ void BoostersMenuManager::SendResetBoosterFromAd() {
         WhileAlive(*this, [this](const std::shared_ptr<Models::ResetBoosterFromAdResponse>& res) {
             PlayerBoostersData.RemainedAdCountForToday = res->RemainedAdCountForToday;
             PlayerBoostersData.AdCountResetDateTimeString = res->AdCountResetDateTimeString;
-            if (views.AdPopup)
-                views.AdPopup->Initialize();
+            views.AdPopup->Initialize();
         }));
 }
 
 void BoostersMenuManager::ShowBuyBoosterBatchPopup(Booster* booster) {
-    if (views.BatchPopup)
-        views.BatchPopup->Initialize(booster);
+    views.BatchPopup->Initialize(booster);
 }
 
 void BoostersMenuManager::ShowGetBoosterFromAdPopup(Booster* booster) {
-    if (views.AdPopup)
-        views.AdPopup->Initialize(booster);
+    views.AdPopup->Initialize(booster);
 }
 
 void BoostersMenuManager::ShowBoosterInfo(std::int32_t boosterID) {
-    if (views.InfoPopup)
-        views.InfoPopup->Initialize(boosterID);
+    views.InfoPopup->Initialize(boosterID);
 }
 
 void BoostersMenuManager::UpdateCoinAmountInHeader() {
-    if (views.CoinLabel)
-        views.CoinLabel->SetText(std::to_string(Engine::Preferences::Shared().GetInt(CoinKey)));
+    views.CoinLabel->SetText(std::to_string(Engine::Preferences::Shared().GetInt(CoinKey)));
 }
 
 void BoostersMenuManager::UpdateRemainedAdCount() {

@@ -9,8 +9,7 @@
 namespace Quillmere::Menu {
 
 void LeaderboardScrollViewCurrentItemController::Awake() {
-    if (views.ScrollView)
-        scrollSubscription = views.ScrollView->OnValueChanged().Subscribe([this](Engine::Vec2) { OnScrollValueChange(); });
+    scrollSubscription = views.ScrollView->OnValueChanged().Subscribe([this](Engine::Vec2) { OnScrollValueChange(); });
 }
 
 void LeaderboardScrollViewCurrentItemController::OnDestroy() {
@@ -33,8 +32,7 @@ bool LeaderboardScrollViewCurrentItemController::ScreenCorners(const Engine::Nod
 }
 
 void LeaderboardScrollViewCurrentItemController::Initialize() {
-    if (views.ScrollView)
-        ScreenCorners(*views.ScrollView->Viewport(), scrollViewScreenPoints);
+    ScreenCorners(*views.ScrollView->Viewport(), scrollViewScreenPoints);
     SetCopyShown(!IsFullyVisible());
 }
 
@@ -68,8 +66,7 @@ float LeaderboardScrollViewCurrentItemController::ContentPosition() const {
 }
 
 void LeaderboardScrollViewCurrentItemController::SetCopyShown(bool shown) {
-    if (views.CurrentItemCopy)
-        views.CurrentItemCopy->SetActive(shown);
+    views.CurrentItemCopy->SetActive(shown);
 }
 
 } // namespace Quillmere::Menu

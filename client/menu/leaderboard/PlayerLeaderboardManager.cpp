@@ -18,8 +18,7 @@ void PlayerLeaderboardManager::SetViews(const Views& value) {
 
 void PlayerLeaderboardManager::Awake() {
     Slot::Register(this);
-    if (views.LeaderboardView)
-        views.LeaderboardView->SetActive(false);
+    views.LeaderboardView->SetActive(false);
 }
 
 void PlayerLeaderboardManager::OnDestroy() {
@@ -49,8 +48,7 @@ void PlayerLeaderboardManager::Initialize() {
 void PlayerLeaderboardManager::HideAllItems() {
     for (PlayerLeaderboardItem* item : leaderboardItems)
         item->Hide();
-    if (views.CurrentUserLeaderboardItem)
-        views.CurrentUserLeaderboardItem->Hide();
+    views.CurrentUserLeaderboardItem->Hide();
     SetBottomPadding(PinnedRowPadding);
 }
 
@@ -79,8 +77,7 @@ void PlayerLeaderboardManager::ShowLeaderboard(const Models::PlayersLeaderboard&
         }
         if (isMe) {
             SetBottomPadding(0);
-            if (views.ScrollViewCurrentItemController)
-                views.ScrollViewCurrentItemController->SetCurrentItem(item->GetViews().Item);
+            views.ScrollViewCurrentItemController->SetCurrentItem(item->GetViews().Item);
         }
     }
 
@@ -95,17 +92,14 @@ void PlayerLeaderboardManager::ShowLeaderboard(const Models::PlayersLeaderboard&
         pinned->Hide();
     }
 
-    if (views.LeaderboardView)
-        views.LeaderboardView->SetActive(true);
+    views.LeaderboardView->SetActive(true);
     FitContent();
     SetScrollViewPositionToTop();
-    if (views.ScrollViewCurrentItemController)
-        views.ScrollViewCurrentItemController->Initialize();
+    views.ScrollViewCurrentItemController->Initialize();
 }
 
 void PlayerLeaderboardManager::SetScrollViewPositionToTop() {
-    if (views.ScrollView)
-        views.ScrollView->SetVerticalNormalizedPosition(1);
+    views.ScrollView->SetVerticalNormalizedPosition(1);
 }
 
 PlayerLeaderboardItem* PlayerLeaderboardManager::ItemAt(std::size_t index) {

@@ -15,21 +15,17 @@ void MatchMakingPopup::Show() {
     if (Engine::Node* root = Root())
         root->SetActive(true);
     const Engine::Preferences& preferences = Engine::Preferences::Shared();
-    if (views.UsernameTxt)
-        views.UsernameTxt->SetText(preferences.GetString("Username"));
-    if (views.PlayerTrophyTxt)
-        views.PlayerTrophyTxt->SetText(std::to_string(preferences.GetInt("Trophy")));
+    views.UsernameTxt->SetText(preferences.GetString("Username"));
+    views.PlayerTrophyTxt->SetText(std::to_string(preferences.GetInt("Trophy")));
     if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
         avatars->SetAvatarImage(views.UserAvatar, preferences.GetInt("PlayerAvatar"));
 }
 
 void MatchMakingPopup::SetOpponent(const Models::RoomPlayerInfo& info) {
-    if (views.EnemynameTxt)
-        views.EnemynameTxt->SetText(info.Username.value_or(""));
+    views.EnemynameTxt->SetText(info.Username.value_or(""));
     if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
         avatars->SetAvatarImage(views.EnemyAvatar, info.Avatar);
-    if (views.EnemyTrophyTxt)
-        views.EnemyTrophyTxt->SetText(std::to_string(info.Trophy));
+    views.EnemyTrophyTxt->SetText(std::to_string(info.Trophy));
 }
 
 void MatchMakingPopup::Close() {
@@ -38,8 +34,7 @@ void MatchMakingPopup::Close() {
 }
 
 Engine::Routine MatchMakingPopup::CloseRoutine() {
-    if (views.Animator)
-        views.Animator->Play(OutroState);
+    views.Animator->Play(OutroState);
     co_await Engine::WaitMilliseconds(OutroMilliseconds);
     DisablePopup();
 }

@@ -77,13 +77,10 @@ void MatchmakingManager::StartFindMatch(std::int32_t booster) {
 Engine::Routine MatchmakingManager::FindMatch(std::int32_t booster) {
     WithAudio(&AudioManager::StartMatchMaking);
     isCancelled = false;
-    if (views.PopUp)
-        views.PopUp->Show();
-    if (views.CancelBtn)
-        views.CancelBtn->SetActive(true);
+    views.PopUp->Show();
+    views.CancelBtn->SetActive(true);
     co_await Engine::WaitMilliseconds(CancelWindowMilliseconds);
-    if (views.CancelBtn)
-        views.CancelBtn->SetActive(false);
+    views.CancelBtn->SetActive(false);
     SendFindMatchRequest(booster);
 }
 
@@ -96,8 +93,7 @@ void MatchmakingManager::SendFindMatchRequest(std::int32_t booster) {
         WhileAlive(*this, [this](const std::shared_ptr<Models::FindMatchResponse>& res) {
             Log::Debug(std::string("<< FindMatchResponse ") + Models::FindMatchResponseResultName(res->Result));
             if (res->Result != Models::FindMatchResponseResult::OK) {
-                if (views.PopUp)
-                    views.PopUp->Close();
+                views.PopUp->Close();
                 WithAudio(&AudioManager::CancelMatchMaking);
                 return;
             }
@@ -130,10 +126,8 @@ void MatchmakingManager::OnPlayerBackResponse(const Models::PlayerBackResponse& 
 
 void MatchmakingManager::OnCancelBtn() {
     isCancelled = true;
-    if (views.CancelBtn)
-        views.CancelBtn->SetActive(false);
-    if (views.PopUp)
-        views.PopUp->Close();
+    views.CancelBtn->SetActive(false);
+    views.PopUp->Close();
     WithAudio(&AudioManager::CancelMatchMaking);
 }
 

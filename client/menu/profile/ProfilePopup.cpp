@@ -66,17 +66,13 @@ std::size_t CharacterCount(const std::string& text) {
 }
 
 void ProfilePopup::Awake() {
-    if (views.UsernameInput) {
-        views.UsernameInput->OnEndEdit().Subscribe([this](const std::string& text) {
-            if (text != Engine::Preferences::Shared().GetString("Username"))
-                OnSaveUsernameBtn();
-        });
-        // An edit under way can be saved.
-        views.UsernameInput->OnValueChanged().Subscribe([this](const std::string&) {
-            if (views.SaveButton)
-                views.SaveButton->SetActive(true);
-        });
-    }
+    views.UsernameInput->OnEndEdit().Subscribe([this](const std::string& text) {
+        if (text != Engine::Preferences::Shared().GetString("Username"))
+            OnSaveUsernameBtn();
+    });
+    // An edit under way can be saved.
+    views.UsernameInput->OnValueChanged().Subscribe(
+        [this](const std::string&) { views.SaveButton->SetActive(true); });
 }
 
 void ProfilePopup::Show() {
@@ -84,12 +80,9 @@ void ProfilePopup::Show() {
     Engine::Preferences& prefs = Engine::Preferences::Shared();
     if (Services::AvatarManager* avatars = Services::AvatarManager::Instance())
         avatars->SetAvatarImage(views.CurrentAvatar, prefs.GetInt("PlayerAvatar"));
-    if (views.UsernameInput)
-        views.UsernameInput->SetTextWithoutNotify(prefs.GetString("Username"));
-    if (views.SaveButton)
-        views.SaveButton->SetActive(false);
-    if (views.EditButton)
-        views.EditButton->SetActive(true);
+    views.UsernameInput->SetTextWithoutNotify(prefs.GetString("Username"));
+    views.SaveButton->SetActive(false);
+    views.EditButton->SetActive(true);
     if (!statsRequested) {
         statsRequested = true;
         GetProfileStats();
@@ -117,8 +110,7 @@ void ProfilePopup::ShowStats(const Models::GetProfileResponse& stats) {
 }
 
 void ProfilePopup::OnEditUsernameBtn() {
-    if (views.UsernameInput)
-        views.UsernameInput->Focus();
+    views.UsernameInput->Focus();
 }
 
 void ProfilePopup::OnSaveUsernameBtn() {
@@ -130,8 +122,7 @@ void ProfilePopup::OnSaveUsernameBtn() {
         ShowDialog("change_username_minlength");
         return;
     }
-    if (views.SaveButton)
-        views.SaveButton->SetActive(false);
+    views.SaveButton->SetActive(false);
     Models::ChangeUsernameRequest request;
     request.NewUsername = text;
     Account::RequestSender::Send<Models::ChangeUsernameResponse>(request,
@@ -146,8 +137,7 @@ void ProfilePopup::OnSaveUsernameBtn() {
 }
 
 void ProfilePopup::OpenAvatarsPopup() {
-    if (views.AvatarsPopup)
-        views.AvatarsPopup->Open(views.CurrentAvatar);
+    views.AvatarsPopup->Open(views.CurrentAvatar);
 }
 
 } // namespace Quillmere::Menu

@@ -18,8 +18,7 @@ void SelectAvatarPopup::Open(Engine::Image* currentAvatarInProfile) {
     currentAvatarInProfilePopup = currentAvatarInProfile;
     Services::AvatarManager* avatars = Services::AvatarManager::Instance();
     avatarSprites = avatars ? avatars->GetSprites() : std::vector<Engine::SpriteRef>{};
-    if (views.CurrentAvatarImg)
-        views.CurrentAvatarImg->SetSprite(SpriteFor(Engine::Preferences::Shared().GetInt("PlayerAvatar")));
+    views.CurrentAvatarImg->SetSprite(SpriteFor(Engine::Preferences::Shared().GetInt("PlayerAvatar")));
     ShowPopup(*this);
     if (items.empty())
         BuildGrid();
@@ -57,8 +56,7 @@ Engine::SpriteRef SelectAvatarPopup::SpriteFor(std::int32_t id) const {
 void SelectAvatarPopup::SelectAvatar(std::int32_t id) {
     selectedAvatarId = id;
     Log::Debug("SelectAvatar " + std::to_string(id));
-    if (views.CurrentAvatarImg)
-        views.CurrentAvatarImg->SetSprite(SpriteFor(id));
+    views.CurrentAvatarImg->SetSprite(SpriteFor(id));
 }
 
 void SelectAvatarPopup::OnSaveAvatarBtn() {

@@ -71,8 +71,7 @@ void ProgressionPopup::Initialize() {
         header->DisableAvatar();
     if (Engine::Node* root = Root())
         root->SetActive(true);
-    if (views.List)
-        views.List->SetVerticalNormalizedPosition(0);
+    views.List->SetVerticalNormalizedPosition(0);
 }
 
 void ProgressionPopup::OnRewardClaimed(std::size_t index) {

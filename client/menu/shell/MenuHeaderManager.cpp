@@ -116,13 +116,11 @@ void MenuHeaderManager::UpdateAvatarInHeader() {
 }
 
 void MenuHeaderManager::EnableAvatar() {
-    if (views.AvatarView)
-        views.AvatarView->SetActive(true);
+    views.AvatarView->SetActive(true);
 }
 
 void MenuHeaderManager::DisableAvatar() {
-    if (views.AvatarView)
-        views.AvatarView->SetActive(false);
+    views.AvatarView->SetActive(false);
 }
 
 void MenuHeaderManager::OnMyAvatarClicked() {

@@ -86,10 +86,8 @@ void SettingPopup::SetIcon(Engine::Image* icon, bool active) {
 }
 
 void SettingPopup::ShowLanguage(const char* labelKey, const Engine::SpriteRef& flag) {
-    if (views.LanguageLabel)
-        views.LanguageLabel->SetKey(labelKey);
-    if (views.Flag)
-        views.Flag->SetSprite(flag);
+    views.LanguageLabel->SetKey(labelKey);
+    views.Flag->SetSprite(flag);
 }
 
 } // namespace Quillmere::Menu

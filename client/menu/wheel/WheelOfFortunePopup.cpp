@@ -51,10 +51,8 @@ Engine::Routine WheelOfFortunePopup::WaitForSpinReply() {
 
 Engine::Routine WheelOfFortunePopup::Spin(std::shared_ptr<Models::SpinWheelOfFortuneResponse> res) {
     const int index = res->RewardIndex;
-    if (views.SpinAnimation) {
-        views.SpinAnimation->SetEnabled(true);
-        views.SpinAnimation->Play(std::to_string(index + 1));
-    }
+    views.SpinAnimation->SetEnabled(true);
+    views.SpinAnimation->Play(std::to_string(index + 1));
     if (auto* audio = Services::AudioManager::Instance())
         audio->PlayWheel();
     co_await Engine::WaitSeconds(SpinSeconds);
@@ -69,8 +67,7 @@ Engine::Routine WheelOfFortunePopup::Spin(std::shared_ptr<Models::SpinWheelOfFor
     RewardPopup* reward = views.Reward ? views.Reward.Get() : RewardPopup::Instance();
     if (reward)
         reward->Initialize(coin, boosters, WhileAlive(*this, [this] { OnBackButtonClick(); }));
-    if (views.SpinAnimation)
-        views.SpinAnimation->SetEnabled(false);
+    views.SpinAnimation->SetEnabled(false);
     if (auto* analytics = AnalyticsManager::Instance()) {
         analytics->CoinSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::WheelOfFortune, coin);
         analytics->BoosterSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::WheelOfFortune,

@@ -59,7 +59,7 @@ void DialogPopupManager::ShowMessageWithCloseButton(std::string_view key, Action
     SetMessage(key, replaceStrings);
     ResetButtons();
     closeButtonAction = std::move(action);
-    SetShown(views.CloseButton, true);
+    views.CloseButton->SetActive(true);
     ShowDialog();
 }
 
@@ -72,13 +72,11 @@ void DialogPopupManager::ShowMessageWithOkNoButtons(std::string_view key, std::s
     std::string_view noButtonKey, Action okAction, Action noAction, const ReplaceStrings& replaceStrings) {
     SetMessage(key, replaceStrings);
     ResetButtons();
-    if (views.YesLabel)
-        views.YesLabel->SetKey(okButtonKey);
-    if (views.NoLabel)
-        views.NoLabel->SetKey(noButtonKey);
+    views.YesLabel->SetKey(okButtonKey);
+    views.NoLabel->SetKey(noButtonKey);
     okButtonAction = std::move(okAction);
     noButtonAction = std::move(noAction);
-    SetShown(views.YesNoButtons, true);
+    views.YesNoButtons->SetActive(true);
     ShowDialog();
 }
 
@@ -96,15 +94,13 @@ void DialogPopupManager::SetMessage(std::string_view key, const ReplaceStrings& 
 }
 
 void DialogPopupManager::ResetButtons() {
-    SetShown(views.CloseButton, false);
-    SetShown(views.YesNoButtons, false);
+    views.CloseButton->SetActive(false);
+    views.YesNoButtons->SetActive(false);
     okButtonAction = nullptr;
     noButtonAction = nullptr;
     closeButtonAction = nullptr;
-    if (views.YesLabel)
-        views.YesLabel->SetKey("yes_button");
-    if (views.NoLabel)
-        views.NoLabel->SetKey("no_button");
+    views.YesLabel->SetKey("yes_button");
+    views.NoLabel->SetKey("no_button");
     DisableLoadingUI();
 }
 
@@ -146,9 +142,9 @@ void DialogPopupManager::OnBackButtonClick() {
         ClosePopup();
 }
 
-void DialogPopupManager::EnableLoadingUI() { SetShown(views.LoadingIndicator, true); }
+void DialogPopupManager::EnableLoadingUI() { views.LoadingIndicator->SetActive(true); }
 
-void DialogPopupManager::DisableLoadingUI() { SetShown(views.LoadingIndicator, false); }
+void DialogPopupManager::DisableLoadingUI() { views.LoadingIndicator->SetActive(false); }
 
 bool DialogPopupManager::IsLoadingShown() const {
     return views.LoadingIndicator && views.LoadingIndicator->ActiveSelf();
@@ -159,7 +155,7 @@ void DialogPopupManager::EnableConnectionLostUI() {
     if (connectionLostShown)
         return;
     connectionLostShown = true;
-    SetShown(views.ConnectionLost, true);
+    views.ConnectionLost->SetActive(true);
     PlayIfPresent(views.ConnectionLostAnimator, StartState);
     Log::Trace("connection-lost on");
 }
@@ -169,7 +165,7 @@ void DialogPopupManager::DisableConnectionLostUI() {
         return;
     connectionLostShown = false;
     PlayIfPresent(views.ConnectionLostAnimator, CloseState);
-    Invoke(HideConnectionLostStep, ConnectionLostHideDelay, [this] { SetShown(views.ConnectionLost, false); });
+    Invoke(HideConnectionLostStep, ConnectionLostHideDelay, [this] { views.ConnectionLost->SetActive(false); });
     Log::Trace("connection-lost off");
 }
 
