@@ -36,7 +36,7 @@ void SignInPromptPopup::Ask(AnswerHandler onAnswer) {
 void SignInPromptPopup::OnOkBtn() {
     if (!pending)
         return;
-    const std::string address = views.Address ? Trimmed(views.Address->Text()) : std::string();
+    const std::string address = Trimmed(views.Address->Text());
     if (address.empty()) {
         // Nothing typed is not an answer; the sign-in itself judges the address's shape.
         views.EmptyHint->SetActive(true);

@@ -34,8 +34,6 @@ void Pawn::Awake() {
 
 void Pawn::CollectTiles() {
     tiles.clear();
-    if (!views.tilesParent)
-        return;
     for (const auto& child : views.tilesParent->Children())
         tiles.push_back(child->GetComponent<Tile>());
 }

@@ -77,9 +77,9 @@ void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t booster
     SetText(views.name1Txt, me ? me->Username.value_or("") : "");
     SetText(views.name2Txt, enemy ? enemy->Username.value_or("") : "");
     if (auto* avatars = Services::AvatarManager::Instance()) {
-        if (me && views.playerAvatar)
+        if (me)
             avatars->SetAvatarImage(views.playerAvatar, me->Avatar);
-        if (enemy && views.enemyAvatar)
+        if (enemy)
             avatars->SetAvatarImage(views.enemyAvatar, enemy->Avatar);
     }
 

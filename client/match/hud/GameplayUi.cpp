@@ -46,16 +46,16 @@ void GameplayUi::Awake() {
 
 void GameplayUi::SetPlayer(const std::string& name, std::int32_t avatar) {
     views.usernameTxt->SetText(name);
-    if (auto* avatars = Services::AvatarManager::Instance(); avatars && views.avatarImg)
+    if (auto* avatars = Services::AvatarManager::Instance(); avatars)
         avatars->SetAvatarImage(views.avatarImg, avatar);
 }
 
 Engine::Node* GameplayUi::HealthTarget() const {
-    return views.healthFill ? views.healthFill->GetNode() : GetNode();
+    return views.healthFill->GetNode();
 }
 
 Engine::Node* GameplayUi::BoosterTarget() const {
-    return views.boosterImage ? views.boosterImage->GetNode() : GetNode();
+    return views.boosterImage->GetNode();
 }
 
 bool GameplayUi::IsFireButtonShown() const {
@@ -69,7 +69,7 @@ void GameplayUi::SetHealth(int finalAmount, int amount, int delayMilis, bool isH
 }
 
 void GameplayUi::Pop(Engine::Node* popTemplate, const std::string& text) {
-    if (!popTemplate || !views.healthTxt)
+    if (!popTemplate)
         return;
     Engine::Node* parent = GetNode()->Parent() ? GetNode()->Parent() : GetNode();
     Engine::Node* pop = Engine::Node::Instantiate(*popTemplate, parent);
@@ -210,8 +210,6 @@ void GameplayUi::SetBoosterUi(int dice, int limit, std::int32_t ID) {
     boosterLimit = limit;
     boosterAmount = 0;
     ShowBoosterText();
-    if (!views.boosterImage)
-        return;
     const Services::ResourcesStaticData* pictures = Services::ResourcesStaticData::Instance();
     Engine::SpriteRef picture = pictures ? pictures->GetBoosterSprite(ID, true, true) : nullptr;
     if (!picture) {
@@ -233,7 +231,7 @@ void GameplayUi::AddBooster() {
 
 Engine::Routine GameplayUi::AddBoosterRoutine() {
     co_await Engine::WaitMilliseconds(BoosterChargeFlightMilliseconds);
-    if (IsLocal() && views.boosterAnim)
+    if (IsLocal())
         views.boosterAnim->Play("Booster_Charge");
     if (boosterAmount >= boosterLimit) {
         boosterAmount = boosterLimit;

@@ -30,7 +30,7 @@ void Tower::Fire(Engine::Node* projectileTemplate, float delay, float seconds) {
     auto* controller = GameplayController::Instance();
     Tower* target = controller ? controller->TowerOf(OtherSide(views.side)) : nullptr;
     Engine::Node* parent = GetNode()->Parent();
-    if (!projectileTemplate || !target || !target->TurretPos() || !views.turretPos || !parent)
+    if (!projectileTemplate || !target || !target->TurretPos() || !parent)
         return;
     Engine::Node* copy = Engine::Node::Instantiate(*projectileTemplate, parent);
     auto* projectile = copy ? copy->GetComponent<Projectile>() : nullptr;
@@ -66,8 +66,6 @@ void Tower::GetDamage(Ammo ammoType, bool isTowerHealthZero) {
         views.anim->Play(GettingDamageState);
         views.charAnim->Play(CommanderHitState);
     }
-    if (!views.turretPos)
-        return;
     Engine::Node* vfx = nullptr;
     switch (ammoType) {
     case Ammo::Grenade:

@@ -100,7 +100,7 @@ void Booster::Initialize() {
         }
         views.StockLabel->SetText(std::to_string(unlocked->RemainedAmount));
         views.StockBadge->SetActive(true);
-        if (views.DicePicture && manager)
+        if (manager)
             views.DicePicture->SetSprite(manager->GetDiceSprite(entry->GameplayProperties ? entry->GameplayProperties->DiceNumber : 0));
         views.DiceBadge->SetActive(true);
         views.BatchButton->SetActive(entry->BuyProperties && entry->BuyProperties->CanBuyInBatch);
@@ -115,7 +115,7 @@ void Booster::Initialize() {
     } else if (entry->IsActive) {
         const bool byTrophy = entry->UnlockProperties && entry->UnlockProperties->HasRequiredTrophyToUnlock;
         views.UnlockTag->SetActive(byTrophy);
-        if (views.UnlockLabel && entry->UnlockProperties)
+        if (entry->UnlockProperties)
             views.UnlockLabel->SetText(std::to_string(entry->UnlockProperties->RequiredTrophyToUnlock));
     }
     views.Root->SetActive(true);
@@ -154,7 +154,7 @@ void Booster::SelectBooster() {
 
 void Booster::UnselectBooster() {
     isSelected = false;
-    if (views.Root && views.Root->ActiveInHierarchy())
+    if (views.Root->ActiveInHierarchy())
         Engine::Tween::Scale(*views.Root, NotSelectedScale, SelectSeconds);
     views.PlayButton->SetActive(false);
     views.InfoButton->SetActive(false);

@@ -90,10 +90,6 @@ void BoostersMenuManager::Initialize() {
     const std::size_t count = PlayerBoostersData.MenuBoosters ? PlayerBoostersData.MenuBoosters->size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i >= boosters.size()) {
-            if (!views.CardTemplate || !views.ListContainer) {
-                Log::Error("The booster screen has no card template");
-                break;
-            }
             Engine::Node* node = Engine::Node::Instantiate(*views.CardTemplate, views.ListContainer);
             node->SetName("Booster" + std::to_string(i));
             auto* card = node->GetComponent<Booster>();

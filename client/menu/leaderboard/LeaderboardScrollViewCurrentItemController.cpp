@@ -13,7 +13,7 @@ void LeaderboardScrollViewCurrentItemController::Awake() {
 }
 
 void LeaderboardScrollViewCurrentItemController::OnDestroy() {
-    if (views.ScrollView && scrollSubscription)
+    if (scrollSubscription)
         views.ScrollView->OnValueChanged().Unsubscribe(scrollSubscription);
     scrollSubscription = 0;
 }
@@ -62,7 +62,7 @@ void LeaderboardScrollViewCurrentItemController::OnScrollValueChange() {
 }
 
 float LeaderboardScrollViewCurrentItemController::ContentPosition() const {
-    return views.Content ? views.Content->Position().y : 0;
+    return views.Content->Position().y;
 }
 
 void LeaderboardScrollViewCurrentItemController::SetCopyShown(bool shown) {

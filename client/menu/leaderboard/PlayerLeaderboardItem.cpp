@@ -48,7 +48,7 @@ void PlayerLeaderboardItem::Hide() {
 }
 
 bool PlayerLeaderboardItem::IsShown() const {
-    return views.Item && views.Item->ActiveSelf();
+    return views.Item->ActiveSelf();
 }
 
 } // namespace Quillmere::Menu

@@ -104,8 +104,6 @@ void PlayerLeaderboardManager::SetScrollViewPositionToTop() {
 
 PlayerLeaderboardItem* PlayerLeaderboardManager::ItemAt(std::size_t index) {
     while (leaderboardItems.size() <= index) {
-        if (!views.ItemTemplate || !views.ItemTemplate->GetNode())
-            return nullptr;
         Engine::Node* templateNode = views.ItemTemplate->GetNode();
         Engine::Node* copy = Engine::Node::Instantiate(*templateNode, templateNode->Parent());
         copy->SetName(templateNode->Name() + " " + std::to_string(leaderboardItems.size()));
@@ -115,16 +113,12 @@ PlayerLeaderboardItem* PlayerLeaderboardManager::ItemAt(std::size_t index) {
 }
 
 void PlayerLeaderboardManager::SetBottomPadding(float bottom) {
-    if (!views.ListLayout)
-        return;
     Engine::Padding padding = views.ListLayout->GetPadding();
     padding.Bottom = bottom;
     views.ListLayout->SetPadding(padding);
 }
 
 void PlayerLeaderboardManager::FitContent() {
-    if (!views.ListLayout)
-        return;
     Engine::Node* content = views.ListLayout->GetNode();
     const Engine::Padding padding = views.ListLayout->GetPadding();
     float height = padding.Top + padding.Bottom;

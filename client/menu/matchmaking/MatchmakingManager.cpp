@@ -43,7 +43,7 @@ void MatchmakingManager::Awake() {
 
 void MatchmakingManager::Start() {
     // The copy on the match screen fades out the popup that was showing when the menu went.
-    if (views.IsInGameplayStart && views.PopUp) {
+    if (views.IsInGameplayStart) {
         views.PopUp->Show();
         views.PopUp->Close();
     }
@@ -104,7 +104,7 @@ void MatchmakingManager::SendFindMatchRequest(std::int32_t booster) {
 
 Engine::Routine MatchmakingManager::CheckTimeout() {
     co_await Engine::WaitSeconds(TimeoutSeconds);
-    if (views.PopUp && views.PopUp->IsActive())
+    if (views.PopUp->IsActive())
         SendPlayerBackInMatchMaking();
 }
 
@@ -138,7 +138,7 @@ void MatchmakingManager::OnMatchStartEvent(const Models::MatchStartEvent& res) {
     const int ownID = Engine::Preferences::Shared().GetInt("PlayerID");
     if (res.RoomPlayers)
         for (const Models::RoomPlayer& player : *res.RoomPlayers)
-            if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != ownID && views.PopUp)
+            if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != ownID)
                 views.PopUp->SetOpponent(*player.RoomPlayerInfo);
     WithAudio(&AudioManager::SuccessMatchMaking);
     Match::GameplayNetwork::StoreRoom(res);
@@ -155,7 +155,7 @@ Engine::Routine MatchmakingManager::LoadGameScene() {
 
 void MatchmakingManager::OnApplicationPause(bool paused) {
     Log::Debug(std::string("[>] OnApplication-Pause:") + (paused ? "True" : "False"));
-    if (paused || !views.PopUp || !views.PopUp->IsActive())
+    if (paused || !views.PopUp->IsActive())
         return;
     if (ServerManager* server = ServerManager::Instance())
         server->ConnectionLost();

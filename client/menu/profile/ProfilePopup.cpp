@@ -114,8 +114,6 @@ void ProfilePopup::OnEditUsernameBtn() {
 }
 
 void ProfilePopup::OnSaveUsernameBtn() {
-    if (!views.UsernameInput)
-        return;
     const std::string text = TrimUsername(views.UsernameInput->Text());
     views.UsernameInput->SetTextWithoutNotify(text);
     if (CharacterCount(text) < MinimumUsernameLength) {

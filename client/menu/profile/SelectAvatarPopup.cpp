@@ -25,10 +25,8 @@ void SelectAvatarPopup::Open(Engine::Image* currentAvatarInProfile) {
 }
 
 void SelectAvatarPopup::BuildGrid() {
-    if (!views.AvatarItem)
-        return;
     Engine::Node* templateNode = views.AvatarItem->GetNode();
-    Engine::Node* grid = views.Grid ? views.Grid : templateNode->Parent();
+    Engine::Node* grid = views.Grid;
     for (const Models::Avatar& avatar : Account::ServerManager::allAvatars) {
         Engine::Node* copy = Engine::Node::Instantiate(*templateNode, grid);
         copy->SetName("Avatar " + std::to_string(avatar.ID));

@@ -62,7 +62,7 @@ void LobbyManager::Initialize() {
     if (prize.Coin <= 0) {
         views.CoinPrize->SetActive(false);
         views.BoosterPrizeView->SetActive(true);
-        if (views.BoosterPrizePicture && prize.Booster)
+        if (prize.Booster)
             views.BoosterPrizePicture->SetSprite(MenuPictures::BoosterSprite(prize.Booster->ID, true, true));
     } else {
         views.CoinPrize->SetActive(true);

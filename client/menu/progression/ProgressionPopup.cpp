@@ -44,10 +44,6 @@ void ProgressionPopup::Initialize() {
     bool canClaim = true;
     for (std::size_t i = 0; i < ProgressionRewards.size(); ++i) {
         if (i >= progressionItems.size()) {
-            if (!views.ItemTemplate || !views.ListContainer) {
-                Log::Error("The progression road has no item template");
-                break;
-            }
             Engine::Node* node = Engine::Node::Instantiate(*views.ItemTemplate, views.ListContainer);
             node->SetName("Milestone" + std::to_string(i));
             node->SetActive(true);

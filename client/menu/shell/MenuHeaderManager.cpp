@@ -84,7 +84,7 @@ void MenuHeaderManager::GenerateVfx(Coin_PrizeItem_VFX* vfxTemplate, Engine::Nod
     if (!vfxTemplate)
         return;
     Engine::Node* templateNode = vfxTemplate->GetNode();
-    Engine::Node* parent = views.EffectsParent ? views.EffectsParent : templateNode->Parent();
+    Engine::Node* parent = views.EffectsParent;
     const int n = IconCount(addedValue);
     for (int i = 0; i < n; ++i) {
         Engine::Node* copy = Engine::Node::Instantiate(*templateNode, parent);

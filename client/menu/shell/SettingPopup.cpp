@@ -62,7 +62,7 @@ void SettingPopup::OnToggleSoundBtn() {
 
 void SettingPopup::OnToggleLangBtn() {
     Services::LocalizationManager* localization = Services::LocalizationManager::Instance();
-    const bool showsPersian = views.LanguageLabel && views.LanguageLabel->Key() == PersianLabelKey;
+    const bool showsPersian = views.LanguageLabel->Key() == PersianLabelKey;
     if (showsPersian) {
         ShowLanguage(EnglishLabelKey, views.EnglishFlag);
         if (localization)

@@ -15,7 +15,7 @@ void TutorialMainMenu::OnDestroy() {
 }
 
 bool TutorialMainMenu::IsShown() const {
-    return views.Animator && views.Animator->GetNode()->ActiveInHierarchy();
+    return views.Animator->GetNode()->ActiveInHierarchy();
 }
 
 void TutorialMainMenu::Show(bool isBefore, std::int32_t booster) {

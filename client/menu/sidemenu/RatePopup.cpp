@@ -28,8 +28,6 @@ void RatePopup::Show() {
 void RatePopup::OnStarClicked(int id) {
     currentRate = id;
     views.RateButton->SetActive(true);
-    if (!views.Stars)
-        return;
     for (int k = 0; k < StarCount; ++k) {
         Engine::Node* star = views.Stars->Child(static_cast<std::size_t>(k));
         auto* picture = star ? star->GetComponent<Engine::Image>() : nullptr;

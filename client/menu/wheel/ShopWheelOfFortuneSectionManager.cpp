@@ -54,7 +54,7 @@ void ShopWheelOfFortuneSectionManager::UpdateNextSpinTime(const std::string& nex
 }
 
 void ShopWheelOfFortuneSectionManager::OnWheelOfFurtuneButtonInShopClick() {
-    if (!isSpinReady || !views.Popup)
+    if (!isSpinReady)
         return;
     views.Popup->Initialize(
         wheelOfFortuneConfig.WheelOfFortuneRewards.value_or(std::vector<Models::WheelOfFortuneReward>{}));

@@ -82,8 +82,6 @@ void DialogPopupManager::ShowMessageWithOkNoButtons(std::string_view key, std::s
 
 void DialogPopupManager::SetMessage(std::string_view key, const ReplaceStrings& replaceStrings) {
     Log::Trace("dialog " + std::string(key));
-    if (!views.DialogText)
-        return;
     if (LocalizationManager::GetLocalizedValue(key).empty()) {
         // The text label would keep the previous message, which would then stand above the new buttons.
         Log::Warning("DialogPopupManager: no text for \"" + std::string(key) + "\"; showing the key");
@@ -107,14 +105,14 @@ void DialogPopupManager::ResetButtons() {
 void DialogPopupManager::ShowDialog() {
     SetShown(Root(), true);
     // Entering the opening state also stops a closing animation that would otherwise hide the new message.
-    if (views.DialogAnimator && views.DialogAnimator->HasState(StartState))
+    if (views.DialogAnimator->HasState(StartState))
         views.DialogAnimator->Play(StartState);
-    else if (views.DialogAnimator && views.DialogAnimator->IsInState(CloseState))
+    else if (views.DialogAnimator->IsInState(CloseState))
         views.DialogAnimator->Reset();
 }
 
 void DialogPopupManager::CloseAndRun(Action action) {
-    if (views.DialogAnimator && views.DialogAnimator->HasState(CloseState))
+    if (views.DialogAnimator->HasState(CloseState))
         views.DialogAnimator->Play(CloseState);
     else
         DisablePopup();
@@ -138,7 +136,7 @@ void DialogPopupManager::ClosePopup() {
 }
 
 void DialogPopupManager::OnBackButtonClick() {
-    if (views.CloseButton && views.CloseButton->ActiveSelf())
+    if (views.CloseButton->ActiveSelf())
         ClosePopup();
 }
 
@@ -147,7 +145,7 @@ void DialogPopupManager::EnableLoadingUI() { views.LoadingIndicator->SetActive(t
 void DialogPopupManager::DisableLoadingUI() { views.LoadingIndicator->SetActive(false); }
 
 bool DialogPopupManager::IsLoadingShown() const {
-    return views.LoadingIndicator && views.LoadingIndicator->ActiveSelf();
+    return views.LoadingIndicator->ActiveSelf();
 }
 
 void DialogPopupManager::EnableConnectionLostUI() {
