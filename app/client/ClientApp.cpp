@@ -4,7 +4,9 @@
 #include "app/client/ClientWindow.h"
 #include "app/client/SessionScript.h"
 #include "client/account/google/WindowSignInPrompt.h"
+#include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
+#include "client/services/localization/TextResources.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/support/Log.h"
@@ -17,6 +19,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/Services.h"
 #include "platform/device/DataDirectory.h"
+#include "platform/files/AssetDirectory.h"
 
 #include <fmt/format.h>
 
@@ -40,11 +43,19 @@ int ClientApp::Run() {
     if (!Platform::DataDirectory::Ensure(dataDir))
         return static_cast<int>(ExitCode::Failure);
 
+    // Sprites, sounds and texts come from beside the installed program, or from the source tree of a build.
+    const std::filesystem::path assets = Platform::AssetDirectory::Resolve(QUILLMERE_ASSETS_DIR);
+    Services::TextResources::SetRoot(assets.string());
+    Log::Debug("Assets from " + assets.string());
+
     Engine::World world(Engine::World::ClockMode::Real);
     ClientWindow window(world);
-    if (!options.Headless && !window.Open(options))
-        return static_cast<int>(ExitCode::Failure);
+    // Opened first: the window opens where the preferences say it was.
     Engine::Preferences::OpenShared(dataDir);
+    if (!options.Headless && !window.Open(options, assets)) {
+        Engine::Preferences::CloseShared();
+        return static_cast<int>(ExitCode::Failure);
+    }
     if (options.Language &&
         !Engine::Preferences::Shared().SetString(Services::LocalizationManager::LanguagePreferenceKey, *options.Language))
         Log::Warning("The language " + *options.Language + " could not be stored; the stored one stays");
@@ -69,7 +80,7 @@ int ClientApp::Run() {
     int exitSubscription = 0;
     if (options.ExitOnScreen)
         exitSubscription = Engine::Screens::OnScreenLoaded().Subscribe([this](const std::string& name) {
-            if (name == *options.ExitOnScreen)
+            if (ScreenIdFromName(name) == options.ExitOnScreen)
                 Engine::Application::Quit(static_cast<int>(ExitCode::Done));
         });
 
@@ -119,6 +130,8 @@ int ClientApp::Run() {
     }
     if (exitSubscription)
         Engine::Screens::OnScreenLoaded().Unsubscribe(exitSubscription);
+    if (!options.Headless)
+        window.SavePlacement();
     // The components go first, while everything they may still touch on their way out is open: the
     // preferences (a focused field ends its edit by comparing with the stored name), the platform's services
     // and the connection. Once quitting is chosen the server manager sends nothing more.

@@ -44,6 +44,13 @@ std::vector<std::string> SplitCommas(const std::string& text) {
     return parts;
 }
 
+std::vector<std::string> ScreenNames() {
+    std::vector<std::string> names;
+    for (ScreenId screen : AllScreenIds)
+        names.emplace_back(ScreenName(screen));
+    return names;
+}
+
 std::string FirstLine(const std::string& text) {
     auto newline = text.find('\n');
     return newline == std::string::npos ? text : text.substr(0, newline);
@@ -84,7 +91,7 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     auto* screenshotAtOption =
         app.add_option("--screenshot-at", screenshotAt, "When to save the screenshot")->check(CLI::NonNegativeNumber);
     auto* exitOnScreenOption = app.add_option("--exit-on-screen", exitOnScreen, "Exit 0 once this screen has loaded")
-                                   ->check(CLI::IsMember({"Loading", "MainMenu", "Game"}));
+                                   ->check(CLI::IsMember(ScreenNames()));
     auto* backKeyOption = app.add_option("--back-key-at", backKeyAt, "Press the back key once at that time")
                               ->check(CLI::NonNegativeNumber);
     std::string after;
@@ -148,7 +155,7 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     if (*logOption)
         options.LogFile = logFile;
     if (*exitOnScreenOption)
-        options.ExitOnScreen = exitOnScreen;
+        options.ExitOnScreen = ScreenIdFromName(exitOnScreen);
     if (*backKeyOption)
         options.BackKeyAtSeconds = backKeyAt;
     if (*pauseOption)

@@ -1,6 +1,7 @@
 #pragma once
 // The client's command line, exactly as the project's command-line page fixes it.
 
+#include "client/common/ScreenId.h"
 #include "messages/ConnectionMessages.h"
 
 #include <optional>
@@ -40,7 +41,7 @@ struct ClientOptions {
     std::optional<std::string> ScreenshotFile;
     std::optional<double> ScreenshotAtSeconds;
     // Exit 0 once this screen has loaded (scripts and end-to-end tests).
-    std::optional<std::string> ExitOnScreen;
+    std::optional<ScreenId> ExitOnScreen;
     // "English" or "Farsi": stored as the language preference before the client starts (scripts, screenshots).
     std::optional<std::string> Language;
     // The screenshot time and the presses count from the first trace line starting with this text.

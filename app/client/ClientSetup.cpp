@@ -8,12 +8,12 @@
 #include "client/account/connection/ClientSettings.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/screens/game/GameScreenLayout.h"
 #include "client/services/images/ProjectExtensions.h"
 #include "client/screens/PersistentRootLayout.h"
 #include "client/screens/loading/LoadingScreenLayout.h"
 #include "client/screens/mainmenu/MainMenuLayout.h"
-#include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 
 namespace Quillmere::App {
@@ -64,7 +64,7 @@ void SetUpClient(const ClientOptions& options, Engine::World& world) {
     Screens::LoadingScreenLayout::Register();
     Screens::MainMenuLayout::Register();
     Screens::GameScreenLayout::Register();
-    Engine::Screens::Load(Screens::LoadingScreenLayout::ScreenName);
+    LoadScreen(ScreenId::Loading);
 }
 
 } // namespace Quillmere::App

@@ -1,7 +1,10 @@
 #include "app/client/ClientWindow.h"
 
+#include "app/client/WindowPlacementStore.h"
+
 #include "client/services/images/RemoteSprites.h"
 #include "engine/support/Log.h"
+#include "engine/support/Preferences.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SpriteCache.h"
@@ -12,9 +15,11 @@ ClientWindow::ClientWindow(Engine::World& world) : backend(std::make_unique<Engi
 
 ClientWindow::~ClientWindow() = default;
 
-bool ClientWindow::Open(const ClientOptions& options) {
+bool ClientWindow::Open(const ClientOptions& options, const std::filesystem::path& assets) {
     Engine::Sdl::SdlBackendSettings settings;
-    settings.AssetsDirectory = QUILLMERE_ASSETS_DIR;
+    settings.AssetsDirectory = assets;
+    settings.IconFile = assets / "icons" / "quillmere.svg";
+    settings.Placement = WindowPlacementStore::Load(Engine::Preferences::Shared());
     auto result = backend->Init(settings);
     if (!result) {
         Log::Error(std::string("Cannot open the window: ") + Engine::Sdl::SdlBackendErrorName(*result.Error) + " " +
@@ -36,6 +41,11 @@ bool ClientWindow::Open(const ClientOptions& options) {
     if (options.ScreenshotFile && !options.After)
         backend->ScheduleScreenshot(*options.ScreenshotFile, options.ScreenshotAtSeconds.value_or(0));
     return true;
+}
+
+void ClientWindow::SavePlacement() {
+    if (backend->IsRunning() && !WindowPlacementStore::Save(Engine::Preferences::Shared(), backend->Placement()))
+        Log::Warning("The window's place could not be stored; it opens centred next time");
 }
 
 void ClientWindow::PumpWhileStopped() {

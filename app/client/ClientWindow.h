@@ -1,9 +1,10 @@
 #pragma once
 // The client's window: the SDL backend over the world, showing downloaded pictures from the image cache,
-// and the screenshot the command line asks for.
+// kept where the player left it between runs, and the screenshot the command line asks for.
 
 #include "app/client/ClientOptions.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace Quillmere::Engine {
@@ -20,8 +21,11 @@ public:
     explicit ClientWindow(Engine::World& world);
     ~ClientWindow();
 
-    // Opens the window; false (with one error line) when no display can be had.
-    bool Open(const ClientOptions& options);
+    // Opens the window where the preferences say it was, with sprites and sounds from `assets`; false (with
+    // one error line) when no display can be had.
+    bool Open(const ClientOptions& options, const std::filesystem::path& assets);
+    // Stores where the window is now, for the next run.
+    void SavePlacement();
     // Between frames that did not run (paused), so that the window still hears of being restored or closed.
     void PumpWhileStopped();
     // Whether a screenshot asked for on the command line is still to be taken.

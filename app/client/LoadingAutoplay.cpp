@@ -1,11 +1,10 @@
 #include "app/client/LoadingAutoplay.h"
 
 #include "client/account/auth/LoadingViewLayout.h"
-#include "client/screens/loading/LoadingScreenLayout.h"
+#include "client/common/ScreenId.h"
 #include "engine/ui/Button.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 
 #include <string>
@@ -14,7 +13,7 @@ namespace Quillmere::App {
 
 void LoadingAutoplay::Update(float) {
     Engine::World* world = GetWorld();
-    if (!world || Engine::Screens::ActiveName() != Screens::LoadingScreenLayout::ScreenName) {
+    if (!world || !IsActiveScreen(ScreenId::Loading)) {
         policyPressed = false;
         updatePressed = false;
         return;

@@ -1,5 +1,6 @@
 #include "app/client/MatchAutoplay.h"
 
+#include "client/common/ScreenId.h"
 #include "client/match/controller/GameplayController.h"
 #include "client/match/dice/Dice.h"
 #include "client/match/hud/EndGameWinodw.h"
@@ -28,20 +29,21 @@ void MatchAutoplay::OnDestroy() {
 }
 
 void MatchAutoplay::OnScreenLoaded(const std::string& name) {
-    if (name == "Game") {
+    const std::optional<ScreenId> screen = ScreenIdFromName(name);
+    if (screen == ScreenId::Game) {
         inMatch = true;
         closePressed = false;
         resultShown = 0;
         diceWait = 0;
         return;
     }
-    if (inMatch && name == "MainMenu") {
+    if (inMatch && screen == ScreenId::MainMenu) {
         inMatch = false;
         ++finished;
         Log::Debug("Autoplay finished match " + std::to_string(finished));
         if (matches > 0 && finished >= matches)
             Engine::Application::Quit(0);
-    } else if (name != "Game") {
+    } else {
         inMatch = false;
     }
 }
@@ -75,7 +77,7 @@ void MatchAutoplay::PlayDice() {
 }
 
 void MatchAutoplay::Update(float dt) {
-    if (!inMatch || Engine::Screens::ActiveName() != "Game")
+    if (!inMatch || !IsActiveScreen(ScreenId::Game))
         return;
     GameplayController* controller = GameplayController::Instance();
     if (!controller)

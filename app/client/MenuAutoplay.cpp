@@ -1,6 +1,8 @@
 #include "app/client/MenuAutoplay.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
+#include "client/common/ScreenId.h"
 #include "client/menu/boosters/Booster.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/progression/LobbyLayout.h"
@@ -13,7 +15,6 @@
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/Button.h"
 
 namespace Quillmere::App {
@@ -79,7 +80,7 @@ bool MenuAutoplay::PressTutorialNext() {
 
 void MenuAutoplay::Update(float dt) {
     Engine::World* world = GetWorld();
-    if (!world || Engine::Screens::ActiveName() != Screens::MainMenuLayout::ScreenName)
+    if (!world || !IsActiveScreen(ScreenId::MainMenu))
         return;
     if (wait > 0) {
         wait -= dt;
@@ -111,7 +112,7 @@ void MenuAutoplay::Update(float dt) {
         Menu::BoostersMenuManager* collection = Menu::BoostersMenuManager::Instance();
         if (!collection || !collection->IsActive())
             return;
-        const Choice choice = ChooseBooster(Engine::Preferences::Shared().GetInt("Coin"));
+        const Choice choice = ChooseBooster(Account::PlayerPreferences::Coin());
         if (!choice.Card) {
             Log::Warning("Autoplay: no active, unlocked booster with stock or within the coins; waiting");
             return;

@@ -1,5 +1,6 @@
 #include "client/transport/ServerProxy.h"
 
+#include "client/common/ScreenId.h"
 #include "client/transport/TcpPeer.h"
 #include "engine/scene/FrameWake.h"
 #include "engine/support/Log.h"
@@ -124,7 +125,7 @@ void ServerProxy::Update() {
 
 void ServerProxy::RequestMessage(std::shared_ptr<const Models::Message> args, RawReplyCallback reply) {
     const std::string screen = ActiveScreenName ? ActiveScreenName() : std::string();
-    if (screen != MatchScreenName || IsReconnectRequest(*args)) {
+    if (ScreenIdFromName(screen) != ScreenId::Game || IsReconnectRequest(*args)) {
         SendRequestMessage(std::move(args), std::move(reply));
         return;
     }

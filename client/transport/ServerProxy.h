@@ -29,7 +29,6 @@ using FailureCallback = std::function<void(std::shared_ptr<Models::ErrorMessage>
 class ServerProxy {
 public:
     static constexpr int ConnectionTimeout = 5000;
-    static constexpr const char* MatchScreenName = "Game";
 
     // Reports a lost connection to the connection lifecycle (ServerManager.ConnectionLost()); set by its owner.
     static std::function<void()> ConnectionLostHook;

@@ -7,6 +7,7 @@
 #include "client/ui/LayoutKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Ease.h"
+#include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -73,7 +74,7 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
 
     if (!options.TitleKey.empty()) {
         const RectTransform rect = RectTransform::Centered(
-            {options.WindowSize.x - 2 * Theme::Margin, Theme::TitleHeight},
+            {frame.InnerWidth(), Theme::TitleHeight},
             {0, options.WindowSize.y / 2 - Theme::TitleInset});
         frame.Title = KeyText(frame.Window, "Title", rect, Theme::TitleFont, options.TitleKey)
                           ->GetNode()->GetComponent<Services::Localize>();
@@ -114,9 +115,16 @@ PopupFrame PopupFrame::Build(Node* parent, const char* name, Services::Popup* po
     return frame;
 }
 
+Node* PopupFrame::Holder(Node* parent, const char* name, int sortingOrder) {
+    Node* holder = parent->CreateChild(name);
+    holder->Rect() = RectTransform::Stretch();
+    holder->AddComponent<Engine::DrawLayer>(sortingOrder);
+    return holder;
+}
+
 RectTransform PopupFrame::BodyRect(float height) const {
     const float top = WindowSize.y / 2 - (Title ? Theme::BodyInsetUnderTitle : Theme::Margin);
-    return RectTransform::Centered({WindowSize.x - 2 * Theme::Margin, height}, {0, top - height / 2});
+    return RectTransform::Centered({InnerWidth(), height}, {0, top - height / 2});
 }
 
 RectTransform PopupFrame::ButtonRect(Vec2 size, float x, float rowInset) const {

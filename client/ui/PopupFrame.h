@@ -5,6 +5,7 @@
 // the frame, then adds only what it has of its own inside `Window`, placed with BodyRect and ButtonRect.
 
 #include "client/ui/Theme.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/support/Math.h"
 
@@ -13,7 +14,6 @@
 
 namespace Quillmere::Engine {
 class Animator;
-class Node;
 } // namespace Quillmere::Engine
 
 namespace Quillmere::Services {
@@ -38,6 +38,9 @@ struct PopupFrameOptions {
     float ClosedScale = Theme::PopupClosedScale;
 };
 
+template <class T>
+struct HeldPopup;
+
 struct PopupFrame {
     static constexpr const char* WindowName = "Window";
     static constexpr const char* TitleName = "Window/Title";
@@ -60,11 +63,45 @@ struct PopupFrame {
     static PopupFrame Build(Engine::Node* parent, const char* name, Services::Popup* popup,
                             const PopupFrameOptions& options = {});
 
+    // A full-screen holder `name` under `parent` with a draw layer of its own at `sortingOrder`: a popup's
+    // component goes on it and its frame under it.
+    static Engine::Node* Holder(Engine::Node* parent, const char* name, int sortingOrder);
+
+    // A popup of component `T` on a holder of its own (see Holder), with its frame built under the holder
+    // as `frameName`. The layout fills the frame's window, then hands the component its views with Finish.
+    template <class T>
+    static HeldPopup<T> BuildHeld(Engine::Node* parent, const char* holderName, int sortingOrder,
+                                  const PopupFrameOptions& options, const char* frameName = "Popup");
+
+    // The width inside the window's side margins, where its text and lists go.
+    float InnerWidth() const { return WindowSize.x - 2 * Theme::Margin; }
     // A block of text `height` tall across the window, from under the title (or the top margin) down.
     Engine::RectTransform BodyRect(float height) const;
     // A button of `size` on the window's button row, its centre `x` from the middle.
     Engine::RectTransform ButtonRect(Engine::Vec2 size, float x = 0,
                                      float rowInset = Theme::ButtonRowInset) const;
 };
+
+template <class T>
+struct HeldPopup {
+    T* Popup = nullptr;
+    PopupFrame Frame;
+
+    // Hands the component its views and hides the popup until it is opened; returns the component.
+    template <class Views>
+    T* Finish(const Views& views) const {
+        Popup->SetViews(views);
+        Frame.Root->SetActive(false);
+        return Popup;
+    }
+};
+
+template <class T>
+HeldPopup<T> PopupFrame::BuildHeld(Engine::Node* parent, const char* holderName, int sortingOrder,
+                                   const PopupFrameOptions& options, const char* frameName) {
+    Engine::Node* holder = Holder(parent, holderName, sortingOrder);
+    T* popup = holder->AddComponent<T>();
+    return {popup, Build(holder, frameName, popup, options)};
+}
 
 } // namespace Quillmere::Ui

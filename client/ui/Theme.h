@@ -102,6 +102,8 @@ inline constexpr float CompactButtonRowInset = 90;
 inline constexpr float ButtonSpacing = 60;
 inline constexpr float Margin = 40;
 inline constexpr float RowSpacing = 16;
+// The centre of either of two buttons side by side on a window's button row, from the middle.
+inline constexpr float RowButtonX = (RowButtonSize.x + ButtonSpacing) / 2;
 
 // The main menu's frame: the header and footer bars, the pages between them, and what they hold.
 inline constexpr float HeaderHeight = 200;
@@ -111,6 +113,8 @@ inline constexpr float ListRowHeight = 150;               // a leaderboard row
 inline constexpr Engine::Vec2 AvatarSize{150, 150};
 inline constexpr Engine::Vec2 LargeAvatarSize{260, 260};   // the profile's and the picker's preview
 inline constexpr Engine::Vec2 IconSize{90, 90};            // a coin, trophy or settings icon
+inline constexpr Engine::Vec2 SmallIconSize{70, 70};       // a badge, or a round button beside a counter
+inline constexpr Engine::Vec2 AmountLabelSize{160, 60};    // an amount beside its icon
 inline constexpr Engine::Vec2 InputSize{560, 110};
 inline constexpr Engine::Vec2 ProfileWindow{920, 1300};
 inline constexpr Engine::Vec2 PickerWindow{920, 1200};
@@ -175,6 +179,35 @@ inline constexpr Engine::Vec2 PortFieldPosition{300, 100};
 inline constexpr Engine::Vec2 ConnectButtonPosition{0, -60};
 } // namespace Loading
 
+// Where the booster collection and its small popups put their parts.
+namespace Boosters {
+// The balance under the collection's title, and its + button this far beyond the counter's edge.
+inline constexpr Engine::Vec2 CoinCounterSize{280, 80};
+inline constexpr float CoinPlusGap = 45;
+// The batch popup: the booster's picture on the left, the count over the price on the right.
+inline constexpr Engine::Vec2 BatchPicturePosition{-150, 20};
+inline constexpr Engine::Vec2 BatchAmountSize{240, 90};
+inline constexpr Engine::Vec2 BatchAmountPosition{180, 60};
+inline constexpr Engine::Vec2 BatchPriceSize{240, 80};
+inline constexpr Engine::Vec2 BatchPricePosition{180, -40};
+// The advert popup: the picture, the adverts left under it, then the advert's button row over the
+// purchase's, whose price stands beside the button.
+inline constexpr Engine::Vec2 AdWindow{PopupWindow.x, PopupWindow.y + 2 * ButtonSize.y};
+inline constexpr Engine::Vec2 AdPicturePosition{0, 130};
+inline constexpr float AdCountHeight = 60;
+inline constexpr float AdCountY = -30;
+inline constexpr float AdUnavailableHeight = 50;
+inline constexpr float AdUnavailableY = -110;
+inline constexpr Engine::Vec2 AdPriceSize{200, 60};
+inline constexpr float AdPriceGap = 120;
+// The info popup: the picture, the name under it, the description under the name.
+inline constexpr Engine::Vec2 InfoPicturePosition{0, 80};
+inline constexpr float InfoNameHeight = 70;
+inline constexpr float InfoNameY = -80;
+inline constexpr float InfoDescriptionHeight = 150;
+inline constexpr float InfoDescriptionY = -200;
+} // namespace Boosters
+
 // Where the main menu puts its parts.
 namespace Menu {
 inline constexpr Engine::Vec2 AccountButtonPosition{0, -620}; // the Google sign-in and signed-in buttons
@@ -196,6 +229,10 @@ inline constexpr Engine::Color Commander{0.3f, 0.5f, 0.3f, 1};
 inline constexpr Engine::Color NukeBody{0.55f, 0.6f, 0.2f, 1};
 inline constexpr Engine::Color Muzzle{1, 0.8f, 0.3f, 0.9f};
 inline constexpr Engine::Color Explosion{1, 0.45f, 0.15f, 0.9f};
+inline constexpr Engine::Color Smoke{0.75f, 0.72f, 0.7f, 0.8f};
+// A tower or commander flashing from a hit, and what is left of a fallen tower.
+inline constexpr Engine::Color HitFlash{1, 0.3f, 0.3f, 1};
+inline constexpr Engine::Color Ruin{0.55f, 0.5f, 0.48f, 1};
 inline constexpr Engine::Color HealText{0.4f, 1, 0.5f, 1};
 inline constexpr Engine::Color DamageText{1, 0.35f, 0.3f, 1};
 inline constexpr Engine::Color BoosterGlove{0.85f, 0.2f, 0.2f, 1};

@@ -45,4 +45,17 @@ bool Application::QuitRequested() { return State().quitRequested; }
 int Application::ExitCode() { return State().exitCode; }
 Event<>& Application::OnQuit() { return State().onQuit; }
 
+void Application::RequestClose() {
+    ApplicationState& state = State();
+    if (state.closeGuard && !state.quitRequested) {
+        // A copy: the guard may replace itself while it runs.
+        const std::function<void()> guard = state.closeGuard;
+        guard();
+        return;
+    }
+    Quit(0);
+}
+
+void Application::SetCloseGuard(std::function<void()> guard) { State().closeGuard = std::move(guard); }
+
 } // namespace Quillmere::Engine

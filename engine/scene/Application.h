@@ -1,8 +1,10 @@
 #pragma once
 // Application-wide settings and notifications of the current world: background pause and resume,
-// running in the background, the frame-rate cap, the screen-sleep setting, and quitting.
+// running in the background, the frame-rate cap, the screen-sleep setting, closing and quitting.
 
 #include "engine/scene/Event.h"
+
+#include <functional>
 
 namespace Quillmere::Engine {
 
@@ -16,6 +18,7 @@ struct ApplicationState {
     int exitCode = 0;
     Event<bool> onPause;
     Event<> onQuit;
+    std::function<void()> closeGuard;
 };
 
 class Application {
@@ -46,6 +49,11 @@ public:
     static bool QuitRequested();
     static int ExitCode();
     static Event<>& OnQuit();
+
+    // The player closed the window: quits, unless a guard is set, which asks first and quits if told to.
+    static void RequestClose();
+    // Set while closing must be asked about (a match running); an empty guard restores quitting at once.
+    static void SetCloseGuard(std::function<void()> guard);
 };
 
 } // namespace Quillmere::Engine

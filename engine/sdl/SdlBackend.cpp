@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SpriteCache.h"
+#include "engine/sdl/SvgRasteriser.h"
 #include "engine/sdl/TextRenderer.h"
 #include "engine/sdl/TextureAtlas.h"
 
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace Quillmere::Engine::Sdl {
@@ -70,16 +73,29 @@ SdlInitResult SdlBackend::Init(const SdlBackendSettings& settings) {
     videoStarted = true;
     IMG_Init(IMG_INIT_PNG);
 
+    // Closing the window is the player's request, which a running match asks about (a window event);
+    // SDL_QUIT is left to the system's own requests.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.Hidden)
         windowFlags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        std::max(settings.WindowWidth, 1), std::max(settings.WindowHeight, 1), windowFlags);
+    WindowPlacement opening{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(settings.WindowWidth, 1),
+                            std::max(settings.WindowHeight, 1), false};
+    if (settings.Placement)
+        if (auto fitted = FitToDisplays(*settings.Placement))
+            opening = *fitted;
+    window = SDL_CreateWindow(settings.Title.c_str(), opening.X, opening.Y, opening.Width, opening.Height, windowFlags);
     if (!window) {
         SdlInitResult failed{SdlBackendError::WindowFailed, SDL_GetError()};
         Shutdown();
         return failed;
     }
+    windowed = WindowedPlacementOf(window);
+    if (opening.Fullscreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("window: cannot open full screen: ") + SDL_GetError());
+    if (!settings.IconFile.empty())
+        SetIcon(settings.IconFile);
     // Without a driver named here, SDL_RENDER_DRIVER in the environment (or SDL's own choice) decides.
     if (settings.RenderDriver.empty())
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
@@ -204,6 +220,32 @@ void SdlBackend::BeginFrame() {
 void SdlBackend::ProcessEvent(const SDL_Event& event) {
     if (input)
         input->ProcessEvent(event);
+    // The windowed placement is what is kept between runs, so full screen does not overwrite it.
+    if (event.type == SDL_WINDOWEVENT && window && event.window.windowID == SDL_GetWindowID(window) &&
+        (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) == 0)
+        windowed = WindowedPlacementOf(window);
+}
+
+WindowPlacement SdlBackend::Placement() const {
+    WindowPlacement placement = windowed;
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
+        (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) == 0)
+        placement = WindowedPlacementOf(window);
+    placement.Fullscreen = window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return placement;
+}
+
+void SdlBackend::SetIcon(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_Surface* icon = document.empty() ? nullptr : SvgRasteriser::Rasterise(document, 256, 256);
+    if (!icon) {
+        Log::Warning("window: cannot draw the icon " + file.string());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlBackend::PumpWhileStopped() {

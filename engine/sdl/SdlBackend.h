@@ -8,6 +8,7 @@
 
 #include "engine/support/Math.h"
 #include "engine/sdl/Screenshot.h"
+#include "engine/sdl/WindowPlacement.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,7 +41,11 @@ struct SdlBackendSettings {
     // Window size in points; the world's screen is scaled into it.
     int WindowWidth = 540;
     int WindowHeight = 960;
+    // Where the window was last time; it replaces the size above when it still fits a display.
+    std::optional<WindowPlacement> Placement;
     bool Hidden = false;
+    // The window's icon, an SVG document; empty (or unreadable) keeps the system's default.
+    std::filesystem::path IconFile;
     // Sprites are read from AssetsDirectory/sprites, sounds from AssetsDirectory/sounds.
     std::filesystem::path AssetsDirectory = "assets";
     std::filesystem::path FontDirectory = "/usr/share/fonts/truetype/noto";
@@ -93,6 +98,9 @@ public:
     // summary of a screen's frames is logged when the screen changes and at shutdown.
     const std::vector<double>& FrameMilliseconds() const { return frameMilliseconds; }
 
+    // The window's windowed position and size (kept while full screen) and whether it is full screen now.
+    WindowPlacement Placement() const;
+
     SDL_Window* Window() const { return window; }
     SDL_Renderer* Renderer() const { return renderer; }
     SdlRenderer& Scene() { return *scene; }
@@ -108,6 +116,7 @@ private:
     class RenderPass;
 
     void StartAudio(const SdlBackendSettings& settings);
+    void SetIcon(const std::filesystem::path& file);
     void StopAudio();
     void TakeScreenshot();
 
@@ -115,6 +124,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    WindowPlacement windowed;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<TextureAtlas> atlas;
     std::unique_ptr<SpriteCache> sprites;

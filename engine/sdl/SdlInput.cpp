@@ -6,6 +6,7 @@
 #include "engine/ui/InputSystem.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/ScreenMapping.h"
+#include "engine/support/Log.h"
 
 #include <SDL.h>
 
@@ -104,6 +105,12 @@ bool SdlInput::ProcessEvent(const SDL_Event& event) {
     }
     case SDL_KEYDOWN: {
         const SDL_Scancode key = event.key.keysym.scancode;
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        // F11 and Alt+Enter are the desktop's full-screen keys; Alt+Enter is not also a submit.
+        if ((key == SDL_SCANCODE_F11 || (alt && key == SDL_SCANCODE_RETURN)) && !event.key.repeat) {
+            ToggleFullscreen();
+            return true;
+        }
         if ((key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_AC_BACK) && !event.key.repeat) {
             Input::PressBack();
             return true;
@@ -130,14 +137,23 @@ bool SdlInput::ProcessEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: SetPaused(false); return true;
-        case SDL_WINDOWEVENT_CLOSE: Application::Quit(0); return true;
+        // The player's close, which a running match asks about first.
+        case SDL_WINDOWEVENT_CLOSE: Application::RequestClose(); return true;
         default: return false;
         }
     case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); return true;
     case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); return true;
+    // With the last window's close reported as a window event only, this is the system's own request
+    // (SIGTERM, the session ending), which is not asked about.
     case SDL_QUIT: Application::Quit(0); return true;
     default: return false;
     }
+}
+
+void SdlInput::ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
 }
 
 void SdlInput::SetPaused(bool value) {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into the current world's input and application notifications: mouse and touch into
 // pointer presses in screen pixels (origin bottom-left), Escape and the Android back key into the back
-// key, typing into the focused input field, focus loss and minimising into a pause, closing into a quit.
+// key, F11 and Alt+Enter into full screen and back, typing into the focused input field, focus loss and
+// minimising into a pause, the window's close into a close request and the system's quit into a quit.
 
 #include "engine/support/Math.h"
 
@@ -31,6 +32,7 @@ public:
     bool Paused() const { return paused; }
 
 private:
+    void ToggleFullscreen();
     void SetPaused(bool value);
     void Press(Vec2 windowPoint);
     void Move(Vec2 windowPoint);

@@ -26,6 +26,15 @@ SDL_Surface* SvgRasteriser::Rasterise(const std::vector<char>& document, int wid
     return surface;
 }
 
+bool SvgRasteriser::RasteriseToPng(const std::vector<char>& document, int width, int height, const std::string& file) {
+    SDL_Surface* surface = Rasterise(document, width, height);
+    if (!surface)
+        return false;
+    const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
 void SvgRasteriser::Request(const std::string& name, std::shared_ptr<const std::vector<char>> document, int width,
     int height) {
     if (!document)

@@ -33,6 +33,8 @@ public:
 
     // The document drawn at this size, here and now.
     static SDL_Surface* Rasterise(const std::vector<char>& document, int width, int height);
+    // The document drawn at this size into a PNG file (the desktop's icons); false when either step failed.
+    static bool RasteriseToPng(const std::vector<char>& document, int width, int height, const std::string& file);
 
     // Asks for the document under this name at this size; a request already waiting or being made is not
     // made twice.

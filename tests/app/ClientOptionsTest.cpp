@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quillmere::App;
@@ -48,8 +49,21 @@ TEST(ClientOptions, ScriptedBackKeyTakesItsTime) {
     auto parsed = Parse({"--back-key-at", "0.5", "--exit-on-screen", "MainMenu"});
     ASSERT_TRUE(parsed.Options) << parsed.Message;
     EXPECT_EQ(parsed.Options->BackKeyAtSeconds, 0.5);
-    EXPECT_EQ(parsed.Options->ExitOnScreen, "MainMenu");
+    EXPECT_EQ(parsed.Options->ExitOnScreen, Quillmere::ScreenId::MainMenu);
     EXPECT_FALSE(Parse({}).Options->BackKeyAtSeconds);
+}
+
+TEST(ClientOptions, ScriptsNameTheScreensAsTheTraceLinesDo) {
+    using Quillmere::ScreenId;
+    const std::pair<const char*, ScreenId> screens[] = {
+        {"Loading", ScreenId::Loading}, {"MainMenu", ScreenId::MainMenu}, {"Game", ScreenId::Game}};
+    for (const auto& [name, screen] : screens) {
+        SCOPED_TRACE(name);
+        auto parsed = Parse({"--exit-on-screen", name, "--after", std::string("screen ") + name});
+        ASSERT_TRUE(parsed.Options) << parsed.Message;
+        EXPECT_EQ(parsed.Options->ExitOnScreen, screen);
+        EXPECT_EQ(parsed.Options->After, std::string("screen ") + name);
+    }
 }
 
 TEST(ClientOptions, DefaultsAreTheBuiltInOnes) {
@@ -75,6 +89,8 @@ TEST(ClientOptions, BadUsageIsExitTwoWithOneLine) {
         {"--back-key-at", "-1"},
         {"--ping-targets", ","},
         {"--no-such-flag"},
+        {"--exit-on-screen", "Boosters"},
+        {"--exit-on-screen", "mainmenu"},
     };
     for (const auto& args : cases) {
         auto parsed = Parse(args);

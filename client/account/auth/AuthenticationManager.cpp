@@ -1,19 +1,20 @@
 #include "client/account/auth/AuthenticationManager.h"
 
 #include "client/account/auth/LoadingScreen.h"
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/services/ads/AdNetworksInit.h"
 #include "client/services/ads/RewardedAdManager.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Preferences.h"
-#include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "platform/Services.h"
 
@@ -28,7 +29,7 @@ AuthenticationManager::AdNetworksInitHook AuthenticationManager::AdNetworksIniti
 namespace {
 
 bool OnLoadingScreen() {
-    return Engine::Screens::ActiveName() == AuthenticationManager::LoadingScreenName;
+    return IsActiveScreen(ScreenId::Loading);
 }
 
 void UpdateLoadingStatus(const std::string& title, float percent) {
@@ -225,13 +226,12 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
 }
 
 void AuthenticationManager::SetPlayerData(const Models::PlayerDataAfterAuthenticate& playerData) {
-    Engine::Preferences& preferences = Engine::Preferences::Shared();
-    preferences.SetInt("PlayerID", playerData.PlayerID);
-    preferences.SetInt("PlayerAvatar", playerData.AvatarID);
-    preferences.SetString("Username", playerData.Username.value_or(std::string()));
-    preferences.SetInt("Coin", playerData.Coin);
-    preferences.SetInt("Trophy", playerData.Trophy);
-    preferences.SetString("Email", playerData.Email.value_or(std::string()));
+    PlayerPreferences::SetPlayerID(playerData.PlayerID);
+    PlayerPreferences::SetPlayerAvatar(playerData.AvatarID);
+    PlayerPreferences::SetUsername(playerData.Username.value_or(std::string()));
+    PlayerPreferences::SetCoin(playerData.Coin);
+    PlayerPreferences::SetTrophy(playerData.Trophy);
+    PlayerPreferences::SetEmail(playerData.Email.value_or(std::string()));
 }
 
 } // namespace Quillmere::Account

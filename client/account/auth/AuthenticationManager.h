@@ -17,7 +17,6 @@ namespace Quillmere::Account {
 
 class AuthenticationManager : public Engine::Component {
 public:
-    static constexpr const char* LoadingScreenName = "Loading";
     static constexpr const char* AcceptedGooglePlayPolicyKey = "AcceptedGooglePlayPolicy";
     // A server that accepts the connection but never answers the authentication is given up on after this
     // long: the connection is treated as lost, and the reconnect that follows authenticates again.

@@ -2,6 +2,7 @@
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/auth/AuthenticationManager.h"
+#include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/Localize.h"
 #include "engine/animation/Animator.h"
@@ -10,7 +11,6 @@
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Preferences.h"
-#include "engine/scene/Screens.h"
 #include "engine/ui/TextLabel.h"
 #include "platform/Services.h"
 
@@ -182,7 +182,7 @@ void LoadingScreen::GotoMenu() {
 
 Engine::Routine LoadingScreen::GotoMenuRoutine() {
     co_await Engine::WaitMilliseconds(MenuDelayMilliseconds);
-    Engine::Screens::Load(MenuScreenName);
+    LoadScreen(ScreenId::MainMenu);
 }
 
 } // namespace Quillmere::Account

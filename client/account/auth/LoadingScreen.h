@@ -27,7 +27,6 @@ public:
     static constexpr float FillSeconds = 0.2f;
     static constexpr int MenuDelayMilliseconds = 1000;
     static constexpr const char* CloseState = "Close";
-    static constexpr const char* MenuScreenName = "MainMenu";
 
     // The screen's view (the latest one created that still lives), or null while no loading screen lives.
     using Slot = Engine::SingletonSlot<LoadingScreen, Engine::SingletonPolicy::KeepLatest>;

@@ -36,7 +36,6 @@ Ui::PopupFrame LoadingPopup(Node* canvas, const char* name, const char* titleKey
 }
 
 // The two buttons of a popup's button row, left and right of the middle.
-constexpr float RowButtonX = (Ui::Theme::RowButtonSize.x + Ui::Theme::ButtonSpacing) / 2;
 
 } // namespace
 
@@ -89,18 +88,18 @@ LoadingViewLayout::Built LoadingViewLayout::Build(Node& parent) {
 
     Ui::PopupFrame policy = LoadingPopup(canvas, "PolicyPopup", "loading_policy_title");
     KeyText(policy.Window, "Body", policy.BodyRect(Theme::BodyHeight), Theme::TextFont, "loading_policy_text");
-    Node* policyLink = TextButton(policy.Window, "LinkButton", policy.ButtonRect(Theme::RowButtonSize, -RowButtonX),
+    Node* policyLink = TextButton(policy.Window, "LinkButton", policy.ButtonRect(Theme::RowButtonSize, -Theme::RowButtonX),
                                   "loading_policy_link_button", nullptr);
-    Node* policyAccept = TextButton(policy.Window, "AcceptButton", policy.ButtonRect(Theme::RowButtonSize, RowButtonX),
+    Node* policyAccept = TextButton(policy.Window, "AcceptButton", policy.ButtonRect(Theme::RowButtonSize, Theme::RowButtonX),
                                     "loading_policy_accept_button", nullptr);
     views.policyPopup = policy.Root;
     views.policyPopupAnimator = policy.Animator;
 
     Ui::PopupFrame update = LoadingPopup(canvas, "UpdatePopup", "loading_update_title");
     views.updateText = LocalizedText(update.Window, "Text", update.BodyRect(Theme::BodyHeight), Theme::TextFont);
-    Node* updateOpen = TextButton(update.Window, "UpdateButton", update.ButtonRect(Theme::RowButtonSize, RowButtonX),
+    Node* updateOpen = TextButton(update.Window, "UpdateButton", update.ButtonRect(Theme::RowButtonSize, Theme::RowButtonX),
                                   "loading_update_button", nullptr);
-    views.updateLaterBtn = TextButton(update.Window, "LaterButton", update.ButtonRect(Theme::RowButtonSize, -RowButtonX),
+    views.updateLaterBtn = TextButton(update.Window, "LaterButton", update.ButtonRect(Theme::RowButtonSize, -Theme::RowButtonX),
                                       "loading_update_later_button", nullptr);
     views.updatePopup = update.Root;
     views.updatePopupAnimator = update.Animator;

@@ -5,6 +5,7 @@
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/ServerAddress.h"
 #include "client/account/connection/ServerIPConnection.h"
+#include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/scene/Application.h"
@@ -18,6 +19,7 @@
 #include "platform/text/UrlEscape.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace Quillmere::Account {
@@ -31,9 +33,9 @@ constexpr const char* ConnectionErrorKey = "dialog_popup_connection_error";
 // The exit code of a client that the server refused to take back.
 constexpr int ReconnectRefusedExitCode = 1;
 
-std::string ActiveScreen() {
+std::optional<ScreenId> ActiveScreen() {
     const auto& screenName = Networking::ServerProxy::ActiveScreenName;
-    return screenName ? screenName() : std::string();
+    return screenName ? ScreenIdFromName(screenName()) : std::nullopt;
 }
 
 bool NetworkReachable() {
@@ -353,7 +355,7 @@ void ServerManager::ConnectToServer() {
     Forward(connection->OnBoosterActivatedEvent, ServerBoosterActivatedEvent);
     Forward(connection->OnMatchEndEvent, ServerMatchEndEvent);
     connection->Connect();
-    if (ActiveScreen() == LoadingScreenName)
+    if (ActiveScreen() == ScreenId::Loading)
         UpdateLoadingStatus("connecting...", 20);
 }
 
@@ -381,7 +383,7 @@ void ServerManager::HandleConnected() {
     Log::Debug("Connected to Server");
     isConnectedToServer = true;
     InternetConnectionManager::HasInternetConnection = true;
-    if (ActiveScreen() == LoadingScreenName) {
+    if (ActiveScreen() == ScreenId::Loading) {
         if (DialogPopupManager* dialog = DialogPopupManager::Instance())
             dialog->DisableConnectionLostUI();
         UpdateLoadingStatus("connected", 40);
@@ -411,7 +413,7 @@ void ServerManager::HandleDisconnected() {
 void ServerManager::HandleConnectionFailed() {
     Log::Error("Failed Connection");
     isConnectedToServer = false;
-    if (ActiveScreen() == LoadingScreenName && InternetConnectionManager::HasInternetConnection) {
+    if (ActiveScreen() == ScreenId::Loading && InternetConnectionManager::HasInternetConnection) {
         ShowMaintenanceMessage(LocalizationManager::GetLocalizedValue(MaintenanceMessageKey));
         return;
     }
@@ -478,7 +480,7 @@ void ServerManager::OnReconnectResponse(const std::shared_ptr<Models::ReconnectR
         return;
     case Models::ReconnectResponseResult::OK:
         isReconnecting = false;
-        if (ActiveScreen() == GameScreenName) {
+        if (ActiveScreen() == ScreenId::Game) {
             if (connection)
                 connection->ClearUnfinishedRequests();
             if (SendPlayerBackAfterReconnect)

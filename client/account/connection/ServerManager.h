@@ -42,8 +42,6 @@ public:
     template <class T>
     using MatchEvent = Olvenar::ClientSDK::ServerEventNotification<T>;
 
-    static constexpr const char* LoadingScreenName = "Loading";
-    static constexpr const char* GameScreenName = "Game";
     static constexpr const char* QueryFormat = "?version={0}&market={1}&deviceId={2}&lang={3}";
     static constexpr float ServerListTimeoutSeconds = 5.0f;
     // The longest wait for the probes of one server list, whatever its "Timeout" asks.

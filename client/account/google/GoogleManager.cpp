@@ -1,11 +1,11 @@
 #include "client/account/google/GoogleManager.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/google/GoogleUIManager.h"
+#include "client/common/ScreenId.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
-#include "engine/scene/Screens.h"
 #include "messages/ConnectionMessages.h"
 #include "platform/Services.h"
 
@@ -15,16 +15,15 @@ namespace {
 // The stored address outlives the menu: a reply that arrives after the menu is gone still records it.
 void StoreEmail(bool hasData) {
     if (hasData)
-        Engine::Preferences::Shared().SetString(GoogleManager::EmailKey, GoogleManager::email);
+        PlayerPreferences::SetEmail(GoogleManager::email);
     else
-        Engine::Preferences::Shared().DeleteKey(GoogleManager::EmailKey);
+        PlayerPreferences::DeleteEmail();
 }
 
 } // namespace
 
 bool GoogleManager::HasGoogleDataOnServer() {
-    const Engine::Preferences& preferences = Engine::Preferences::Shared();
-    return preferences.HasKey(EmailKey) && !preferences.GetString(EmailKey).empty();
+    return !PlayerPreferences::Email().empty();
 }
 
 void GoogleManager::Awake() {
@@ -123,7 +122,7 @@ void GoogleManager::SavePlayerDataOnServer() {
                     StoreEmail(true);
                 break;
             case Models::LoginWithGoogleResponseResult::PlayerDeviceIDChanged:
-                Engine::Screens::Load(LoadingScreenName);
+                LoadScreen(ScreenId::Loading);
                 break;
             }
         },

@@ -19,9 +19,7 @@ class GoogleUIManager;
 class GoogleManager : public Engine::Component {
 public:
     static constexpr float StepDelaySeconds = 0.1f;
-    static constexpr const char* EmailKey = "Email";
     static constexpr const char* SignInErrorDialogKey = "dialog_popup_google_sign_in_error";
-    static constexpr const char* LoadingScreenName = "Loading";
 
     // The first manager created while none lives.
     using Slot = Engine::SingletonSlot<GoogleManager, Engine::SingletonPolicy::KeepFirstIgnoreLater>;

@@ -1,9 +1,9 @@
 #include "client/account/google/GoogleUIManager.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/support/Preferences.h"
 
 namespace Quillmere::Account {
 
@@ -32,7 +32,7 @@ void GoogleUIManager::OnAlreadySignedInButtonClick() {
         Log::Warning("No dialog on this screen to name the linked Google account");
         return;
     }
-    dialog->ShowMessageWithCloseButton(SignedInDialogKey, nullptr, {Engine::Preferences::Shared().GetString("Email")});
+    dialog->ShowMessageWithCloseButton(SignedInDialogKey, nullptr, {PlayerPreferences::Email()});
 }
 
 } // namespace Quillmere::Account

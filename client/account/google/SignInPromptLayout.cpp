@@ -16,7 +16,6 @@ using Engine::Node;
 using Engine::RectTransform;
 namespace Theme = Ui::Theme;
 
-constexpr float RowButtonX = (Theme::RowButtonSize.x + Theme::ButtonSpacing) / 2;
 
 } // namespace
 
@@ -46,9 +45,9 @@ SignInPromptPopup* SignInPromptLayout::Build(Node& parent) {
         "google_signin_prompt_empty");
     hint->SetColor(Theme::Accent);
 
-    Ui::TextButton(frame.Window, "CancelButton", frame.ButtonRect(Theme::RowButtonSize, -RowButtonX), "cancel_button",
+    Ui::TextButton(frame.Window, "CancelButton", frame.ButtonRect(Theme::RowButtonSize, -Theme::RowButtonX), "cancel_button",
                    [popup] { popup->OnCancelBtn(); }, Theme::ButtonFont, Theme::DangerButton);
-    Ui::TextButton(frame.Window, "OkButton", frame.ButtonRect(Theme::RowButtonSize, RowButtonX), "ok_button",
+    Ui::TextButton(frame.Window, "OkButton", frame.ButtonRect(Theme::RowButtonSize, Theme::RowButtonX), "ok_button",
                    [popup] { popup->OnOkBtn(); });
 
     popup->SetViews({field, frame.Animator, hint->GetNode()});

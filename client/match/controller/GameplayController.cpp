@@ -1,5 +1,6 @@
 #include "client/match/controller/GameplayController.h"
 
+#include "client/common/ScreenId.h"
 #include "client/match/board/Pawn.h"
 #include "client/match/board/Tile.h"
 #include "client/match/boosters/BoosterObject.h"
@@ -15,7 +16,6 @@
 #include "client/services/audio/AudioManager.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "engine/support/Log.h"
 #include "engine/ui/TextLabel.h"
@@ -435,7 +435,7 @@ Engine::Routine GameplayController::EndGameRoutine(Models::MatchEndEvent data) {
 }
 
 void GameplayController::GotoMainMenu() {
-    Engine::Screens::Load(MainMenuScreenName);
+    LoadScreen(ScreenId::MainMenu);
 }
 
 } // namespace Quillmere::Match

@@ -47,7 +47,6 @@ public:
     static constexpr float EndSpeed = 3;
     // Screens taller than 16:9 get a larger orthographic size.
     static constexpr float TallScreenRatio = 1.7777778f;
-    static constexpr const char* MainMenuScreenName = "MainMenu";
     static constexpr const char* ShowHandForDiceName = "ShowHandForDice";
     static constexpr const char* ShowHandForNukeBtnName = "ShowHandForNukeBtn";
 

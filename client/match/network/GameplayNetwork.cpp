@@ -1,19 +1,19 @@
 #include "client/match/network/GameplayNetwork.h"
 
-#include "engine/scene/Screens.h"
-
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/match/boosters/BoosterObject.h"
 #include "client/match/controller/GameplayController.h"
 #include "client/match/dice/Dice.h"
 #include "client/match/board/Pawn.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
+#include "client/services/popups/BackButtonManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "engine/scene/Application.h"
 #include "engine/support/Log.h"
-#include "engine/scene/Screens.h"
-#include "engine/support/Preferences.h"
 
 #include <chrono>
 #include <string>
@@ -69,6 +69,7 @@ void GameplayNetwork::Awake() {
 
 void GameplayNetwork::OnDestroy() {
     *alive = false;
+    Engine::Application::SetCloseGuard({});
     Unsubscribe();
     if (LiveAdapter() == this) {
         LiveAdapter() = nullptr;
@@ -77,6 +78,8 @@ void GameplayNetwork::OnDestroy() {
 }
 
 void GameplayNetwork::Start() {
+    // Closing the window in the middle of a match asks first, as the back key on the menu does.
+    Engine::Application::SetCloseGuard([] { Services::BackButtonManager::AskToQuit(); });
     StartRoutine(StartSequence());
 }
 
@@ -108,7 +111,7 @@ void GameplayNetwork::Unsubscribe() {
 Engine::Routine GameplayNetwork::StartSequence() {
     Subscribe();
     gamePlay = GetComponent<GameplayController>();
-    playerID = Engine::Preferences::Shared().GetInt("PlayerID");
+    playerID = Account::PlayerPreferences::PlayerID();
     const Models::RoomPlayer* secondPlayer = RoomPlayerAt(1);
     isSecondPlayerBot = secondPlayer && secondPlayer->IsBot();
     if (RoomPlayers.size() < 2)
@@ -258,7 +261,7 @@ void GameplayNetwork::PlayerBack() {
                 return;
             }
             Log::Warning("GameplayNetwork: the server holds no match for this player any more; back to the menu");
-            Engine::Screens::Load(GameplayController::MainMenuScreenName);
+            LoadScreen(ScreenId::MainMenu);
         });
 }
 
@@ -297,6 +300,7 @@ void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& res
 
 void GameplayNetwork::OnMatchEndEvent(const Models::MatchEndEvent& res) {
     Log::Debug(std::string("<< EndGameEvent Res:") + Models::GameResultName(res.Result));
+    Engine::Application::SetCloseGuard({});
     if (auto* dialog = Services::DialogPopupManager::Instance())
         dialog->DisableLoadingUI();
     if (gamePlay)

@@ -1,7 +1,7 @@
 #pragma once
 // Builds one side's tower (with its commander, turret point, clips and effect templates) and its nuke, and
 // the effect templates the HUD and controller copy: the floating heal and damage numbers and the flying
-// booster-charge effect.
+// booster-charge effect. The clips are TowerClips', the bursts and the cannon ball TowerEffects'.
 
 #include "client/match/network/Side.h"
 

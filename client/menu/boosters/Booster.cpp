@@ -3,6 +3,7 @@
 #include "client/account/auth/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/account/time/Timer.h"
+#include "client/menu/boosters/BoosterPurchase.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/common/MenuPictures.h"
 #include "client/menu/common/WhileAlive.h"
@@ -15,7 +16,6 @@
 #include "engine/animation/TweenManager.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -200,27 +200,10 @@ void Booster::CheckBuyOneBooster() {
     const Models::MenuBooster* entry = MenuBooster();
     if (!entry)
         return;
-    const std::int32_t price = OneBoosterPrice();
-    // NOTE: refused locally without a message; the price tag already tells the player what is missing.
-    if (Engine::Preferences::Shared().GetInt(BoostersMenuManager::CoinKey) < price)
-        return;
     Models::BuyOneBoosterRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::BuyOneBoosterResponse>(request,
-        WhileAlive(*this, [this, price](const std::shared_ptr<Models::BuyOneBoosterResponse>& res) {
-            if (res->Result != Models::BuyOneBoosterResponseResult::OK) {
-                Services::DialogPopupManager::ShowServerError();
-                return;
-            }
-            Engine::Preferences& preferences = Engine::Preferences::Shared();
-            preferences.SetInt(BoostersMenuManager::CoinKey, preferences.GetInt(BoostersMenuManager::CoinKey) - price);
-            if (manager)
-                manager->UpdateCoinAmountInHeader();
-            AfterGetBoosterSuccessfully(1);
-            GoToMatchMaking();
-            if (auto* analytics = Services::AnalyticsManager::Instance())
-                analytics->CoinSink(AnalyticsManager::GAItemTypes::BoosterMenu, AnalyticsManager::Items::Booster, price);
-        }));
+    BoosterPurchase purchase{this, manager, OneBoosterPrice(), 1, AnalyticsManager::Items::Booster, [this] { GoToMatchMaking(); }};
+    purchase.Send<Models::BuyOneBoosterResponse>(*this, request);
 }
 
 void Booster::OnFreeBoosterTimerEnd() {

@@ -28,6 +28,9 @@ using Engine::Node;
 using Engine::RectTransform;
 using Engine::Vec2;
 
+// A card shows the die that charges its booster: one picture per face.
+constexpr int DieFaces = 6;
+
 Services::Localize* LocalizeOf(Engine::TextLabel* label) {
     return label->GetNode()->GetComponent<Services::Localize>();
 }
@@ -110,36 +113,37 @@ Node* CardTemplate(Node* parent) {
     return root;
 }
 
-BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, "BuyBoosterBatch", MenuLayoutKit::SubPopupOrder);
-    auto* popup = holder->AddComponent<BuyBoosterBatchPopup>();
+// One of the collection's small popups: a window of `size` titled `titleKey`, over the collection.
+template <class T>
+Ui::HeldPopup<T> SubPopup(Node* parent, const char* name, Vec2 size, const char* titleKey) {
     Ui::PopupFrameOptions options;
-    options.WindowSize = Theme::PopupWindow;
-    options.TitleKey = "booster_batch_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    options.WindowSize = size;
+    options.TitleKey = titleKey;
+    return Ui::PopupFrame::BuildHeld<T>(parent, name, MenuLayoutKit::SubPopupOrder, options);
+}
+
+BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
+    const auto held = SubPopup<BuyBoosterBatchPopup>(parent, "BuyBoosterBatch", Theme::PopupWindow, "booster_batch_title");
+    BuyBoosterBatchPopup* popup = held.Popup;
+    const Ui::PopupFrame& frame = held.Frame;
     BuyBoosterBatchPopup::Views views;
-    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {-150, 20}));
-    views.AmountLabel = Ui::Text(frame.Window, "Amount", RectTransform::Centered({240, 90}, {180, 60}), Theme::TitleFont);
-    CoinCounter price = CoinCounter::Build(frame.Window, "Price", RectTransform::Centered({240, 80}, {180, -40}));
+    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, Theme::Boosters::BatchPicturePosition));
+    views.AmountLabel = Ui::Text(frame.Window, "Amount", RectTransform::Centered(Theme::Boosters::BatchAmountSize, Theme::Boosters::BatchAmountPosition), Theme::TitleFont);
+    CoinCounter price = CoinCounter::Build(frame.Window, "Price", RectTransform::Centered(Theme::Boosters::BatchPriceSize, Theme::Boosters::BatchPricePosition));
     views.PriceLabel = price.Label;
     Ui::TextButton(frame.Window, "BuyButton", frame.ButtonRect(Theme::ButtonSize), "booster_buy_button",
                    [popup] { popup->OnBuyButtonClick(); });
-    popup->SetViews(views);
-    frame.Root->SetActive(false);
-    return popup;
+    return held.Finish(views);
 }
 
 GetBoosterFromAdPopup* BuildAdPopup(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, "GetBoosterFromAd", MenuLayoutKit::SubPopupOrder);
-    auto* popup = holder->AddComponent<GetBoosterFromAdPopup>();
-    Ui::PopupFrameOptions options;
-    options.WindowSize = {Theme::PopupWindow.x, Theme::PopupWindow.y + 2 * Theme::ButtonSize.y};
-    options.TitleKey = "booster_ad_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    const auto held = SubPopup<GetBoosterFromAdPopup>(parent, "GetBoosterFromAd", Theme::Boosters::AdWindow, "booster_ad_title");
+    GetBoosterFromAdPopup* popup = held.Popup;
+    const Ui::PopupFrame& frame = held.Frame;
     GetBoosterFromAdPopup::Views views;
-    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {0, 130}));
+    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, Theme::Boosters::AdPicturePosition));
     views.RemainedAdLabel = LocalizeOf(Ui::KeyText(frame.Window, "RemainedAds",
-        RectTransform::Centered({frame.WindowSize.x - 2 * Theme::Margin, 60}, {0, -30}), Theme::TextFont, GetBoosterFromAdPopup::RemainedAdKey));
+        RectTransform::Centered({frame.InnerWidth(), Theme::Boosters::AdCountHeight}, {0, Theme::Boosters::AdCountY}), Theme::TextFont, GetBoosterFromAdPopup::RemainedAdKey));
 
     const RectTransform row = frame.ButtonRect(Theme::RowButtonSize, 0, Theme::ButtonRowInset + Theme::ButtonSize.y + Theme::RowSpacing);
     views.AdAvailableView = frame.Window->CreateChild("AdAvailable");
@@ -149,7 +153,7 @@ GetBoosterFromAdPopup* BuildAdPopup(Node* parent) {
     views.AdButton = adButton->GetComponent<Engine::Button>();
     views.NoAdView = frame.Window->CreateChild("NoAd");
     views.NoAdView->Rect() = RectTransform::Stretch();
-    Ui::KeyText(views.NoAdView, "Unavailable", RectTransform::Centered({frame.WindowSize.x, 50}, {0, -110}),
+    Ui::KeyText(views.NoAdView, "Unavailable", RectTransform::Centered({frame.WindowSize.x, Theme::Boosters::AdUnavailableHeight}, {0, Theme::Boosters::AdUnavailableY}),
                 Theme::SmallFont, "booster_ad_unavailable");
     Engine::TextLabel* timerLabel = Ui::KeyText(views.NoAdView, "Timer", row, Theme::TextFont, GetBoosterFromAdPopup::AdTimerKey);
     views.AdTimer = views.NoAdView->AddComponent<Account::Timer>();
@@ -157,50 +161,44 @@ GetBoosterFromAdPopup* BuildAdPopup(Node* parent) {
 
     Node* buy = Ui::TextButton(frame.Window, "BuyButton", frame.ButtonRect(Theme::RowButtonSize), "booster_buy_button",
                                [popup] { popup->OnBuyButtonClick(); }, Theme::ButtonFont, Theme::SecondaryButton);
-    CoinCounter price = CoinCounter::Build(buy, "Price", RectTransform::Centered({200, 60}, {Theme::RowButtonSize.x / 2 + 120, 0}));
+    CoinCounter price = CoinCounter::Build(buy, "Price", RectTransform::Centered(Theme::Boosters::AdPriceSize, {Theme::RowButtonSize.x / 2 + Theme::Boosters::AdPriceGap, 0}));
     views.PriceLabel = price.Label;
-    popup->SetViews(views);
-    frame.Root->SetActive(false);
-    return popup;
+    return held.Finish(views);
 }
 
 BoosterInfoPopup* BuildInfoPopup(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, "BoosterInfo", MenuLayoutKit::SubPopupOrder);
-    auto* popup = holder->AddComponent<BoosterInfoPopup>();
-    Ui::PopupFrameOptions options;
-    options.WindowSize = Theme::PopupWindow;
-    options.TitleKey = "booster_info_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
+    const auto held = SubPopup<BoosterInfoPopup>(parent, "BoosterInfo", Theme::PopupWindow, "booster_info_title");
+    const Ui::PopupFrame& frame = held.Frame;
     BoosterInfoPopup::Views views;
-    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, {0, 80}));
-    views.NameLabel = LocalizeOf(Ui::KeyText(frame.Window, "Name", RectTransform::Centered({frame.WindowSize.x, 70}, {0, -80}),
+    views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, Theme::Boosters::InfoPicturePosition));
+    views.NameLabel = LocalizeOf(Ui::KeyText(frame.Window, "Name", RectTransform::Centered({frame.WindowSize.x, Theme::Boosters::InfoNameHeight}, {0, Theme::Boosters::InfoNameY}),
                                              Theme::TitleFont, "booster_name_1"));
     views.DescriptionLabel = LocalizeOf(Ui::KeyText(frame.Window, "Description",
-        RectTransform::Centered({frame.WindowSize.x - 2 * Theme::Margin, 150}, {0, -200}), Theme::TextFont,
+        RectTransform::Centered({frame.InnerWidth(), Theme::Boosters::InfoDescriptionHeight}, {0, Theme::Boosters::InfoDescriptionY}), Theme::TextFont,
         "booster_description_1"));
-    popup->SetViews(views);
-    frame.Root->SetActive(false);
-    return popup;
+    return held.Finish(views);
 }
 
 } // namespace
 
 BoostersMenuManager* BoostersLayout::Build(Node* parent) {
-    Node* holder = MenuLayoutKit::PopupHolder(parent, ScreenName, MenuLayoutKit::ScreenPopupOrder);
-    auto* manager = holder->AddComponent<BoostersMenuManager>();
     Ui::PopupFrameOptions options;
     options.WindowSize = Theme::MenuPopupWindow;
     options.TitleKey = "boosters_title";
-    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Screen", manager, options);
+    const auto held = Ui::PopupFrame::BuildHeld<BoostersMenuManager>(parent, ScreenName, MenuLayoutKit::ScreenPopupOrder,
+                                                                     options, "Screen");
+    BoostersMenuManager* manager = held.Popup;
+    const Ui::PopupFrame& frame = held.Frame;
+    Node* holder = frame.Root->Parent();
 
     BoostersMenuManager::Views views;
     const Vec2 window = frame.WindowSize;
     // The balance sits centred under the title, clear of the close button whichever corner it takes.
-    const Vec2 counter{280, 80};
+    const Vec2 counter = Theme::Boosters::CoinCounterSize;
     const float counterY = window.y / 2 - Theme::BodyInsetUnderTitle - counter.y / 2;
     CoinCounter coins = CoinCounter::Build(frame.Window, "Coins", RectTransform::Centered(counter, {0, counterY}));
     views.CoinLabel = coins.Label;
-    Node* plus = Ui::Panel(coins.Root, "Plus", RectTransform::Centered({70, 70}, {counter.x / 2 + 45, 0}), Theme::Button);
+    Node* plus = Ui::Panel(coins.Root, "Plus", RectTransform::Centered(Theme::SmallIconSize, {counter.x / 2 + Theme::Boosters::CoinPlusGap, 0}), Theme::Button);
     plus->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     plus->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnCoinPlusBtn(); });
     Ui::Text(plus, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("+");
@@ -208,7 +206,7 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
     const float listTop = counterY - counter.y / 2 - Theme::RowSpacing;
     const float listHeight = listTop + window.y / 2 - Theme::Margin;
     MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",
-        RectTransform::Centered({window.x - 2 * Theme::Margin, listHeight}, {0, listTop - listHeight / 2}),
+        RectTransform::Centered({frame.InnerWidth(), listHeight}, {0, listTop - listHeight / 2}),
         Theme::BoosterCardSize, Theme::CardSpacing, Columns);
     views.ListContainer = list.Content;
     views.CardTemplate = CardTemplate(holder);
@@ -218,11 +216,9 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
     views.AdPopup = BuildAdPopup(parent);
     views.AdPopup->SetManager(manager);
     views.InfoPopup = BuildInfoPopup(parent);
-    for (int face = 1; face <= 6; ++face)
+    for (int face = 1; face <= DieFaces; ++face)
         views.DiceSprites.push_back(Engine::MakeSprite("die_" + std::to_string(face)));
-    manager->SetViews(views);
-    frame.Root->SetActive(false);
-    return manager;
+    return held.Finish(views);
 }
 
 } // namespace Quillmere::Menu

@@ -1,5 +1,6 @@
 #include "client/menu/boosters/BoostersMenuManager.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/menu/boosters/Booster.h"
@@ -11,7 +12,6 @@
 #include "client/services/pictures/ResourcesStaticData.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/TextLabel.h"
 
 #include <memory>
@@ -135,7 +135,7 @@ void BoostersMenuManager::ShowBoosterInfo(std::int32_t boosterID) {
 }
 
 void BoostersMenuManager::UpdateCoinAmountInHeader() {
-    views.CoinLabel->SetText(std::to_string(Engine::Preferences::Shared().GetInt(CoinKey)));
+    views.CoinLabel->SetText(std::to_string(Account::PlayerPreferences::Coin()));
 }
 
 void BoostersMenuManager::UpdateRemainedAdCount() {

@@ -43,7 +43,6 @@ public:
         Engine::Nullable<IMenuFooter> Footer; // null: the screen's footer, if any
     };
 
-    static constexpr const char* CoinKey = "Coin";
     static constexpr int CoinPageIndex = 0;
 
     // The player's boosters, set at start-up, edited in place after OK replies, read by the cards, the popups

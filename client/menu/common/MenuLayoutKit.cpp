@@ -4,8 +4,8 @@
 #include "client/services/localization/LocalizedLanguage.h"
 #include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
+#include "client/ui/PopupFrame.h"
 #include "client/ui/Theme.h"
-#include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -27,10 +27,7 @@ RectTransform PageArea() {
 }
 
 Node* PopupHolder(Node* parent, const char* name, int sortingOrder) {
-    Node* holder = parent->CreateChild(name);
-    holder->Rect() = RectTransform::Stretch();
-    holder->AddComponent<Engine::DrawLayer>(sortingOrder);
-    return holder;
+    return Ui::PopupFrame::Holder(parent, name, sortingOrder);
 }
 
 ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engine::Vec2 entrySize, float spacing,

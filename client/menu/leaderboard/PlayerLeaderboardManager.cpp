@@ -1,10 +1,10 @@
 #include "client/menu/leaderboard/PlayerLeaderboardManager.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/menu/leaderboard/LeaderboardScrollViewCurrentItemController.h"
 #include "client/menu/leaderboard/PlayerLeaderboardItem.h"
 #include "engine/scene/Node.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 
@@ -54,8 +54,7 @@ void PlayerLeaderboardManager::HideAllItems() {
 
 void PlayerLeaderboardManager::ShowLeaderboard(const Models::PlayersLeaderboard& leaderboard) {
     HideAllItems();
-    Engine::Preferences& prefs = Engine::Preferences::Shared();
-    const int me = prefs.GetInt("PlayerID");
+    const int me = Account::PlayerPreferences::PlayerID();
     const std::string yourRank = leaderboard.YourRank.value_or("");
     const auto& players = leaderboard.Players ? *leaderboard.Players : std::vector<Models::LeaderboardPlayerInfo>{};
     for (std::size_t i = 0; i < players.size(); ++i) {
@@ -84,9 +83,9 @@ void PlayerLeaderboardManager::ShowLeaderboard(const Models::PlayersLeaderboard&
     if (PlayerLeaderboardItem* pinned = views.CurrentUserLeaderboardItem) {
         Models::LeaderboardPlayerInfo mine;
         mine.PlayerID = me;
-        mine.Username = prefs.GetString("Username");
-        mine.AvatarID = prefs.GetInt("PlayerAvatar");
-        mine.Score = prefs.GetInt("Trophy");
+        mine.Username = Account::PlayerPreferences::Username();
+        mine.AvatarID = Account::PlayerPreferences::PlayerAvatar();
+        mine.Score = Account::PlayerPreferences::Trophy();
         pinned->Initialize(mine, yourRank, views.MyPlayerItemBG, views.MyPlayerAvatarFrameSprite);
         // The controller decides whether the copy shows.
         pinned->Hide();

@@ -1,9 +1,9 @@
 #include "client/menu/matchmaking/MatchMakingPopup.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/services/pictures/AvatarManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/TextLabel.h"
 
 #include <string>
@@ -14,11 +14,10 @@ void MatchMakingPopup::Show() {
     StopRoutine(closing);
     if (Engine::Node* root = Root())
         root->SetActive(true);
-    const Engine::Preferences& preferences = Engine::Preferences::Shared();
-    views.UsernameTxt->SetText(preferences.GetString("Username"));
-    views.PlayerTrophyTxt->SetText(std::to_string(preferences.GetInt("Trophy")));
+    views.UsernameTxt->SetText(Account::PlayerPreferences::Username());
+    views.PlayerTrophyTxt->SetText(std::to_string(Account::PlayerPreferences::Trophy()));
     if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
-        avatars->SetAvatarImage(views.UserAvatar, preferences.GetInt("PlayerAvatar"));
+        avatars->SetAvatarImage(views.UserAvatar, Account::PlayerPreferences::PlayerAvatar());
 }
 
 void MatchMakingPopup::SetOpponent(const Models::RoomPlayerInfo& info) {

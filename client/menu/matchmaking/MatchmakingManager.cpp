@@ -1,8 +1,10 @@
 #include "client/menu/matchmaking/MatchmakingManager.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
+#include "client/common/ScreenId.h"
 #include "client/match/network/GameplayNetwork.h"
 #include "client/menu/common/MenuShellLinks.h"
 #include "client/menu/common/WhileAlive.h"
@@ -10,7 +12,6 @@
 #include "client/services/analytics/AnalyticsManager.h"
 #include "client/services/audio/AudioManager.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Screens.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 
@@ -61,7 +62,7 @@ void MatchmakingManager::OnDestroy() {
 void MatchmakingManager::StartFindMatch(std::int32_t booster) {
     boosterID = booster;
     Engine::Preferences& preferences = Engine::Preferences::Shared();
-    if (preferences.GetInt("Trophy") <= 0 && !preferences.HasKey(SeenTutorialKey)) {
+    if (Account::PlayerPreferences::Trophy() <= 0 && !preferences.HasKey(SeenTutorialKey)) {
         if (ITutorial* tutorial = FindOnScreen(views.Tutorial, *this)) {
             tutorial->Show(true, boosterID);
             preferences.SetInt(SeenTutorialKey, 1);
@@ -135,7 +136,7 @@ void MatchmakingManager::OnMatchStartEvent(const Models::MatchStartEvent& res) {
     if (views.IsInGameplayStart)
         return;
     Log::Debug("<< MatchStartEvent");
-    const int ownID = Engine::Preferences::Shared().GetInt("PlayerID");
+    const int ownID = Account::PlayerPreferences::PlayerID();
     if (res.RoomPlayers)
         for (const Models::RoomPlayer& player : *res.RoomPlayers)
             if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != ownID)
@@ -150,7 +151,7 @@ Engine::Routine MatchmakingManager::LoadGameScene() {
     if (auto* analytics = Services::AnalyticsManager::Instance())
         analytics->DesignEvent("Match:Start:" + std::to_string(boosterID));
     co_await Engine::WaitSeconds(LoadGameSeconds);
-    Engine::Screens::Load(GameScreenName);
+    LoadScreen(ScreenId::Game);
 }
 
 void MatchmakingManager::OnApplicationPause(bool paused) {

@@ -35,7 +35,6 @@ public:
     static constexpr int CancelWindowMilliseconds = 3000;
     static constexpr float TimeoutSeconds = 12;
     static constexpr float LoadGameSeconds = 2;
-    static constexpr const char* GameScreenName = "Game";
     static constexpr const char* SeenTutorialKey = "SeenTutorial";
 
     static MatchmakingManager* Instance() { return Slot::Instance(); }

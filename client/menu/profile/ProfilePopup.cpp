@@ -1,5 +1,6 @@
 #include "client/menu/profile/ProfilePopup.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
 #include "client/menu/shell/ShowPopup.h"
@@ -7,7 +8,6 @@
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/support/Utf8.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
@@ -67,7 +67,7 @@ std::size_t CharacterCount(const std::string& text) {
 
 void ProfilePopup::Awake() {
     views.UsernameInput->OnEndEdit().Subscribe([this](const std::string& text) {
-        if (text != Engine::Preferences::Shared().GetString("Username"))
+        if (text != Account::PlayerPreferences::Username())
             OnSaveUsernameBtn();
     });
     // An edit under way can be saved.
@@ -77,10 +77,9 @@ void ProfilePopup::Awake() {
 
 void ProfilePopup::Show() {
     ShowPopup(*this);
-    Engine::Preferences& prefs = Engine::Preferences::Shared();
     if (Services::AvatarManager* avatars = Services::AvatarManager::Instance())
-        avatars->SetAvatarImage(views.CurrentAvatar, prefs.GetInt("PlayerAvatar"));
-    views.UsernameInput->SetTextWithoutNotify(prefs.GetString("Username"));
+        avatars->SetAvatarImage(views.CurrentAvatar, Account::PlayerPreferences::PlayerAvatar());
+    views.UsernameInput->SetTextWithoutNotify(Account::PlayerPreferences::Username());
     views.SaveButton->SetActive(false);
     views.EditButton->SetActive(true);
     if (!statsRequested) {
@@ -127,7 +126,7 @@ void ProfilePopup::OnSaveUsernameBtn() {
         [text](std::shared_ptr<Models::ChangeUsernameResponse> reply) {
             Log::Debug(std::string("<< ChangeUsernameResponse ") + Models::ChangeUsernameResultName(reply->Result));
             if (reply->Result == Models::ChangeUsernameResult::OK)
-                Engine::Preferences::Shared().SetString("Username", text);
+                Account::PlayerPreferences::SetUsername(text);
             else
                 ShowDialog("change_username_repetitive");
         },

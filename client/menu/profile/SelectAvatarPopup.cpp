@@ -1,5 +1,6 @@
 #include "client/menu/profile/SelectAvatarPopup.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/menu/profile/AvatarItemInProfile.h"
@@ -8,7 +9,6 @@
 #include "client/services/pictures/AvatarManager.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -18,7 +18,7 @@ void SelectAvatarPopup::Open(Engine::Image* currentAvatarInProfile) {
     currentAvatarInProfilePopup = currentAvatarInProfile;
     Services::AvatarManager* avatars = Services::AvatarManager::Instance();
     avatarSprites = avatars ? avatars->GetSprites() : std::vector<Engine::SpriteRef>{};
-    views.CurrentAvatarImg->SetSprite(SpriteFor(Engine::Preferences::Shared().GetInt("PlayerAvatar")));
+    views.CurrentAvatarImg->SetSprite(SpriteFor(Account::PlayerPreferences::PlayerAvatar()));
     ShowPopup(*this);
     if (items.empty())
         BuildGrid();
@@ -71,7 +71,7 @@ void SelectAvatarPopup::ChangeAvatar(std::int32_t ID) {
             if (reply->Result != Models::ChangeAvatarResult::OK)
                 return;
             // The choice is the player's now, whether or not the picker is still there to show it.
-            Engine::Preferences::Shared().SetInt("PlayerAvatar", ID);
+            Account::PlayerPreferences::SetPlayerAvatar(ID);
             auto* popup = static_cast<SelectAvatarPopup*>(self.Get());
             if (!popup)
                 return;

@@ -50,11 +50,11 @@ LobbyManager* LobbyLayout::Build(Node* page) {
     views.BoosterPrizePicture = Ui::Panel(views.BoosterPrizeView, "Picture", RectTransform::Stretch(), Theme::Text)
                                     ->GetComponent<Engine::Image>();
     views.BoosterPrizePicture->SetRaycastTarget(false);
-    views.PrizeLabel = Ui::Text(button, "Prize", RectTransform::Centered({160, 60}, {prizeAt.x + 50, -20}), Theme::BodyFont);
+    views.PrizeLabel = Ui::Text(button, "Prize", RectTransform::Centered(Theme::AmountLabelSize, {prizeAt.x + 50, -20}), Theme::BodyFont);
     views.PrizeLabel->SetColor(Theme::Gold);
-    views.SecondPrizeLabel = Ui::Text(button, "PrizeShadow", RectTransform::Centered({160, 60}, {prizeAt.x + 50, -20}), Theme::BodyFont);
+    views.SecondPrizeLabel = Ui::Text(button, "PrizeShadow", RectTransform::Centered(Theme::AmountLabelSize, {prizeAt.x + 50, -20}), Theme::BodyFont);
     views.SecondPrizeLabel->SetColor(Theme::Gold);
-    views.ClaimBadge = Ui::Panel(button, "ClaimBadge", RectTransform::Centered({70, 70}, {road.x / 2 - 30, road.y / 2 - 30}),
+    views.ClaimBadge = Ui::Panel(button, "ClaimBadge", RectTransform::Centered(Theme::SmallIconSize, {road.x / 2 - 30, road.y / 2 - 30}),
                                  Theme::DangerButton);
     views.ClaimBadge->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     views.ClaimBadge->GetComponent<Engine::Image>()->SetRaycastTarget(false);

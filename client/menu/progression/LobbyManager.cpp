@@ -1,12 +1,12 @@
 #include "client/menu/progression/LobbyManager.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/common/MenuPictures.h"
 #include "client/menu/common/MenuShellLinks.h"
 #include "client/menu/progression/ProgressionPopup.h"
 #include "engine/animation/Tween.h"
 #include "engine/scene/Node.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
@@ -34,7 +34,7 @@ void LobbyManager::Initialize() {
     if (rewards.empty())
         return;
     const int n = static_cast<int>(rewards.size());
-    const int trophies = Engine::Preferences::Shared().GetInt("Trophy");
+    const int trophies = Account::PlayerPreferences::Trophy();
     auto required = [&rewards](int i) {
         const auto& milestone = rewards[static_cast<std::size_t>(i)].ProgressionReward;
         return milestone ? milestone->RequiredTrophy : 0;

@@ -1,5 +1,6 @@
 #include "client/menu/progression/ProgressionItem.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/auth/RequestSender.h"
 #include "client/account/startup/IMenuHeader.h"
 #include "client/menu/common/MenuPictures.h"
@@ -9,7 +10,6 @@
 #include "client/menu/progression/RewardPopup.h"
 #include "client/services/analytics/AnalyticsManager.h"
 #include "engine/scene/Node.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -91,11 +91,11 @@ void ProgressionItem::OnClaimed() {
         if (analytics)
             analytics->BoosterSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::ProgressionRoad, 1);
     } else {
-        const Engine::Preferences& preferences = Engine::Preferences::Shared();
         if (Account::IMenuHeader* header = FindOnScreen<Account::IMenuHeader>(nullptr, *this))
-            header->UpdateResourcesInHeader(preferences.GetInt("Coin") + reward.Coin, preferences.GetInt("Trophy"));
+            header->UpdateResourcesInHeader(Account::PlayerPreferences::Coin() + reward.Coin,
+                                            Account::PlayerPreferences::Trophy());
         else
-            Engine::Preferences::Shared().SetInt("Coin", preferences.GetInt("Coin") + reward.Coin);
+            Account::PlayerPreferences::SetCoin(Account::PlayerPreferences::Coin() + reward.Coin);
         if (analytics)
             analytics->CoinSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::ProgressionRoad,
                                   reward.Coin);

@@ -38,11 +38,11 @@ Node* ItemTemplate(Node* parent) {
     RectTransform bar = RectTransform::Centered({Theme::Margin, size.y + Theme::CardSpacing}, {-size.x / 2 + Theme::Margin, 0});
     views.BarFill = MenuLayoutKit::Bar(root, "Bar", bar);
     views.BarFill->SetFillMethod(Engine::Image::FillMethod::Vertical);
-    auto* trophy = Ui::Panel(root, "Trophy", RectTransform::Centered({70, 70}, {-size.x / 2 + 130, 30}), Theme::Text)
+    auto* trophy = Ui::Panel(root, "Trophy", RectTransform::Centered(Theme::SmallIconSize, {-size.x / 2 + 130, 30}), Theme::Text)
                        ->GetComponent<Engine::Image>();
     trophy->SetSprite(Engine::MakeSprite("trophy"));
     trophy->SetRaycastTarget(false);
-    views.RequiredTrophyLabel = Ui::Text(root, "RequiredTrophy", RectTransform::Centered({160, 60}, {-size.x / 2 + 130, -40}),
+    views.RequiredTrophyLabel = Ui::Text(root, "RequiredTrophy", RectTransform::Centered(Theme::AmountLabelSize, {-size.x / 2 + 130, -40}),
                                          Theme::BodyFont);
     views.Reward = RewardRow::Build(root, "Reward", RectTransform::Centered(Theme::RewardRowSize, {-20, 0}));
 
@@ -87,7 +87,7 @@ ProgressionPopup* ProgressionLayout::Build(Node* popups) {
     const Vec2 window = frame.WindowSize;
     const float height = window.y - Theme::BodyInsetUnderTitle - Theme::Margin;
     MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",
-        RectTransform::Centered({window.x - 2 * Theme::Margin, height}, {0, window.y / 2 - Theme::BodyInsetUnderTitle - height / 2}),
+        RectTransform::Centered({frame.InnerWidth(), height}, {0, window.y / 2 - Theme::BodyInsetUnderTitle - height / 2}),
         Theme::RoadItemSize, Theme::CardSpacing, 1, true);
     ProgressionPopup::Views views;
     views.ItemTemplate = ItemTemplate(holder);

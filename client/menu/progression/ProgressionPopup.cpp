@@ -1,11 +1,11 @@
 #include "client/menu/progression/ProgressionPopup.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/menu/common/MenuShellLinks.h"
 #include "client/menu/progression/LobbyManager.h"
 #include "client/menu/progression/ProgressionItem.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/ScrollView.h"
 
 #include <string>
@@ -39,7 +39,7 @@ float ProgressionPopup::FillFraction(int trophies, int previous, int required) {
 }
 
 void ProgressionPopup::Initialize() {
-    const int trophies = Engine::Preferences::Shared().GetInt("Trophy");
+    const int trophies = Account::PlayerPreferences::Trophy();
     int previous = 0;
     bool canClaim = true;
     for (std::size_t i = 0; i < ProgressionRewards.size(); ++i) {

@@ -1,12 +1,12 @@
 #include "client/menu/progression/RewardPopup.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/account/startup/IMenuHeader.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/common/MenuShellLinks.h"
 #include "client/menu/progression/RewardPopupItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "engine/support/Preferences.h"
 
 #include <string>
 #include <utility>
@@ -68,12 +68,12 @@ void RewardPopup::Initialize(std::int32_t coin, const std::vector<Models::Booste
     afterRewardClaimed = [self, this, coin, boosterRewards, after = std::move(after)] {
         if (!self)
             return;
-        const Engine::Preferences& preferences = Engine::Preferences::Shared();
         if (Account::IMenuHeader* header = FindOnScreen(views.Header, *this))
-            header->UpdateResourcesInHeader(preferences.GetInt("Coin") + coin, preferences.GetInt("Trophy"));
+            header->UpdateResourcesInHeader(Account::PlayerPreferences::Coin() + coin,
+                                            Account::PlayerPreferences::Trophy());
         else
             // Without a header nothing would store the new balance.
-            Engine::Preferences::Shared().SetInt("Coin", preferences.GetInt("Coin") + coin);
+            Account::PlayerPreferences::SetCoin(Account::PlayerPreferences::Coin() + coin);
         if (BoostersMenuManager* boosters = BoostersMenuManager::Instance())
             boosters->UpdateCoinAmountInHeader();
         BoostersMenuManager::OnBoosterPurchased(boosterRewards);

@@ -1,12 +1,12 @@
 #include "client/menu/shell/MenuHeaderManager.h"
 
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/menu/profile/ProfileManager.h"
 #include "client/menu/shell/Coin_PrizeItem_VFX.h"
 #include "client/menu/sidemenu/BurgerMenuManager.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/pictures/AvatarManager.h"
 #include "engine/scene/Node.h"
-#include "engine/support/Preferences.h"
 #include "engine/ui/TextLabel.h"
 
 #include <algorithm>
@@ -14,9 +14,6 @@
 
 namespace Quillmere::Menu {
 namespace {
-
-constexpr const char* CoinKey = "Coin";
-constexpr const char* TrophyKey = "Trophy";
 
 void Show(Engine::TextLabel* label, int value) {
     if (label)
@@ -43,8 +40,7 @@ int MenuHeaderManager::IconCount(int addedValue) {
 }
 
 void MenuHeaderManager::UpdateResourcesInHeader(int finalCoin, int finalTrophy) {
-    Engine::Preferences& prefs = Engine::Preferences::Shared();
-    const int coin = prefs.GetInt(CoinKey);
+    const int coin = Account::PlayerPreferences::Coin();
     const bool coinsRose = finalCoin - coin > 0;
     if (!coinsRose) {
         Show(views.CoinLabel, finalCoin);
@@ -54,7 +50,7 @@ void MenuHeaderManager::UpdateResourcesInHeader(int finalCoin, int finalTrophy) 
         if (Services::AudioManager* audio = Services::AudioManager::Instance())
             audio->PlayCoinCollect();
     }
-    const int trophy = prefs.GetInt(TrophyKey);
+    const int trophy = Account::PlayerPreferences::Trophy();
     if (finalTrophy - trophy <= 0) {
         Show(views.TrophyLabel, finalTrophy);
     } else {
@@ -65,18 +61,20 @@ void MenuHeaderManager::UpdateResourcesInHeader(int finalCoin, int finalTrophy) 
             if (Services::AudioManager* audio = Services::AudioManager::Instance())
                 audio->PlayTrophyCollect();
     }
-    prefs.SetInt(CoinKey, finalCoin);
-    prefs.SetInt(TrophyKey, finalTrophy);
+    Account::PlayerPreferences::SetCoin(finalCoin);
+    Account::PlayerPreferences::SetTrophy(finalTrophy);
 }
 
 void MenuHeaderManager::GenerateCoinVfx(int addedValue, int startValue) {
     GenerateVfx(views.CoinVfx, views.CoinTarget, views.CoinHolder, addedValue);
-    StartRoutine(CountUp(views.CoinLabel, CoinKey, addedValue, startValue, IconCount(addedValue)));
+    StartRoutine(
+        CountUp(views.CoinLabel, Account::PlayerPreferences::Coin, addedValue, startValue, IconCount(addedValue)));
 }
 
 void MenuHeaderManager::GenerateTrophyVfx(int addedValue, int startValue) {
     GenerateVfx(views.TrophyVfx, views.TrophyTarget, views.TrophyHolder, addedValue);
-    StartRoutine(CountUp(views.TrophyLabel, TrophyKey, addedValue, startValue, IconCount(addedValue)));
+    StartRoutine(
+        CountUp(views.TrophyLabel, Account::PlayerPreferences::Trophy, addedValue, startValue, IconCount(addedValue)));
 }
 
 void MenuHeaderManager::GenerateVfx(Coin_PrizeItem_VFX* vfxTemplate, Engine::Node* target, Engine::Node* holder,
@@ -95,7 +93,7 @@ void MenuHeaderManager::GenerateVfx(Coin_PrizeItem_VFX* vfxTemplate, Engine::Nod
 }
 
 // Two overlapping counts each write the label; the one that ends last shows the stored amount.
-Engine::Routine MenuHeaderManager::CountUp(Engine::TextLabel* label, const char* key, int addedValue, int startValue,
+Engine::Routine MenuHeaderManager::CountUp(Engine::TextLabel* label, int (*stored)(), int addedValue, int startValue,
                                            int icons) {
     co_await Engine::WaitMilliseconds(FlightDelayMilliseconds);
     int shown = startValue;
@@ -106,12 +104,12 @@ Engine::Routine MenuHeaderManager::CountUp(Engine::TextLabel* label, const char*
             Show(label, shown);
         }
     }
-    Show(label, Engine::Preferences::Shared().GetInt(key));
+    Show(label, stored());
 }
 
 void MenuHeaderManager::UpdateAvatarInHeader() {
     if (Services::AvatarManager* avatars = Services::AvatarManager::Instance())
-        avatars->SetAvatarImage(views.Avatar, Engine::Preferences::Shared().GetInt("PlayerAvatar"));
+        avatars->SetAvatarImage(views.Avatar, Account::PlayerPreferences::PlayerAvatar());
     EnableAvatar();
 }
 

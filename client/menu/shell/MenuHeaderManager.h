@@ -70,7 +70,7 @@ public:
 
 private:
     void GenerateVfx(Coin_PrizeItem_VFX* vfxTemplate, Engine::Node* target, Engine::Node* holder, int addedValue);
-    Engine::Routine CountUp(Engine::TextLabel* label, const char* key, int addedValue, int startValue, int icons);
+    Engine::Routine CountUp(Engine::TextLabel* label, int (*stored)(), int addedValue, int startValue, int icons);
 
     Views views;
 };

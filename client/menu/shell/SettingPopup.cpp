@@ -1,9 +1,9 @@
 #include "client/menu/shell/SettingPopup.h"
 
+#include "client/common/ScreenId.h"
 #include "client/services/audio/AudioChannels.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/localization/Localize.h"
-#include "engine/scene/Screens.h"
 #include "engine/support/Preferences.h"
 #include "engine/ui/Image.h"
 
@@ -73,7 +73,7 @@ void SettingPopup::OnToggleLangBtn() {
             localization->SetLanguage(Services::LocalizedLanguage::Farsi);
     }
     // Labels already drawn keep their text; a fresh menu draws every text in the new language.
-    Engine::Screens::Load(ReloadedScreen);
+    LoadScreen(ScreenId::MainMenu);
 }
 
 bool SettingPopup::IconIsActive(const Engine::Image* icon) const {

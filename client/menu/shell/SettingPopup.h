@@ -21,7 +21,6 @@ class SettingPopup : public Services::Popup, public ISettings {
 public:
     static constexpr const char* EnglishLabelKey = "ENGLISH";
     static constexpr const char* PersianLabelKey = "PERSIAN";
-    static constexpr const char* ReloadedScreen = "MainMenu";
 
     struct Views {
         Engine::Image* MusicIcon = nullptr;

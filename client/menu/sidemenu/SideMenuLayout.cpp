@@ -32,7 +32,7 @@ RatePopup* BuildRate(Node* holder) {
     Ui::KeyText(frame.Window, "Text", frame.BodyRect(120), Theme::TextFont, "rate_popup_text");
     RatePopup::Views views;
     Node* stars = frame.Window->CreateChild("Stars");
-    stars->Rect() = RectTransform::Centered({Theme::PopupWindow.x - 2 * Theme::Margin, 130}, {0, -20});
+    stars->Rect() = RectTransform::Centered({frame.InnerWidth(), 130}, {0, -20});
     auto* row = stars->AddComponent<Engine::LinearLayoutGroup>(Engine::LinearLayoutGroup::Axis::Horizontal);
     row->SetSpacing(Theme::RowSpacing);
     row->SetChildAlignment(Engine::ChildAlignment::MiddleCenter);
@@ -59,10 +59,9 @@ SupportPopup* BuildSupport(Node* holder) {
     options.TitleKey = "support_popup_title";
     Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "SupportPopup", popup, options);
     Ui::KeyText(frame.Window, "Text", frame.BodyRect(200), Theme::TextFont, "support_popup_text");
-    const float x = (Theme::RowButtonSize.x + Theme::ButtonSpacing) / 2;
-    Ui::TextButton(frame.Window, "HelpButton", frame.ButtonRect(Theme::RowButtonSize, -x), "support_help_button",
+    Ui::TextButton(frame.Window, "HelpButton", frame.ButtonRect(Theme::RowButtonSize, -Theme::RowButtonX), "support_help_button",
                    [popup] { popup->OnHelpBtn(); });
-    Ui::TextButton(frame.Window, "EmailButton", frame.ButtonRect(Theme::RowButtonSize, x), "support_email_button",
+    Ui::TextButton(frame.Window, "EmailButton", frame.ButtonRect(Theme::RowButtonSize, Theme::RowButtonX), "support_email_button",
                    [popup] { popup->OnEmailBtn(); });
     frame.Root->SetActive(false);
     return popup;

@@ -1,10 +1,10 @@
 #include "client/menu/sidemenu/SupportPopup.h"
 
 #include "client/account/auth/AuthenticationManager.h"
+#include "client/account/auth/PlayerPreferences.h"
 #include "client/menu/sidemenu/SideMenuSettings.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/support/Log.h"
-#include "engine/support/Preferences.h"
 #include "platform/Services.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/open/AddressPolicy.h"
@@ -55,16 +55,15 @@ void SupportPopup::OnEmailBtn() {
 
 std::string SupportPopup::SupportMailAddress() {
     const MailTexts texts = TextsFor(Services::LocalizationManager::CurrentLanguage());
-    const Engine::Preferences& prefs = Engine::Preferences::Shared();
     const Platform::DeviceInfo* device = Platform::Services::Current().Device;
     std::string body = texts.BodyStart;
-    body += prefs.GetString("Username");
+    body += Account::PlayerPreferences::Username();
     body += texts.VersionLabel;
     body += device ? device->ApplicationVersion() : "";
     body += texts.StoreLabel;
     body += Models::MarketName(Account::AuthenticationManager::Market);
     body += "\nid:\n";
-    body += std::to_string(prefs.GetInt("PlayerID"));
+    body += std::to_string(Account::PlayerPreferences::PlayerID());
     return "mailto:" + SideMenuSettings::Current().SupportEmail + "?subject=" + MyEscapeURL(texts.Subject) +
            "&body=" + MyEscapeURL(body);
 }

@@ -1,5 +1,6 @@
 #include "client/screens/game/GameScreenLayout.h"
 
+#include "client/common/ScreenId.h"
 #include "client/match/board/BoardLayout.h"
 #include "client/match/board/ClipKit.h"
 #include "client/match/board/TreeAnimator.h"
@@ -24,7 +25,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Screens.h"
 #include "engine/ui/Image.h"
 
 #include <string>
@@ -169,7 +169,7 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
 }
 
 void GameScreenLayout::Register() {
-    Engine::Screens::Register(ScreenName, [](Engine::Node& screenRoot) { Build(screenRoot); });
+    RegisterScreen(ScreenId::Game, [](Engine::Node& screenRoot) { Build(screenRoot); });
 }
 
 } // namespace Quillmere::Screens

@@ -16,7 +16,6 @@ namespace Quillmere::Screens {
 
 class GameScreenLayout {
 public:
-    static constexpr const char* ScreenName = "Game";
     static constexpr const char* GameName = "Game";
     static constexpr const char* BoardLayerName = "Game/Board";
     static constexpr const char* CameraName = "Game/Board/View/MainCamera";

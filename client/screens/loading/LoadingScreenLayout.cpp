@@ -6,11 +6,11 @@
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ManualConnectLayout.h"
 #include "client/account/connection/ServerManager.h"
+#include "client/common/ScreenId.h"
 #include "client/services/audio/AudioLayout.h"
 #include "client/services/popups/BackButtonManager.h"
 #include "client/ui/DialogPopupLayout.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 
 namespace Quillmere::Screens {
@@ -51,7 +51,7 @@ void LoadingScreenLayout::Build(Node& screenRoot) {
 }
 
 void LoadingScreenLayout::Register() {
-    Engine::Screens::Register(ScreenName, [](Node& screenRoot) { Build(screenRoot); });
+    RegisterScreen(ScreenId::Loading, [](Node& screenRoot) { Build(screenRoot); });
 }
 
 } // namespace Quillmere::Screens

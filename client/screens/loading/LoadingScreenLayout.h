@@ -11,7 +11,6 @@ namespace Quillmere::Screens {
 
 class LoadingScreenLayout {
 public:
-    static constexpr const char* ScreenName = "Loading";
 
     // Fills the screen root.
     static void Build(Engine::Node& screenRoot);

@@ -4,6 +4,7 @@
 #include "client/account/google/GoogleLinkLayout.h"
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 #include "client/account/connection/ServerManager.h"
+#include "client/common/ScreenId.h"
 #include "client/menu/boosters/BoostersLayout.h"
 #include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/leaderboard/LeaderboardLayout.h"
@@ -33,7 +34,6 @@
 #include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/Screens.h"
 #include "engine/ui/Button.h"
 
 namespace Quillmere::Screens {
@@ -124,7 +124,7 @@ void MainMenuLayout::Build(Node& screenRoot) {
 }
 
 void MainMenuLayout::Register() {
-    Engine::Screens::Register(ScreenName, [](Node& screenRoot) { Build(screenRoot); });
+    RegisterScreen(ScreenId::MainMenu, [](Node& screenRoot) { Build(screenRoot); });
 }
 
 } // namespace Quillmere::Screens

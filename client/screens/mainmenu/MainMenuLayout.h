@@ -12,7 +12,6 @@ namespace Quillmere::Screens {
 
 class MainMenuLayout {
 public:
-    static constexpr const char* ScreenName = "MainMenu";
     static constexpr const char* CanvasName = "Canvas";
     static constexpr const char* PopupsName = "Popups";
     static constexpr const char* GoogleLinkName = "GoogleLinkLayer";

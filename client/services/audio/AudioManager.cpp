@@ -1,17 +1,20 @@
 #include "client/services/audio/AudioManager.h"
 
+#include "client/common/ScreenId.h"
 #include "client/services/audio/AudioChannels.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ScreenManager.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 
+#include <optional>
+
 namespace Quillmere::Services {
 
 namespace {
 
-const std::string& ActiveScreenName(Engine::World* world) {
-    return world ? world->GetScreens().ActiveName() : Engine::Screens::ActiveName();
+std::optional<ScreenId> ActiveScreen(Engine::World* world) {
+    return ScreenIdFromName(world ? world->GetScreens().ActiveName() : Engine::Screens::ActiveName());
 }
 
 } // namespace
@@ -35,10 +38,10 @@ void AudioManager::OnDestroy() {
 }
 
 Engine::Routine AudioManager::ScreenStart() {
-    const std::string screen = ActiveScreenName(GetWorld());
-    if (screen == "MainMenu")
+    const std::optional<ScreenId> screen = ActiveScreen(GetWorld());
+    if (screen == ScreenId::MainMenu)
         music.SetClip(menuMusic);
-    if (screen == "Game") {
+    if (screen == ScreenId::Game) {
         sfx.PlayOneShot(matchmakingEnd);
         music.SetClip(mainMusic);
         co_await Engine::WaitSeconds(GameMusicDelaySeconds);

@@ -1,5 +1,6 @@
 #include "client/services/notifications/LocalNotificationManager.h"
 
+#include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/notifications/TimeSpanText.h"
 #include "engine/support/Log.h"
@@ -53,7 +54,7 @@ void LocalNotificationManager::OnDestroy() {
 }
 
 void LocalNotificationManager::OnScreenLoaded(const std::string& screenName) {
-    if (screenName != "MainMenu" || notifsAreSet)
+    if (ScreenIdFromName(screenName) != ScreenId::MainMenu || notifsAreSet)
         return;
     notifsAreSet = true;
     if (Platform::NotificationService* notifications = Service())

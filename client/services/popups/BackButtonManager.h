@@ -21,6 +21,8 @@ public:
     static bool IsHome();
 
     void OnBackButtonPress();
+    // The quit question (Leave quits, Stay closes it), also asked when the window is closed during a match.
+    static void AskToQuit();
 
     void SetMenuFooterManager(BackButtonConsumer* footer) { menuFooterManager = footer; }
 
@@ -28,8 +30,6 @@ public:
     void Update(float dt) override;
 
 private:
-    void AskToQuit();
-
     BackButtonConsumer* menuFooterManager = nullptr;
 };
 

@@ -1,20 +1,23 @@
 #include "client/transport/request/ServerConnection.h"
 
+#include "client/common/ScreenId.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace Olvenar::ClientSDK {
 namespace {
 
 namespace Models = Quillmere::Models;
+using Quillmere::ScreenId;
 using Quillmere::Services::DialogPopupManager;
 
-std::string ActiveScreen() {
+std::optional<ScreenId> ActiveScreen() {
     const auto& screenName = Quillmere::Networking::ServerProxy::ActiveScreenName;
-    return screenName ? screenName() : std::string();
+    return screenName ? Quillmere::ScreenIdFromName(screenName()) : std::nullopt;
 }
 
 bool IsPlayerBackRequest(const Models::Message& args) {
@@ -45,7 +48,7 @@ const ServerConnection::RequestList& ServerConnection::UnFinishedRequests() {
 std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Message& args, Forwarder onResult,
     FailedCallback onFailed) {
     Quillmere::Log::Warning(std::string("ServerConnection >>> Sending this request:") + args.TypeName());
-    if (ActiveScreen() == MainMenuScreenName) {
+    if (ActiveScreen() == ScreenId::MainMenu) {
         if (DialogPopupManager* dialog = DialogPopupManager::Instance())
             dialog->EnableLoadingUI();
     }
@@ -79,7 +82,7 @@ void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& ent
                 entry->OnFailed();
             return;
         }
-        if (ActiveScreen() == MatchScreenName)
+        if (ActiveScreen() == ScreenId::Game)
             return;
         DialogPopupManager::ShowServerError();
         return;
@@ -93,7 +96,7 @@ void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& ent
 
 void ServerConnection::HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
     const std::shared_ptr<Models::ErrorMessage>& error) {
-    if (ActiveScreen() != MatchScreenName) {
+    if (ActiveScreen() != ScreenId::Game) {
         const std::string text = error && error->Message ? *error->Message : std::string();
         Quillmere::Log::Error(std::string("ServerConnection >>> Error occurred on this request:") +
                               entry->Args->TypeName() + " " + text);

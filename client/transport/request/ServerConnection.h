@@ -34,8 +34,6 @@ public:
     using FailedCallback = std::function<void()>;
     using RequestList = std::vector<std::shared_ptr<UnFinishedRequest>>;
 
-    static constexpr const char* MainMenuScreenName = "MainMenu";
-
     ServerEventNotification<Quillmere::Models::MatchStartEvent> OnMatchStartEvent;
     ServerEventNotification<Quillmere::Models::OpponentMovePawnEvent> OnMovePawnEvent;
     ServerEventNotification<Quillmere::Models::OpponentMovePawnEndedEvent> OnMovePawnEndedEvent;

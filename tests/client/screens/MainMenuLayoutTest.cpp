@@ -64,7 +64,7 @@ protected:
         Engine::Preferences::Shared().SetInt("Coin", 100);
         Engine::Preferences::Shared().SetInt("Trophy", 10);
         MainMenuLayout::Register();
-        Engine::Screens::Load(MainMenuLayout::ScreenName);
+        Engine::Screens::Load("MainMenu");
         world.StepFrames(2);
     }
     void TearDown() override { Account::ServerManager::SendPlayerBackInMatchMaking = nullptr; }
@@ -149,7 +149,7 @@ TEST_F(ComposedMainMenuTest, TheHeadersButtonsOpenTheSideMenuAndTheProfile) {
 
 TEST_F(ComposedMainMenuTest, TheLobbysStartShowsTheStoredSoundChoicesInTheSettings) {
     Engine::Preferences::Shared().SetFloat("IsMusicMuted", 1);
-    Engine::Screens::Load(MainMenuLayout::ScreenName);
+    Engine::Screens::Load("MainMenu");
     world.StepFrames(3);
     const std::string settings = Popups("SideMenu/") + Menu::SettingsLayout::PopupName + "/Window/";
     EXPECT_EQ(Find(settings + "Music/Icon")->GetComponent<Engine::Image>()->SpriteName(), "switch_off");

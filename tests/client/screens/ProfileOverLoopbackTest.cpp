@@ -77,10 +77,10 @@ protected:
     bool RunUntil(const std::function<bool()>& done) { return TestSupport::StepUntil(env.dispatcher, world, done, 15000); }
     bool EnterTheMenu() {
         bool started = false;
-        Engine::Screens::Load(LoadingScreenLayout::ScreenName);
+        Engine::Screens::Load("Loading");
         return RunUntil([&started] {
             const bool running = Account::MainMenuStartupRequestsManager::StartupRequestsAreRunning;
-            if (Engine::Screens::ActiveName() == MainMenuLayout::ScreenName && started && !running)
+            if (Engine::Screens::ActiveName() == "MainMenu" && started && !running)
                 return true;
             started = started || running;
             return false;

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(ScreenCompositionTest, BackKeyAsksWhetherToQuitOnEveryScreen) {
-    for (const char* screen : {LoadingScreenLayout::ScreenName, MainMenuLayout::ScreenName}) {
+    for (const char* screen : {"Loading", "MainMenu"}) {
         SCOPED_TRACE(screen);
         Open(screen);
         const std::size_t before = Dialogs(env).size();
@@ -80,15 +80,15 @@ TEST_F(ScreenCompositionTest, BackKeyAsksWhetherToQuitOnEveryScreen) {
 }
 
 TEST_F(ScreenCompositionTest, TheFirstMenuOfARunSchedulesTheRemindersOnce) {
-    Open(LoadingScreenLayout::ScreenName);
+    Open("Loading");
     EXPECT_EQ(notifications.ScheduleCalls(), 0);
-    Open(MainMenuLayout::ScreenName);
+    Open("MainMenu");
     EXPECT_EQ(notifications.CancelAllCalls(), 1);
     ASSERT_EQ(notifications.Scheduled().size(), 2u);
     EXPECT_TRUE(notifications.Scheduled().count(Services::LocalNotificationManager::FirstReminderId));
     EXPECT_TRUE(notifications.Scheduled().count(Services::LocalNotificationManager::SecondReminderId));
 
-    Open(MainMenuLayout::ScreenName);
+    Open("MainMenu");
     EXPECT_EQ(notifications.ScheduleCalls(), 2);
     EXPECT_EQ(notifications.CancelAllCalls(), 1);
 }
@@ -99,9 +99,9 @@ TEST_F(ScreenCompositionTest, EachScreenPlaysItsMusicAtTheStoredLevel) {
         float storedMusicMuted;
         float decibels;
     };
-    for (const Case& c : {Case{LoadingScreenLayout::ScreenName, 1, Services::AudioChannels::MutedDecibels},
-                          Case{MainMenuLayout::ScreenName, 1, Services::AudioChannels::MutedDecibels},
-                          Case{MainMenuLayout::ScreenName, 0, Services::AudioChannels::OnDecibels}}) {
+    for (const Case& c : {Case{"Loading", 1, Services::AudioChannels::MutedDecibels},
+                          Case{"MainMenu", 1, Services::AudioChannels::MutedDecibels},
+                          Case{"MainMenu", 0, Services::AudioChannels::OnDecibels}}) {
         SCOPED_TRACE(std::string(c.screen) + (c.storedMusicMuted > 0 ? " muted" : " on"));
         // A level left over from elsewhere must not survive the screen's start.
         Services::AudioChannels::Music().SetFloat(Engine::AudioMixerGroup::VolumeParameter, 0);
@@ -117,9 +117,9 @@ TEST_F(ScreenCompositionTest, EachScreenPlaysItsMusicAtTheStoredLevel) {
 }
 
 TEST_F(ScreenCompositionTest, PicturesOfBoostersOnTheMenuAndOfAvatarsForTheWholeRun) {
-    Open(LoadingScreenLayout::ScreenName);
+    Open("Loading");
     EXPECT_EQ(Services::ResourcesStaticData::Instance(), nullptr);
-    Open(MainMenuLayout::ScreenName);
+    Open("MainMenu");
     const Services::ResourcesStaticData* pictures = Services::ResourcesStaticData::Instance();
     ASSERT_NE(pictures, nullptr);
     EXPECT_EQ(pictures->GetBoosterSprite(3, true, true)->Name, "booster_3");
@@ -128,7 +128,7 @@ TEST_F(ScreenCompositionTest, PicturesOfBoostersOnTheMenuAndOfAvatarsForTheWhole
     EXPECT_EQ(pictures->GetBoosterFrameSprite(Models::Rarity::Legendary)->Name, "frame_legendary");
     EXPECT_EQ(pictures->GetBundleBoosterSprite(Models::BundleBoosterType::RandomGold)->Name, "bundle_2");
 
-    Open(LoadingScreenLayout::ScreenName);
+    Open("Loading");
     const Services::AvatarManager* avatars = Services::AvatarManager::Instance();
     ASSERT_NE(avatars, nullptr);
     EXPECT_EQ(avatars->GetSpriteByID(11)->Name, "avatar_11");

@@ -73,6 +73,38 @@ TEST_F(PopupFrameTest, CloseButtonPlaysCloseAndThePopupHidesAtItsEnd) {
     EXPECT_FLOAT_EQ(frame.Window->Scale().x, 1);
 }
 
+// A popup component that keeps the views a layout hands it.
+class ViewsPopup : public Services::Popup {
+public:
+    struct Views {
+        Node* Label = nullptr;
+    };
+    void SetViews(const Views& value) { views = value; }
+    Views views;
+};
+
+TEST_F(PopupFrameTest, AHeldPopupHasItsOwnLayerAndIsHandedItsViewsHidden) {
+    UseLanguage("English");
+    const HeldPopup<ViewsPopup> held = PopupFrame::BuildHeld<ViewsPopup>(canvas, "Holder", 7, {.TitleKey = "ok_button"});
+    Node* holder = canvas->Find("Holder");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->GetComponent<Engine::DrawLayer>(), nullptr);
+    EXPECT_EQ(holder->GetComponent<Engine::DrawLayer>()->SortingOrder(), 7);
+    EXPECT_EQ(holder->GetComponent<ViewsPopup>(), held.Popup);
+    EXPECT_EQ(holder->Find("Popup"), held.Frame.Root);
+    EXPECT_EQ(held.Popup->Root(), held.Frame.Root);
+    EXPECT_TRUE(held.Frame.Root->ActiveSelf()) << "shown until the layout has handed over the views";
+
+    Node* label = held.Frame.Window->CreateChild("Label");
+    EXPECT_EQ(held.Finish(ViewsPopup::Views{label}), held.Popup);
+    EXPECT_EQ(held.Popup->views.Label, label);
+    EXPECT_FALSE(held.Frame.Root->ActiveSelf());
+
+    // A screen shown as a popup names its frame itself.
+    const HeldPopup<ViewsPopup> screen = PopupFrame::BuildHeld<ViewsPopup>(canvas, "Screen", 3, {}, "Frame");
+    EXPECT_EQ(canvas->Find("Screen/Frame"), screen.Frame.Root);
+}
+
 TEST_F(PopupFrameTest, BackdropCatchesPressesMeantForWhatLiesUnder) {
     UseLanguage("English");
     PopupFrame frame = PopupFrame::Build(canvas, "Frame", nullptr, {.CloseButton = false});

@@ -9,7 +9,9 @@
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
+#include "client/services/localization/Localize.h"
 #include "engine/animation/Animator.h"
+#include "engine/scene/Application.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/scene/Screens.h"
 #include "tests/client/match/support/MatchFixture.h"
@@ -407,6 +409,29 @@ TEST_F(GameplayNetworkTest, ResigningAsksFirstAndSendsOnOk) {
     TopCanvas::Instance()->ResignBtn();
     Services::DialogPopupManager::Instance()->OnYesButtonClick();
     EXPECT_TRUE(WaitReceived("ResignRequest", 1));
+}
+
+TEST_F(GameplayNetworkTest, ClosingTheWindowDuringTheMatchAsksWhetherToQuitAndAfterItsEndQuits) {
+    StartMatch();
+    auto shownKey = [] {
+        Services::DialogPopupManager* dialog = Services::DialogPopupManager::Instance();
+        // Without the texts loaded the dialog shows the key itself.
+        return dialog && dialog->IsActive() ? dialog->GetViews().DialogText->GetComponent<Engine::TextLabel>()->Text() : std::string("<none>");
+    };
+    Engine::Application::RequestClose();
+    Step(0.1);
+    EXPECT_FALSE(Engine::Application::QuitRequested());
+    EXPECT_EQ(shownKey(), "dialog_popup_quit_game");
+    Services::DialogPopupManager::Instance()->OnNoButtonClick(); // "Stay"
+    Step(0.5);
+    EXPECT_FALSE(Engine::Application::QuitRequested());
+
+    Models::MatchEndEvent end;
+    end.Result = Models::GameResult::Draw;
+    end.PlayersHealth = std::vector<std::int32_t>{50, 50};
+    ASSERT_TRUE(SendEvent(end, [&] { return controller->gameEnded; }));
+    Engine::Application::RequestClose();
+    EXPECT_TRUE(Engine::Application::QuitRequested()) << "the result window is left without a question";
 }
 
 } // namespace

@@ -1,17 +1,20 @@
 // Towers, nukes and the flying effects: shots and hits by ammunition, a hit to zero, the fall a second after
-// it is asked for, a nuke recharged during its launch, floating numbers, and the booster-charge flight.
+// it is asked for, a nuke recharged during its launch, floating numbers, the booster-charge flight, and the
+// towers' size and place on the board.
 
 #include "client/match/board/BoardSpace.h"
 #include "client/match/towers/DamageAndReviveEffect.h"
 #include "client/match/towers/MoveAndScaleWithTween.h"
 #include "client/match/towers/ParticleBurst.h"
 #include "client/match/towers/RandomCurvedMovement.h"
+#include "engine/ui/ElementGeometry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/BoardFixture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -384,6 +387,37 @@ TEST_F(TowerTest, AFloatingNumberWithoutALandingBoxRisesOneAndAHalf) {
     Step(1.05);
     EXPECT_NEAR(pop->Position().x, -2, 1e-4);
     EXPECT_NEAR(pop->Position().y, 2.5f, 1e-4);
+}
+
+// The tower is the piece the match is about, so it has to read at a glance: at least an eighth of the screen
+// tall (it once stood barely a twelfth). Drawn that big it must still leave the board clear: neither the
+// tower, its commander nor the nuke's missile may cover a tile or a die of either side.
+TEST_F(TowerTest, TowersStandTallAndCoverNoTileOrDie) {
+    const auto bounds = [](const Engine::Node& node) {
+        const std::optional<Engine::ElementFrame> frame = Engine::ElementGeometry::Of(node);
+        EXPECT_TRUE(frame) << node.Name();
+        return frame ? frame->Bounds() : Engine::ScreenRect{};
+    };
+    std::vector<const Engine::Node*> board;
+    for (const Side side : {Side::Down, Side::Up}) {
+        for (const auto& tile : controller->GetTiles(side)->Children())
+            board.push_back(tile.get());
+        for (const auto& die : DiceOf(side)->GetNode()->Children())
+            board.push_back(die.get());
+    }
+    ASSERT_GT(board.size(), 4u);
+    for (const Side side : {Side::Down, Side::Up}) {
+        SCOPED_TRACE(SideName(side));
+        Engine::Node* tower = TowerOf(side)->GetNode();
+        EXPECT_GE(bounds(*tower).Size().y, 1920.0f / 8);
+        const Engine::Node* commander = tower->Find(TowerLayout::CommanderPath);
+        const Engine::Node* missile = controller->NukeOf(side)->GetNode()->Find("Missile");
+        ASSERT_TRUE(commander && missile);
+        for (const Engine::Node* piece : {static_cast<const Engine::Node*>(tower), commander, missile})
+            for (const Engine::Node* spot : board)
+                EXPECT_TRUE(bounds(*piece).Intersect(bounds(*spot)).Empty())
+                    << piece->Name() << " covers " << spot->Parent()->Name() << "/" << spot->Name();
+    }
 }
 
 } // namespace
