@@ -40,7 +40,6 @@ protected:
 
     void TearDown() override {
         ServerManager::ServerMatchStartEvent.Remove(startSubscription);
-        Match::GameplayNetwork::RoomPlayers.clear();
         Log::EnableTrace(false);
         ConnectionFixture::TearDown();
     }

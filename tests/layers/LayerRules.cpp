@@ -79,6 +79,59 @@ std::optional<std::string> EngineRule(std::string_view file, std::string_view in
     return std::nullopt;
 }
 
+// The rooms of the client, as "client/<room>/"; a file directly in client/ has the empty room.
+std::string_view ClientRoomOf(std::string_view path) {
+    path.remove_prefix(std::string_view("client/").size());
+    const auto slash = path.find('/');
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+}
+
+// The one include by which the menu reaches into the match: matchmaking hands the room it found (the
+// players, the start and end times) to the match's network adapter, which the match screen reads when it
+// starts.
+constexpr std::string_view StartingRoomHandOver = "client/match/network/GameplayNetwork.h";
+
+// Includes of the services from the transport that stay until the connection is given what it shows (the
+// loading indicator) instead of reaching for the popups itself. Each is one file and one header.
+struct Allowance {
+    std::string_view File;
+    std::string_view Included;
+};
+constexpr std::array<Allowance, 1> TransportReachingServices{{
+    {"client/transport/request/ServerConnection.cpp", "client/services/popups/DialogPopupManager.h"},
+}};
+
+// Inside the client: client/common (what every room shares, the screens' identities) stands at the bottom
+// and the transport right above it, each including no room above itself; the menu and the match stand side
+// by side and include nothing of each other, but for the hand-over of the starting room.
+std::optional<std::string> ClientRule(std::string_view file, std::string_view included) {
+    if (!StartsWith(included, "client/"))
+        return std::nullopt;
+    const std::string_view from = ClientRoomOf(file), to = ClientRoomOf(included);
+    if (from == to)
+        return std::nullopt;
+    if (from == "common")
+        return "client/common stands below every other room of the client and includes none of them (here "
+               "client/" + std::string(to) + ")";
+    if (from == "transport" && to != "common") {
+        for (const Allowance& a : TransportReachingServices)
+            if (file == a.File && included == a.Included)
+                return std::nullopt;
+        return "client/transport stands below every room of the client but client/common and includes none "
+               "of them (here client/" + std::string(to) + ")";
+    }
+    if (from == "menu" && to == "match") {
+        if (StartsWith(file, "client/menu/matchmaking/") && included == StartingRoomHandOver)
+            return std::nullopt;
+        return "client/menu and client/match stand side by side; the menu reaches the match only where "
+               "matchmaking hands over the starting room (client/menu/matchmaking/ including " +
+               std::string(StartingRoomHandOver) + ")";
+    }
+    if (from == "match" && to == "menu")
+        return "client/match and client/menu stand side by side; the match includes nothing of the menu";
+    return std::nullopt;
+}
+
 // The line without its comments, given whether a block comment is open at its start (updated for the
 // next line). A literal is kept whole, so that "/*" inside one opens no comment.
 std::string CodeOf(const std::string& line, bool& inComment) {
@@ -133,6 +186,8 @@ std::optional<std::string> CrossedLayer(std::string_view file, std::string_view 
     }
     if (UnderAny(file, {"client/", "platform/"}) && StartsWith(included, "engine/sdl/"))
         return "the game rooms never include the engine's backend";
+    if (StartsWith(file, "client/"))
+        return ClientRule(file, included);
     return std::nullopt;
 }
 

@@ -13,16 +13,12 @@ if [ -z "${MEASURE_UNDER_XVFB:-}" ]; then
 fi
 export SDL_AUDIODRIVER=dummy
 minimal=$build/bench/engine/sdl/quillmere-minimal-window
-client=$build/app/quillmere
+client_bin=$build/app/quillmere
 . "$root/tests/app/e2e/serve.sh"
 start_server "$build/app/quillmere-server" --match-seconds 30 --bot-after 0
 
 now_ms() { date +%s%3N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-client_args() {
-  echo --trace --data-dir "$work/client-$1" --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-    --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" --ping-targets 127.0.0.1
-}
 
 runs=5
 : >"$work/minimal-start"
@@ -38,8 +34,7 @@ minimal_rss=$(awk '/rss-kb/ { print $2 }' "$work/minimal.out")
 for k in $(seq 1 $runs); do
   log=$work/client-$k.log
   started=$(now_ms)
-  # shellcheck disable=SC2046
-  "$client" $(client_args "$k") --exit-after 30 >"$log" 2>&1 &
+  "${client_cmd[@]}" --data-dir "$work/client-$k" --exit-after 30 >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 1 300); do grep -qF "[trace] screen MainMenu" "$log" && break; sleep 0.05; done
   sleep 2
@@ -48,8 +43,7 @@ for k in $(seq 1 $runs); do
   echo $(( $(sed -n 's/.*first frame drawn at epoch ms \([0-9]*\).*/\1/p' "$log") - started )) >>"$work/client-start"
 done
 
-# shellcheck disable=SC2046
-"$client" $(client_args match) --autoplay --matches 1 --exit-after 120 >"$work/match.log" 2>&1
+"${client_cmd[@]}" --data-dir "$work/client-match" --autoplay --matches 1 --exit-after 120 >"$work/match.log" 2>&1
 frames=$(grep -F "window: frame work on Game" "$work/match.log" | tail -n 1 | sed 's/.*window: //')
 
 m_start=$(median <"$work/minimal-start")

@@ -9,26 +9,8 @@ client_bin=$2
 # Short matches, so that two of them fit the run.
 start_server "$server_bin" --match-seconds 30
 
-status=0
-"$client_bin" --headless --trace --data-dir "$work/client" --exit-after 200 --autoplay --matches 2 \
-  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-  --ping-targets 127.0.0.1 >"$work/client.log" 2>&1 || status=$?
-
-show() {
-  echo "---- client ----"; tail -n 80 "$work/client.log"
-  echo "---- server ----"; tail -n 30 "$work/server.log"
-}
-expect_count() {
-  local found
-  found=$(grep -cF -- "$2" "$work/client.log" || true)
-  if [ "$found" -lt "$1" ]; then
-    echo "expected at least $1 of: $2 (found $found)"; show; exit 1
-  fi
-}
-if [ "$status" -ne 0 ]; then
-  echo "client exited with $status"; show; exit 1
-fi
+run_client --headless --data-dir "$work/client" --exit-after 200 --autoplay --matches 2
+[ "$status" -eq 0 ] || fail "client exited with $status"
 expect_count 1 "Autoplay pressed the tutorial's next button"
 expect_count 2 "[trace] screen Game"
 expect_count 2 "[trace] result "

@@ -9,20 +9,7 @@ client_bin=$2
 . "$(dirname "$0")/serve.sh"
 start_server "$server_bin"
 
-status=0
-"$client_bin" --headless --trace --data-dir "$work/client" --exit-after 40 \
-  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-  --ping-targets 127.0.0.1 --back-key-at 0.2 --exit-on-screen MainMenu >"$work/client.log" 2>&1 || status=$?
-
-fail() {
-  echo "$1"
-  echo "---- client ----"; tail -n 60 "$work/client.log"
-  echo "---- server ----"; tail -n 30 "$work/server.log"
-  exit 1
-}
-line_of() { grep -nF -- "$1" "$work/client.log" | head -n 1 | cut -d: -f1; }
-
+run_client --headless --data-dir "$work/client" --exit-after 40 --back-key-at 0.2 --exit-on-screen MainMenu
 if [ "$status" -ne 0 ]; then fail "client exited with $status"; fi
 loading=$(line_of "[trace] screen Loading")
 question=$(line_of "[trace] dialog dialog_popup_quit_game")

@@ -10,25 +10,13 @@ start_server "$server_bin"
 
 # A port nobody listens on: bind one, note it, close it.
 closed_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-status=0
-"$client_bin" --headless --trace --data-dir "$work/client" --exit-after 40 \
-  --server-list "http://127.0.0.1:$closed_port/AppServer/Quillmere/index.php" \
-  --server-list "http://127.0.0.1:$http_port/no/such/page" \
-  --server-list "http://127.0.0.1:$http_port/json" \
-  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-  --ping-targets 127.0.0.1 --exit-on-screen MainMenu >"$work/client.log" 2>&1 || status=$?
-
-fail() {
-  echo "$1"
-  echo "---- client ----"; tail -n 60 "$work/client.log"
-  echo "---- server ----"; tail -n 30 "$work/server.log"
-  exit 1
-}
+point_client "http://127.0.0.1:$closed_port/AppServer/Quillmere/index.php" \
+  "http://127.0.0.1:$http_port/no/such/page" "http://127.0.0.1:$http_port/json"
+run_client --headless --data-dir "$work/client" --exit-after 40 --exit-on-screen MainMenu
 [ "$(grep -cE "^\[debug\] (This link|IPs of this link) did not work. Let's try the next one$" "$work/client.log")" -eq 3 ] ||
   fail "expected three failed server-list endpoints"
-grep -qF "Trying to connect to default IP and Port" "$work/client.log" || fail "the fallback was not tried"
-grep -qF "ServerIPConnection Trying to connect to IP: 127.0.0.1 and Port: $game_port" "$work/client.log" ||
-  fail "the fallback address was not probed"
-grep -qF "[trace] screen MainMenu" "$work/client.log" || fail "the menu was not reached"
+expect "Trying to connect to default IP and Port"
+expect "ServerIPConnection Trying to connect to IP: 127.0.0.1 and Port: $game_port"
+expect "[trace] screen MainMenu"
 [ "$status" -eq 0 ] || fail "client exited with $status"
 echo "server lists failing, fallback used: ok"

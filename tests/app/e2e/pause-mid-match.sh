@@ -8,26 +8,13 @@ client_bin=$2
 . "$(dirname "$0")/serve.sh"
 start_server "$server_bin" --match-seconds 40 --bot-after 1
 
-fail() {
-  echo "$1"
-  echo "---- client ----"; tail -n 80 "$work/client.log"
-  echo "---- server ----"; tail -n 30 "$work/server.log"
-  exit 1
-}
-expect() { grep -qF -- "$1" "$work/client.log" || fail "missing from the client's output: $1"; }
-
-status=0
-"$client_bin" --headless --trace --autoplay --matches 1 --data-dir "$work/client" --exit-after 120 \
-  --pause-at 16 --pause-for 3 \
-  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-  --ping-targets 127.0.0.1 >"$work/client.log" 2>&1 || status=$?
+run_client --headless --autoplay --matches 1 --data-dir "$work/client" --exit-after 120 --pause-at 16 --pause-for 3
 [ "$status" -eq 0 ] || fail "client exited with $status"
 
 # The pause fell inside the match: after the Game screen, before the result.
-pause_line=$(grep -nF "[>] OnApplication-Pause:True" "$work/client.log" | head -1 | cut -d: -f1)
-game_line=$(grep -nF "[trace] screen Game" "$work/client.log" | head -1 | cut -d: -f1)
-result_line=$(grep -nF "[trace] result " "$work/client.log" | head -1 | cut -d: -f1)
+pause_line=$(line_of "[>] OnApplication-Pause:True")
+game_line=$(line_of "[trace] screen Game")
+result_line=$(line_of "[trace] result ")
 [ -n "$pause_line" ] && [ -n "$game_line" ] && [ -n "$result_line" ] || fail "no pause, match or result"
 [ "$game_line" -lt "$pause_line" ] && [ "$pause_line" -lt "$result_line" ] || fail "the pause was not inside the match"
 expect "[>] OnApplication-Pause:False"

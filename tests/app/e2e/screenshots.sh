@@ -26,10 +26,8 @@ shot() {
   local file="$out/$name-$lang.png" log="$work/$name-$lang.log" status=0
   rm -f "$file"
   SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1280x24' \
-    "$client_bin" --trace --data-dir "$work/client-$lang" --exit-after 90 --language "$lang" \
-    --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-    --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-    --ping-targets 127.0.0.1 --screenshot "$file" --exit-after-screenshot "$@" >"$log" 2>&1 || status=$?
+    "${client_cmd[@]}" --data-dir "$work/client-$lang" --exit-after 90 --language "$lang" \
+    --screenshot "$file" --exit-after-screenshot "$@" >"$log" 2>&1 || status=$?
   local saved
   saved=$(grep -F "screenshot: saved $file" "$log" || true)
   if [ "$status" -ne 0 ] || [ -z "$saved" ] || [ ! -s "$file" ]; then

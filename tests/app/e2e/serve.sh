@@ -1,6 +1,11 @@
-# Sourced by the end-to-end scripts: a scratch folder, and the reference server on loopback with ephemeral
-# ports, stopped and cleaned away when the script exits. Sets work, http_port and game_port.
-# start_server SERVER_BIN [EXTRA SERVER FLAGS...]; stop_server stops it (a later start_server starts anew).
+# shellcheck shell=bash
+# Sourced by the end-to-end scripts: a scratch folder; the reference server on loopback with ephemeral
+# ports, stopped and cleaned away when the script exits; the client's command line aimed at that server;
+# and the checks that read the client's output in $work/client.log.
+#
+# start_server SERVER_BIN [EXTRA SERVER FLAGS...] sets work, http_port and game_port, and client_cmd when the
+# script has set client_bin before sourcing this file. stop_server stops the server (a later start_server
+# starts anew).
 work=$(mktemp -d)
 server_pid=
 cleanup() {
@@ -25,9 +30,45 @@ start_server() {
   fi
   http_port=$(awk '$1 == "http" { print $2 }' "$work/ports")
   game_port=$(awk '$1 == "game" { print $2 }' "$work/ports")
+  if [ -n "${client_bin:-}" ]; then point_client; fi
 }
 
 stop_server() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   server_pid=
 }
+
+# point_client [SERVER_LIST_URL...]: sets client_cmd to the client's command line aimed at the server on
+# loopback, with trace lines: the server's own list (or the lists given instead, tried in that order), the
+# fallback address, the geo-IP service and the only address the internet check probes. A script adds its own
+# flags after "${client_cmd[@]}"; start_server calls this with no lists.
+point_client() {
+  local lists=("$@") url
+  if [ ${#lists[@]} -eq 0 ]; then lists=("http://127.0.0.1:$http_port/AppServer/Quillmere/index.php"); fi
+  client_cmd=("$client_bin" --trace)
+  for url in "${lists[@]}"; do client_cmd+=(--server-list "$url"); done
+  client_cmd+=(--fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port"
+    --ping-targets 127.0.0.1)
+}
+
+# run_client [FLAGS...]: the client with FLAGS run to its end, its output in $work/client.log; sets status to
+# its exit code.
+run_client() {
+  status=0
+  "${client_cmd[@]}" "$@" >"$work/client.log" 2>&1 || status=$?
+}
+
+# The checks of one run: each failure names what was wrong, shows the ends of both logs and ends the script.
+show() {
+  echo "---- client ----"; tail -n 80 "$work/client.log"
+  echo "---- server ----"; tail -n 30 "$work/server.log"
+}
+fail() { echo "$1"; show; exit 1; }
+expect() { grep -qF -- "$1" "$work/client.log" || fail "missing from the client's output: $1"; }
+refuse() { ! grep -qF -- "$1" "$work/client.log" || fail "unexpected in the client's output: $1"; }
+expect_count() { # N TEXT: at least N lines of the client's output hold TEXT.
+  local found
+  found=$(grep -cF -- "$2" "$work/client.log" || true)
+  [ "$found" -ge "$1" ] || fail "expected at least $1 of: $2 (found $found)"
+}
+line_of() { grep -nF -- "$1" "$work/client.log" | head -n 1 | cut -d: -f1; }

@@ -9,18 +9,8 @@ client_bin=$2
 . "$(dirname "$0")/serve.sh"
 start_server "$server_bin" --match-seconds 30 --bot-after 1
 
-fail() {
-  echo "$1"
-  echo "---- client ----"; tail -n 80 "$work/client.log"
-  echo "---- server ----"; tail -n 30 "$work/server.log"
-  exit 1
-}
-expect() { grep -qF -- "$1" "$work/client.log" || fail "missing from the client's output: $1"; }
-
-"$client_bin" --headless --trace --autoplay --matches 1 --data-dir "$work/client" --exit-after 90 \
-  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-  --ping-targets 127.0.0.1 >"$work/client.log" 2>&1 &
+"${client_cmd[@]}" --headless --autoplay --matches 1 --data-dir "$work/client" --exit-after 90 \
+  >"$work/client.log" 2>&1 &
 client=$!
 for _ in $(seq 1 600); do
   grep -qF "[trace] screen Game" "$work/client.log" && break
@@ -45,7 +35,7 @@ expect "[trace] connection-lost off"
 expect "ServerConnection >>> Sending this request:ReconnectRequest"
 expect "ServerConnection >>> Sending this request:PlayerBackRequest"
 expect "GameplayNetwork: the server holds no match for this player any more; back to the menu"
-[ "$(grep -cF "[trace] screen MainMenu" "$work/client.log")" -ge 2 ] || fail "not back on the menu after the match"
+expect_count 2 "[trace] screen MainMenu"
 
 # What the client keeps of the account matches what the server committed.
 committed=$(sqlite3 "$work/server.sqlite" "SELECT coins || ' ' || trophies FROM players ORDER BY id LIMIT 1")

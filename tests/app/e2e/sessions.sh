@@ -9,25 +9,13 @@ server_bin=$1
 client_bin=$2
 . "$(dirname "$0")/serve.sh"
 
-fail() {
-  echo "$1"
-  echo "---- client ----"; tail -n 80 "$work/client.log"
-  echo "---- server ----"; tail -n 30 "$work/server.log"
-  exit 1
-}
-expect() { grep -qF -- "$1" "$work/client.log" || fail "missing from the client's output: $1"; }
-refuse() { ! grep -qF -- "$1" "$work/client.log" || fail "unexpected in the client's output: $1"; }
 stored_language() {
   sqlite3 "$1/preferences.sqlite3" "SELECT value FROM prefs WHERE key = 'Language'"
 }
 play_one_match() { # DATA_DIR [FLAGS...]
   local data=$1
   shift
-  local status=0
-  "$client_bin" --headless --trace --autoplay --matches 1 --data-dir "$data" --exit-after 120 \
-    --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-    --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-    --ping-targets 127.0.0.1 "$@" >"$work/client.log" 2>&1 || status=$?
+  run_client --headless --autoplay --matches 1 --data-dir "$data" --exit-after 120 "$@"
   [ "$status" -eq 0 ] || fail "client exited with $status"
   expect "[trace] screen Game"
   expect "[trace] result "

@@ -13,15 +13,11 @@ start_server "$server_bin"
 
 status=0
 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x1024x24' \
-  "$client_bin" --trace --data-dir "$work/client" --exit-after 40 \
-  --server-list "http://127.0.0.1:$http_port/AppServer/Quillmere/index.php" \
-  --fallback-server "127.0.0.1:$game_port" --geoip-url "http://127.0.0.1:$http_port" \
-  --ping-targets 127.0.0.1 --screenshot "$work/loading.png" --screenshot-at 0.2 \
+  "${client_cmd[@]}" --data-dir "$work/client" --exit-after 40 --screenshot "$work/loading.png" --screenshot-at 0.2 \
   --exit-on-screen MainMenu >"$work/client.log" 2>&1 || status=$?
 
-if [ "$status" -ne 0 ] || ! grep -qF "[trace] screen MainMenu" "$work/client.log"; then
-  echo "client exited with $status"; tail -n 40 "$work/client.log"; exit 1
-fi
+[ "$status" -eq 0 ] || fail "client exited with $status"
+expect "[trace] screen MainMenu"
 # A PNG signature and more than a blank frame's worth of bytes.
 if [ "$(head -c 8 "$work/loading.png" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ] ||
    [ "$(stat -c %s "$work/loading.png")" -lt 4000 ]; then

@@ -1,19 +1,17 @@
 #pragma once
-// The world the menu tests run in: a virtual clock whose wall clock starts on 1 May 2024 at 14:05:10 with the
-// server's clock equal to the device's, the platform fakes (adverts included), the scripted send path, the
-// shipped localisation table in English, the screen's dialog, a picture catalogue with named pictures, and
-// a header, tutorial and footer that record what the menu asks of them.
+// The world the menu tests run in: the client's process-wide state as a fresh process has it, a virtual clock
+// whose wall clock starts on 1 May 2024 at 14:05:10 with the server's clock equal to the device's, the
+// platform fakes (adverts included), the scripted send path, the shipped localisation table in English, the
+// screen's dialog, a picture catalogue with named pictures, and a header, tutorial and footer that record
+// what the menu asks of them.
 
 #include "client/ui/DialogPopupLayout.h"
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include "client/account/startup/IMenuHeader.h"
 #include "client/account/time/ServerTimeManager.h"
-#include "client/match/network/GameplayNetwork.h"
-#include "client/menu/boosters/BoostersMenuManager.h"
 #include "client/menu/common/MenuShellLinks.h"
-#include "client/menu/progression/ProgressionPopup.h"
-#include "client/services/ads/AdNetworksInit.h"
 #include "client/services/ads/RewardedAdManager.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/pictures/ResourcesStaticData.h"
@@ -64,17 +62,12 @@ public:
     void SetUp() override {
         Account::ServerTimeManager::SetTimeDifferenceBetweenServerClient(Engine::Duration{0});
         world.GetClock().UseVirtualNow(Start);
-        BoostersMenuManager::PlayerBoostersData = {};
-        ProgressionPopup::ProgressionRewards.clear();
-        Match::GameplayNetwork::RoomPlayers.clear();
-        Services::AdNetworksInit::ResetForTests();
         Platform::Services& services = Platform::Services::Current();
         services.Tapsell = &tapsell;
         services.Adivery = &adivery;
         services.Admob = &admob;
 
         Engine::Preferences::Shared().SetString("Language", "English");
-        Services::LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
         dialog = Ui::DialogPopupLayout::Build(&world.Root());
         backButtons = world.Root().CreateChild("BackButtonManager")->AddComponent<Services::BackButtonManager>();
@@ -93,11 +86,6 @@ public:
         world.StepFrame();
     }
 
-    void TearDown() override {
-        Services::LocalizationManager::ResetForTests();
-        Services::AdNetworksInit::ResetForTests();
-    }
-
     // Steps frames of virtual time (wall clock included).
     void StepSeconds(double seconds) { world.StepSeconds(seconds); }
 
@@ -111,6 +99,7 @@ public:
 
     static constexpr Engine::DateTime Start{2024, 5, 1, 14, 5, 10, 0};
 
+    TestSupport::ProcessStateReset processState;
     Account::Testing::AccountEnvironment env;
     Platform::FakeTapsellClient tapsell;
     Platform::FakeAdiveryClient adivery;

@@ -1,6 +1,7 @@
 // The main menu as the client composes it, and pressed on screen as a player presses it.
 
 #include "tests/support/SpriteFiles.h"
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include "client/account/connection/ServerManager.h"
@@ -59,15 +60,12 @@ using Account::Testing::AccountEnvironment;
 class ComposedMainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Account::MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-        Account::ServerManager::SendPlayerBackInMatchMaking = nullptr;
         Engine::Preferences::Shared().SetInt("Coin", 100);
         Engine::Preferences::Shared().SetInt("Trophy", 10);
         MainMenuLayout::Register();
         Engine::Screens::Load("MainMenu");
         world.StepFrames(2);
     }
-    void TearDown() override { Account::ServerManager::SendPlayerBackInMatchMaking = nullptr; }
 
     Engine::Node* Find(const std::string& path) {
         Engine::Node* node = world.Root().Find(path);
@@ -86,6 +84,7 @@ protected:
         return static_cast<int>(std::count(names.begin(), names.end(), type));
     }
 
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     Engine::Testing::HeadlessWorld world;
 };
@@ -190,10 +189,6 @@ protected:
         ASSERT_TRUE(Tap(Canvas("Pages/Strip/Lobby/") + Menu::LobbyLayout::RoadButtonName));
         ASSERT_TRUE(RoadOpen());
         world.StepSeconds(0.5);
-    }
-    void TearDown() override {
-        ComposedMainMenuTest::TearDown();
-        Menu::ProgressionPopup::ProgressionRewards.clear();
     }
 
     // A press and release at the middle of the node as it shows on screen, then one frame for the input.

@@ -3,6 +3,7 @@
 // brings both changes back from the server.
 
 #include "tests/support/StepUntil.h"
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include "client/account/connection/ClientSettings.h"
@@ -58,15 +59,11 @@ protected:
         settings.LocalServerIP = "127.0.0.1";
         settings.LocalServerPort = server->GamePort();
         Account::ClientSettings::Use(settings);
-        Account::LoadingFlow::ResetBuildMarket();
-        Account::MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
-        Services::LocalizationManager::ResetForTests();
         PersistentRootLayout::Build(world.GetWorld(), Models::Market::CafeBazaar);
         LoadingScreenLayout::Register();
         MainMenuLayout::Register();
     }
     void TearDown() override {
-        Account::ClientSettings::Reset();
         if (server)
             server->Stop();
         std::error_code ignored;
@@ -100,6 +97,7 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<Server::ServerRunner> server;
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     Engine::Testing::HeadlessWorld world;
 };

@@ -1,6 +1,7 @@
 // What each screen places for the player: the back key, the reminders, the music at the stored level, and
 // the picture catalogues, in the screens and the persistent root as the client composes them.
 
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include "client/account/connection/ClientSettings.h"
@@ -29,14 +30,10 @@ class ScreenCompositionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::Services::Current().Notifications = &notifications;
-        Services::LocalizationManager::ResetForTests();
-        Services::LocalNotificationManager::ResetRunForTests();
-        Account::ClientSettings::Reset();
         PersistentRootLayout::Build(world.GetWorld(), Models::Market::CafeBazaar);
         LoadingScreenLayout::Register();
         MainMenuLayout::Register();
     }
-    void TearDown() override { Services::LocalNotificationManager::ResetRunForTests(); }
 
     void Open(const char* screen) {
         Engine::Screens::Load(screen);
@@ -61,6 +58,7 @@ protected:
         return value;
     }
 
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     Platform::FakeNotificationService notifications;
     Engine::Testing::HeadlessWorld world;

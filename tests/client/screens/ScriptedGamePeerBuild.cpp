@@ -1,2 +1,2 @@
-// The connection tests' scripted game server, built into this binary as well for the start-up over loopback.
+// The connection tests' scripted game server, built into this binary for the sessions over loopback.
 #include "tests/client/account/connection/ScriptedGamePeer.cpp"

@@ -2,6 +2,7 @@
 // server, the loading screen authenticates through the request layer, and the main menu's startup requests
 // run, with every status step on the way.
 
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/LoadingFixture.h"
 
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
@@ -27,19 +28,15 @@ protected:
             env.pinger.SetResult(address, 5);
         env.pinger.SetResult("127.0.0.9", 5);
     }
-    ~StartUpOverLoopbackTest() override { ClientSettings::Reset(); }
 
     // Points the client at the peer and loads the loading screen; set the peer's responder first.
     void StartClient() {
-        Services::LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
         ClientSettings settings;
         settings.ConnectToLocalServer = true;
         settings.LocalServerIP = "127.0.0.1";
         settings.LocalServerPort = peer.Port();
         ClientSettings::Use(settings);
-        LoadingFlow::ResetBuildMarket();
-        MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
         Screens::LoadingScreenLayout::Register();
         Screens::MainMenuLayout::Register();
         Engine::Screens::Load("Loading");
@@ -60,6 +57,7 @@ protected:
         });
     }
 
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     ScriptedGamePeer peer;
     Engine::Testing::HeadlessWorld world;

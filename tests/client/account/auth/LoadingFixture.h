@@ -3,6 +3,7 @@
 // manager), the platform fakes, the scripted send path and an empty "MainMenu" screen to switch to.
 
 #include "AccountTestKit.h"
+#include "tests/client/ProcessState.h"
 
 #include "client/account/auth/AccountSettings.h"
 #include "client/account/auth/AuthenticationManager.h"
@@ -61,14 +62,7 @@ inline void BuildLoadingWithoutServerManager(Engine::Node& root) {
 class LoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
-        ClientSettings::Reset();
-        AccountSettings::Reset();
-        LoadingFlow::ResetBuildMarket();
-        LocationChecker::Country = LocationChecker::Iran;
-        InternetConnectionManager::HasInternetConnection = true;
-        ServerManager::allAvatars.clear();
         ServerTimeManager::SetTimeDifferenceBetweenServerClient(Engine::Duration(0));
         AuthenticationManager::AdNetworksInitialize = [this](const std::vector<Models::AdNetwork>& order) {
             adNetworkOrders.push_back(order);
@@ -80,8 +74,6 @@ protected:
 
     void TearDown() override {
         AuthenticationManager::AdNetworksInitialize = nullptr;
-        ClientSettings::Reset();
-        LoadingFlow::ResetBuildMarket();
     }
 
     void OpenLoading(Market market) {
@@ -132,6 +124,7 @@ protected:
         return env.sender.Request<Models::AuthenticateRequest>(index);
     }
 
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     Engine::Testing::HeadlessWorld world;
     LoadingScreen* screen = nullptr;

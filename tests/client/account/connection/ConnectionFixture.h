@@ -23,6 +23,7 @@
 #include "platform/device/FakeDeviceInfo.h"
 #include "platform/http/FakeHttpClient.h"
 #include "platform/net/FakePinger.h"
+#include "tests/client/ProcessState.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Waiting.h"
 
@@ -91,15 +92,10 @@ protected:
 
         Engine::Preferences::Shared().DeleteAll();
         ClientSettings::Use(TestSettings());
-        LoadingFlow::ResetBuildMarket();
         LoadingFlow::Install(&flow);
         savedActiveScreenName = Networking::ServerProxy::ActiveScreenName;
         Networking::ServerProxy::ActiveScreenName = [this] { return screen; };
         Olvenar::ClientSDK::ServerConnection::ClearUnfinishedRequests();
-        InternetConnectionManager::HasInternetConnection = true;
-        LocationChecker::Country = LocationChecker::Iran;
-        ServerManager::SendPlayerBackAfterReconnect = nullptr;
-        ServerManager::SendPlayerBackInMatchMaking = nullptr;
 
         Services::LocalizationManager::UseTableTextForTests(TestTable);
         world->AdoptSystem(std::make_unique<Platform::DispatcherPump>(dispatcher), Platform::DispatcherPump::Order);
@@ -117,9 +113,6 @@ protected:
         Olvenar::ClientSDK::ServerConnection::ClearUnfinishedRequests();
         // Later tests in the same process (a whole client run, for one) need the engine's own answer back.
         Networking::ServerProxy::ActiveScreenName = std::move(savedActiveScreenName);
-        ServerManager::SendPlayerBackAfterReconnect = nullptr;
-        ServerManager::SendPlayerBackInMatchMaking = nullptr;
-        Services::LocalizationManager::ResetForTests();
     }
 
     // Changes the settings the next manager is built with.
@@ -159,6 +152,7 @@ protected:
         return false;
     }
 
+    TestSupport::ProcessStateReset processState;
     std::string screen = "Loading";
     std::function<std::string()> savedActiveScreenName;
     TestSupport::LogCapture log;

@@ -1,6 +1,7 @@
 // The Google account link: the sign-in outcomes, the server's answers, the menu's buttons and the
 // configuration built once.
 
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/AccountTestKit.h"
 
 #include <algorithm>
@@ -29,10 +30,7 @@ using Services::LocalizationManager;
 class GoogleLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GoogleManager::configuration.reset();
-        GoogleManager::email.clear();
         Engine::Preferences::Shared().SetString("Language", "English");
-        LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<LocalizationManager>();
         Engine::Screens::Register("Menu", [this](Engine::Node& root) {
             Ui::DialogPopupLayout::Build(&root);
@@ -77,6 +75,7 @@ protected:
         Click(GoogleLinkLayout::LoginButtonName);
     }
 
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     Engine::Testing::HeadlessWorld world;
     GoogleManager* manager = nullptr;

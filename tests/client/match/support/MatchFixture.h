@@ -90,7 +90,6 @@ protected:
     }
 
     void TearDown() override {
-        GameplayNetwork::RoomPlayers.clear();
         Log::EnableTrace(false);
         ConnectionFixture::TearDown();
     }

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/ui/GridLayoutGroup.h"

@@ -3,6 +3,7 @@
 // the client to "Game"; a refused purchase and a reply marked invalid change nothing.
 
 #include "tests/support/StepUntil.h"
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/LoadingFixture.h"
 
 #include "client/match/network/GameplayNetwork.h"
@@ -68,23 +69,15 @@ public:
                 return std::make_unique<Models::FindMatchResponse>();
             return nullptr;
         });
-        Services::LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
         Account::ClientSettings settings;
         settings.ConnectToLocalServer = true;
         settings.LocalServerIP = "127.0.0.1";
         settings.LocalServerPort = peer.Port();
         Account::ClientSettings::Use(settings);
-        Account::LoadingFlow::ResetBuildMarket();
-        Account::MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
         Screens::LoadingScreenLayout::Register();
         Screens::MainMenuLayout::Register();
         Engine::Screens::Register("Game", [](Engine::Node&) {});
-    }
-
-    void TearDown() override {
-        Account::ClientSettings::Reset();
-        Services::LocalizationManager::ResetForTests();
     }
 
     // Steps frames with a millisecond of real time each (bounded: about ten seconds) until `done` holds.
@@ -110,6 +103,7 @@ public:
     }
     int Coins() const { return Engine::Preferences::Shared().GetInt("Coin"); }
 
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     ScriptedGamePeer peer;
     std::atomic<Models::BuyOneBoosterResponseResult> buyResult{Models::BuyOneBoosterResponseResult::OK};

@@ -1,7 +1,7 @@
 // Game code that throws from any call the engine makes is logged as an error and ends only that call:
 // the rest of the frame, and every later frame, still runs.
 
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/scene/DrawLayer.h"

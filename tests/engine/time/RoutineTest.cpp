@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 #include "engine/scene/Node.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/testing/HeadlessWorld.h"

@@ -4,6 +4,7 @@
 // name and the avatar, which player data does not carry) shows each change, as the client's copy does.
 
 #include "tests/support/StepUntil.h"
+#include "tests/client/ProcessState.h"
 #include "tests/client/account/auth/LoadingFixture.h"
 
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
@@ -47,15 +48,12 @@ public:
             env.pinger.SetResult(address, 5);
         env.pinger.SetResult("127.0.0.1", 5);
         env.device.Identifier = "menu-session-device";
-        Services::LocalizationManager::ResetForTests();
         world->PersistentRoot().CreateChild("LocalizationManager")->AddComponent<Services::LocalizationManager>();
         Account::ClientSettings settings;
         settings.ConnectToLocalServer = true;
         settings.LocalServerIP = "127.0.0.1";
         settings.LocalServerPort = server->Port();
         Account::ClientSettings::Use(settings);
-        Account::LoadingFlow::ResetBuildMarket();
-        Account::MainMenuStartupRequestsManager::StartupRequestsAreRunning = false;
         Screens::LoadingScreenLayout::Register();
         Screens::MainMenuLayout::Register();
     }
@@ -65,8 +63,6 @@ public:
     void TearDown() override {
         if (HasFailure() && server)
             std::printf("%s\n", server->Output().c_str());
-        Account::ClientSettings::Reset();
-        Services::LocalizationManager::ResetForTests();
         server.reset();
         std::filesystem::remove_all(folder);
     }
@@ -110,6 +106,7 @@ public:
 
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("quillmere-menu-session-" + std::to_string(::getpid()));
+    TestSupport::ProcessStateReset processState;
     AccountEnvironment env;
     std::unique_ptr<Server::Testing::ServerProcess> server;
     Engine::Testing::HeadlessWorld world;

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
