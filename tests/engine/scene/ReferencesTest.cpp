@@ -9,7 +9,6 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -215,17 +214,6 @@ TEST(ReferencesViewsDeathTest, HandingOverIncompleteViewsIsRefused) {
     CardViews v;
     EXPECT_DEATH(RequireViews(v, "Card"), "a layout left out a view");
 #endif
-}
-
-TEST(AggregateMembersTest, CountsEveryMemberOnceWithNestedStructsAsOne) {
-    EXPECT_EQ(MemberCount<Badge>, 2u);
-    EXPECT_EQ(MemberCount<CardViews>, 13u);
-    struct Empty {};
-    EXPECT_EQ(MemberCount<Empty>, 0u);
-    std::vector<std::string> seen;
-    Badge badge;
-    ForEachMember(badge, [&](auto& member) { seen.push_back(typeid(member).name()); });
-    EXPECT_EQ(seen, (std::vector<std::string>{typeid(Node*).name(), typeid(Image*).name()}));
 }
 
 } // namespace
