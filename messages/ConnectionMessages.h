@@ -128,7 +128,9 @@ struct PlayerData {
     }
 };
 
+struct AuthenticateResponse;
 struct AuthenticateRequest : MessageRecord<AuthenticateRequest, "AuthenticateRequest"> {
+    using Response = AuthenticateResponse;
     std::optional<std::string> DeviceID;
     Models::Market Market = Models::Market::CafeBazaar;
     std::optional<std::string> AppVersion;
@@ -171,7 +173,9 @@ struct AuthenticateResponse : MessageRecord<AuthenticateResponse, "AuthenticateR
     }
 };
 
+struct PingResponse;
 struct PingRequest : MessageRecord<PingRequest, "PingRequest"> {
+    using Response = PingResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -188,7 +192,9 @@ struct PingResponse : MessageRecord<PingResponse, "PingResponse", ResponseMessag
     }
 };
 
+struct ReconnectResponse;
 struct ReconnectRequest : MessageRecord<ReconnectRequest, "ReconnectRequest"> {
+    using Response = ReconnectResponse;
     std::optional<std::string> DeviceID;
 
     static constexpr auto Fields() { return FieldList<Field<"DeviceID", &ReconnectRequest::DeviceID>>{}; }
@@ -208,7 +214,9 @@ struct ReconnectResponse : MessageRecord<ReconnectResponse, "ReconnectResponse",
     }
 };
 
+struct LoginWithGoogleResponse;
 struct LoginWithGoogleRequest : MessageRecord<LoginWithGoogleRequest, "LoginWithGoogleRequest"> {
+    using Response = LoginWithGoogleResponse;
     std::optional<std::string> Email;
 
     static constexpr auto Fields() { return FieldList<Field<"Email", &LoginWithGoogleRequest::Email>>{}; }
@@ -226,7 +234,9 @@ struct LoginWithGoogleResponse : MessageRecord<LoginWithGoogleResponse, "LoginWi
     }
 };
 
+struct GetPlayerDataResponse;
 struct GetPlayerDataRequest : MessageRecord<GetPlayerDataRequest, "GetPlayerDataRequest"> {
+    using Response = GetPlayerDataResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 

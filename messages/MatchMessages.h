@@ -120,7 +120,9 @@ struct RoomPlayer {
     }
 };
 
+struct FindMatchResponse;
 struct FindMatchRequest : MessageRecord<FindMatchRequest, "FindMatchRequest"> {
+    using Response = FindMatchResponse;
     std::int32_t BoosterID = 0;
 
     static constexpr auto Fields() { return FieldList<Field<"BoosterID", &FindMatchRequest::BoosterID>>{}; }
@@ -153,7 +155,9 @@ struct MatchStartEvent : MessageRecord<MatchStartEvent, "MatchStartEvent"> {
 };
 
 // Moves the pawn with die 0 (first) or 1 (second).
+struct MovePawnResponse;
 struct MovePawnRequest : MessageRecord<MovePawnRequest, "MovePawnRequest"> {
+    using Response = MovePawnResponse;
     std::int32_t DiceIndex = 0;
 
     static constexpr auto Fields() { return FieldList<Field<"DiceIndex", &MovePawnRequest::DiceIndex>>{}; }
@@ -170,7 +174,9 @@ struct OpponentMovePawnEvent : MessageRecord<OpponentMovePawnEvent, "OpponentMov
 };
 
 // Sent when the local pawn has finished walking.
+struct MovePawnEndedResponse;
 struct MovePawnEndedRequest : MessageRecord<MovePawnEndedRequest, "MovePawnEndedRequest"> {
+    using Response = MovePawnEndedResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -215,7 +221,9 @@ struct PlayerStatusUpdatedEvent : MessageRecord<PlayerStatusUpdatedEvent, "Playe
 };
 
 // Asks for the whole room state after the client was away.
+struct PlayerBackResponse;
 struct PlayerBackRequest : MessageRecord<PlayerBackRequest, "PlayerBackRequest"> {
+    using Response = PlayerBackResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -235,7 +243,9 @@ struct PlayerBackResponse : MessageRecord<PlayerBackResponse, "PlayerBackRespons
     }
 };
 
+struct UseNukeResponse;
 struct UseNukeRequest : MessageRecord<UseNukeRequest, "UseNukeRequest"> {
+    using Response = UseNukeResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -243,7 +253,9 @@ struct UseNukeResponse : MessageRecord<UseNukeResponse, "UseNukeResponse", Respo
     static constexpr auto Fields() { return FieldList<ValidityField>{}; }
 };
 
+struct UseBoosterResponse;
 struct UseBoosterRequest : MessageRecord<UseBoosterRequest, "UseBoosterRequest"> {
+    using Response = UseBoosterResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -264,7 +276,9 @@ struct BoosterActivatedEvent : MessageRecord<BoosterActivatedEvent, "BoosterActi
     }
 };
 
+struct ResignResponse;
 struct ResignRequest : MessageRecord<ResignRequest, "ResignRequest"> {
+    using Response = ResignResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 

@@ -315,7 +315,9 @@ struct PlayersLeaderboard {
     }
 };
 
+struct ChangeUsernameResponse;
 struct ChangeUsernameRequest : MessageRecord<ChangeUsernameRequest, "ChangeUsernameRequest"> {
+    using Response = ChangeUsernameResponse;
     std::optional<std::string> NewUsername;
 
     static constexpr auto Fields() { return FieldList<Field<"NewUsername", &ChangeUsernameRequest::NewUsername>>{}; }
@@ -333,7 +335,9 @@ struct ChangeUsernameResponse : MessageRecord<ChangeUsernameResponse, "ChangeUse
     }
 };
 
+struct BuyOneBoosterResponse;
 struct BuyOneBoosterRequest : MessageRecord<BuyOneBoosterRequest, "BuyOneBoosterRequest"> {
+    using Response = BuyOneBoosterResponse;
     std::int32_t BoosterID = 0;
 
     static constexpr auto Fields() { return FieldList<Field<"BoosterID", &BuyOneBoosterRequest::BoosterID>>{}; }
@@ -351,7 +355,9 @@ struct BuyOneBoosterResponse : MessageRecord<BuyOneBoosterResponse, "BuyOneBoost
     }
 };
 
+struct BuyBoosterBatchResponse;
 struct BuyBoosterBatchRequest : MessageRecord<BuyBoosterBatchRequest, "BuyBoosterBatchRequest"> {
+    using Response = BuyBoosterBatchResponse;
     std::int32_t BoosterID = 0;
 
     static constexpr auto Fields() { return FieldList<Field<"BoosterID", &BuyBoosterBatchRequest::BoosterID>>{}; }
@@ -369,7 +375,9 @@ struct BuyBoosterBatchResponse : MessageRecord<BuyBoosterBatchResponse, "BuyBoos
     }
 };
 
+struct GetFreeBoosterResponse;
 struct GetFreeBoosterRequest : MessageRecord<GetFreeBoosterRequest, "GetFreeBoosterRequest"> {
+    using Response = GetFreeBoosterResponse;
     std::int32_t BoosterID = 0;
 
     static constexpr auto Fields() { return FieldList<Field<"BoosterID", &GetFreeBoosterRequest::BoosterID>>{}; }
@@ -387,7 +395,9 @@ struct GetFreeBoosterResponse : MessageRecord<GetFreeBoosterResponse, "GetFreeBo
     }
 };
 
+struct GetBoosterFromAdResponse;
 struct GetBoosterFromAdRequest : MessageRecord<GetBoosterFromAdRequest, "GetBoosterFromAdRequest"> {
+    using Response = GetBoosterFromAdResponse;
     std::int32_t BoosterID = 0;
 
     static constexpr auto Fields() { return FieldList<Field<"BoosterID", &GetBoosterFromAdRequest::BoosterID>>{}; }
@@ -406,7 +416,9 @@ struct GetBoosterFromAdResponse
     }
 };
 
+struct ResetBoosterFromAdResponse;
 struct ResetBoosterFromAdRequest : MessageRecord<ResetBoosterFromAdRequest, "ResetBoosterFromAdRequest"> {
+    using Response = ResetBoosterFromAdResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -425,7 +437,9 @@ struct ResetBoosterFromAdResponse
     }
 };
 
+struct GetLeaderboardsResponse;
 struct GetLeaderboardsRequest : MessageRecord<GetLeaderboardsRequest, "GetLeaderboardsRequest"> {
+    using Response = GetLeaderboardsResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -441,7 +455,9 @@ struct GetLeaderboardsResponse : MessageRecord<GetLeaderboardsResponse, "GetLead
     }
 };
 
+struct ChangeAvatarResponse;
 struct ChangeAvatarRequest : MessageRecord<ChangeAvatarRequest, "ChangeAvatarRequest"> {
+    using Response = ChangeAvatarResponse;
     std::int32_t AvatarID = 0;
 
     static constexpr auto Fields() { return FieldList<Field<"AvatarID", &ChangeAvatarRequest::AvatarID>>{}; }
@@ -459,7 +475,9 @@ struct ChangeAvatarResponse : MessageRecord<ChangeAvatarResponse, "ChangeAvatarR
     }
 };
 
+struct SpinWheelOfFortuneResponse;
 struct SpinWheelOfFortuneRequest : MessageRecord<SpinWheelOfFortuneRequest, "SpinWheelOfFortuneRequest"> {
+    using Response = SpinWheelOfFortuneResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -480,7 +498,9 @@ struct SpinWheelOfFortuneResponse
     }
 };
 
+struct GetProfileResponse;
 struct GetProfileRequest : MessageRecord<GetProfileRequest, "GetProfileRequest"> {
+    using Response = GetProfileResponse;
     static constexpr auto Fields() { return FieldList<>{}; }
 };
 
@@ -509,7 +529,9 @@ struct GetProfileResponse : MessageRecord<GetProfileResponse, "GetProfileRespons
 };
 
 // Claims the step at RewardIndex of PlayerData.PlayerProgressionRewards.
+struct ClaimProgressionRewardResponse;
 struct ClaimProgressionRewardRequest : MessageRecord<ClaimProgressionRewardRequest, "ClaimProgressionRewardRequest"> {
+    using Response = ClaimProgressionRewardResponse;
     std::int32_t RewardIndex = 0;
 
     static constexpr auto Fields()

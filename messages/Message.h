@@ -1,9 +1,11 @@
-// The base of every wire record, the reply base with its validity flag, and the two keyless replies.
+// The base of every wire record, the reply base with its validity flag, the two keyless replies, and what
+// makes a record a request.
 #pragma once
 
 #include "messages/FieldList.h"
 #include "messages/FixedString.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -71,5 +73,13 @@ struct SuccessMessage : MessageRecord<SuccessMessage, "SuccessMessage", Response
 
     static constexpr auto Fields() { return FieldList<Field<"Message", &SuccessMessage::Message>, ValidityField>{}; }
 };
+
+// A request names the record that answers it (`using Response = FindMatchResponse;`), so that whoever sends
+// it never names the reply type.
+template <class T>
+concept RequestRecord = std::derived_from<T, Message> && std::derived_from<typename T::Response, ResponseMessage>;
+
+template <RequestRecord T>
+using ReplyOf = typename T::Response;
 
 } // namespace Quillmere::Models

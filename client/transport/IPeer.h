@@ -26,19 +26,33 @@ using RawReplyCallback =
 // The record type name of R for error texts ("Quillmere::Models::PingResponse").
 std::string ReplyTypeName(const std::type_info& type);
 
-// Converts a decoded reply to the type the request expects. An absent reply converts to an absent R.
+// Converts a decoded reply to the record type R that its request expects; null when it is another record.
+// This is the one place where a reply leaves its type-erased form.
+template <class R, class From>
+std::shared_ptr<R> ConvertReply(const std::shared_ptr<From>& reply) {
+    return std::dynamic_pointer_cast<R>(reply);
+}
+
+// The peer's form of a callback that wants the reply as R: an error passes through, an absent reply stays
+// absent, and a reply of another record type is a fault that ends the connection.
 template <class R>
-TransportError CastReply(const std::shared_ptr<Models::Message>& reply, std::shared_ptr<R>& typed) {
-    typed.reset();
-    if (!reply)
-        return {};
-    typed = std::dynamic_pointer_cast<R>(reply);
-    if (typed)
-        return {};
-    return TransportError{TransportErrorKind::InvalidCast,
-        std::string("Unable to cast object of type '") + reply->TypeName() + "' to type '" +
-            ReplyTypeName(typeid(R)) + "'.",
-        {}};
+RawReplyCallback TypedReply(ReplyCallback<R> cb) {
+    return [cb = std::move(cb)](std::shared_ptr<Models::ErrorMessage> error, std::shared_ptr<Models::Message> reply) {
+        if (error) {
+            if (cb)
+                cb(std::move(error), nullptr);
+            return TransportError{};
+        }
+        std::shared_ptr<R> typed = ConvertReply<R>(reply);
+        if (reply && !typed)
+            return TransportError{TransportErrorKind::InvalidCast,
+                std::string("Unable to cast object of type '") + reply->TypeName() + "' to type '" +
+                    ReplyTypeName(typeid(R)) + "'.",
+                {}};
+        if (cb)
+            cb(nullptr, std::move(typed));
+        return TransportError{};
+    };
 }
 
 class IPeer {
@@ -70,20 +84,7 @@ protected:
 
 template <class C, class R>
 void IPeer::Request(const C& args, ReplyCallback<R> cb) {
-    RequestMessage(args,
-        [cb = std::move(cb)](std::shared_ptr<Models::ErrorMessage> error, std::shared_ptr<Models::Message> reply) {
-            if (error) {
-                if (cb)
-                    cb(std::move(error), nullptr);
-                return TransportError{};
-            }
-            std::shared_ptr<R> typed;
-            if (TransportError fault = CastReply<R>(reply, typed))
-                return fault;
-            if (cb)
-                cb(nullptr, std::move(typed));
-            return TransportError{};
-        });
+    RequestMessage(args, TypedReply<R>(std::move(cb)));
 }
 
 template <class T>

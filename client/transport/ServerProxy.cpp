@@ -129,7 +129,7 @@ void ServerProxy::RequestMessage(std::shared_ptr<const Models::Message> args, Ra
         SendRequestMessage(std::move(args), std::move(reply));
         return;
     }
-    SendRequest<Models::PingRequest, Models::PingResponse>(
+    SendRequest(
         Models::PingRequest{},
         [this, args, reply](std::shared_ptr<Models::PingResponse> pong) {
             // An empty answer confirms nothing, so it counts as no connection.

@@ -56,11 +56,12 @@ public:
     std::size_t QueuedCallbacks() const;
 
 protected:
-    template <class TArgs, class TRes>
-    void Request(const TArgs& args, SuccessCallback<TRes> onSucceeded, FailureCallback onFailed);
+    // Sends args; the reply arrives as the request's own reply record.
+    template <Models::RequestRecord T>
+    void Request(const T& args, SuccessCallback<Models::ReplyOf<T>> onSucceeded, FailureCallback onFailed);
     // Request without the match-screen ping.
-    template <class TArgs, class TRes>
-    void SendRequest(const TArgs& args, SuccessCallback<TRes> onSucceeded, FailureCallback onFailed);
+    template <Models::RequestRecord T>
+    void SendRequest(const T& args, SuccessCallback<Models::ReplyOf<T>> onSucceeded, FailureCallback onFailed);
     template <class T>
     void Subscribe(EventHandler<T> cb);
 
@@ -71,10 +72,11 @@ protected:
     // Appends work for the next (or the running) Update. Safe from any thread.
     void Enqueue(std::function<void()> callback);
     IPeer& Peer() { return *peer; }
-
-private:
+    // The reading thread's handler that converts the reply to TRes and queues the callbacks for Update.
     template <class TRes>
     RawReplyCallback MakeReplyHandler(SuccessCallback<TRes> onSucceeded, FailureCallback onFailed);
+
+private:
     void QueueNotification(Notification<>& notification);
     static void ReportConnectionLost();
 
@@ -91,32 +93,28 @@ private:
 
 template <class TRes>
 RawReplyCallback ServerProxy::MakeReplyHandler(SuccessCallback<TRes> onSucceeded, FailureCallback onFailed) {
-    return [this, onSucceeded = std::move(onSucceeded), onFailed = std::move(onFailed)](
-               std::shared_ptr<Models::ErrorMessage> error, std::shared_ptr<Models::Message> reply) {
+    return TypedReply<TRes>([this, onSucceeded = std::move(onSucceeded), onFailed = std::move(onFailed)](
+                                std::shared_ptr<Models::ErrorMessage> error, std::shared_ptr<TRes> typed) {
         if (error) {
             if (onFailed)
                 Enqueue([onFailed, error] { onFailed(error); });
-            return TransportError{};
+            return;
         }
-        std::shared_ptr<TRes> typed;
-        if (TransportError fault = CastReply<TRes>(reply, typed))
-            return fault;
         if (onSucceeded)
             Enqueue([onSucceeded, typed] { onSucceeded(typed); });
-        return TransportError{};
-    };
+    });
 }
 
-template <class TArgs, class TRes>
-void ServerProxy::Request(const TArgs& args, SuccessCallback<TRes> onSucceeded, FailureCallback onFailed) {
+template <Models::RequestRecord T>
+void ServerProxy::Request(const T& args, SuccessCallback<Models::ReplyOf<T>> onSucceeded, FailureCallback onFailed) {
     RequestMessage(std::shared_ptr<const Models::Message>(args.Clone()),
-        MakeReplyHandler<TRes>(std::move(onSucceeded), std::move(onFailed)));
+        MakeReplyHandler<Models::ReplyOf<T>>(std::move(onSucceeded), std::move(onFailed)));
 }
 
-template <class TArgs, class TRes>
-void ServerProxy::SendRequest(const TArgs& args, SuccessCallback<TRes> onSucceeded, FailureCallback onFailed) {
+template <Models::RequestRecord T>
+void ServerProxy::SendRequest(const T& args, SuccessCallback<Models::ReplyOf<T>> onSucceeded, FailureCallback onFailed) {
     SendRequestMessage(std::shared_ptr<const Models::Message>(args.Clone()),
-        MakeReplyHandler<TRes>(std::move(onSucceeded), std::move(onFailed)));
+        MakeReplyHandler<Models::ReplyOf<T>>(std::move(onSucceeded), std::move(onFailed)));
 }
 
 template <class T>

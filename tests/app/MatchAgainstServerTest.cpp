@@ -85,7 +85,7 @@ TEST_P(MatchAgainstServerTest, TheBotPlaysAWholeMatchWithTheBoosterAndEndsBackOn
     authenticate.DeviceID = "match-e2e-" + std::to_string(GetParam());
     authenticate.AppVersion = "0.1.0";
     bool authenticated = false;
-    manager->Send<Models::AuthenticateRequest, Models::AuthenticateResponse>(authenticate,
+    manager->Send(authenticate,
         [&](std::shared_ptr<Models::AuthenticateResponse> res) {
             ASSERT_TRUE(res->PlayerData);
             Engine::Preferences::Shared().SetInt("PlayerID", res->PlayerData->PlayerID);
@@ -98,7 +98,7 @@ TEST_P(MatchAgainstServerTest, TheBotPlaysAWholeMatchWithTheBoosterAndEndsBackOn
     Models::FindMatchRequest find;
     find.BoosterID = GetParam();
     bool found = false;
-    manager->Send<Models::FindMatchRequest, Models::FindMatchResponse>(find,
+    manager->Send(find,
         [&](std::shared_ptr<Models::FindMatchResponse> res) {
             EXPECT_EQ(res->Result, Models::FindMatchResponseResult::OK);
             found = true;

@@ -91,16 +91,6 @@ std::string_view ClientRoomOf(std::string_view path) {
 // starts.
 constexpr std::string_view StartingRoomHandOver = "client/match/network/GameplayNetwork.h";
 
-// Includes of the services from the transport that stay until the connection is given what it shows (the
-// loading indicator) instead of reaching for the popups itself. Each is one file and one header.
-struct Allowance {
-    std::string_view File;
-    std::string_view Included;
-};
-constexpr std::array<Allowance, 1> TransportReachingServices{{
-    {"client/transport/request/ServerConnection.cpp", "client/services/popups/DialogPopupManager.h"},
-}};
-
 // Inside the client: client/common (what every room shares, the screens' identities) stands at the bottom
 // and the transport right above it, each including no room above itself; the menu and the match stand side
 // by side and include nothing of each other, but for the hand-over of the starting room.
@@ -113,13 +103,9 @@ std::optional<std::string> ClientRule(std::string_view file, std::string_view in
     if (from == "common")
         return "client/common stands below every other room of the client and includes none of them (here "
                "client/" + std::string(to) + ")";
-    if (from == "transport" && to != "common") {
-        for (const Allowance& a : TransportReachingServices)
-            if (file == a.File && included == a.Included)
-                return std::nullopt;
+    if (from == "transport" && to != "common")
         return "client/transport stands below every room of the client but client/common and includes none "
                "of them (here client/" + std::string(to) + ")";
-    }
     if (from == "menu" && to == "match") {
         if (StartsWith(file, "client/menu/matchmaking/") && included == StartingRoomHandOver)
             return std::nullopt;

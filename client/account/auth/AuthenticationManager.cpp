@@ -2,7 +2,7 @@
 
 #include "client/account/auth/LoadingScreen.h"
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/LocationChecker.h"
@@ -134,7 +134,7 @@ void AuthenticationManager::Authenticate() {
 
     const Engine::Handle<Engine::Component> self = GetHandle();
     StopRoutine(authenticateWait);
-    RequestSender::Send<Models::AuthenticateResponse>(request,
+    Networking::RequestSender::Send(request,
         [self, sendTime](std::shared_ptr<Models::AuthenticateResponse> res) {
             // A reply to an attempt whose screen is gone has nobody left to continue it.
             if (auto* manager = static_cast<AuthenticationManager*>(self.Get())) {

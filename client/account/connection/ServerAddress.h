@@ -16,6 +16,8 @@ struct ServerAddress {
     static std::optional<ServerAddress> Parse(std::string_view text);
     // A port text of decimal digits only, in 1-65535.
     static std::optional<int> ParsePort(std::string_view text);
+    // True for a port in 1-65535.
+    static bool IsUsablePort(int port) { return port >= 1 && port <= 65535; }
     // The text form Parse reads: "host:port", "[v6]:port".
     static std::string Format(std::string_view host, int port);
 };

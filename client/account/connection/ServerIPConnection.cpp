@@ -1,5 +1,6 @@
 #include "client/account/connection/ServerIPConnection.h"
 
+#include "client/account/connection/DialogRequestFeedback.h"
 #include "client/account/connection/ServerAddress.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/transport/request/ServerConnection.h"
@@ -41,7 +42,8 @@ void ServerIPConnection::Initialize(std::string newIp, int newPort) {
     Log::Debug("ServerIPConnection Trying to connect to IP: " + Log::Printable(ip) + " and Port: " + std::to_string(port));
     RetireConnection();
     if (NetworkReachable()) {
-        connection = std::make_unique<Olvenar::ClientSDK::ServerConnection>(ip, static_cast<std::uint16_t>(port));
+        connection = std::make_unique<Olvenar::ClientSDK::ServerConnection>(ip, static_cast<std::uint16_t>(port),
+            DialogRequestFeedback::Shared());
         const int thisAttempt = attempt;
         connection->OnConnected.Add([this, thisAttempt] {
             if (thisAttempt == attempt && !destroyed)
@@ -61,7 +63,7 @@ void ServerIPConnection::OnConnected() {
     // the slot is gone, so the callbacks check that the slot and this attempt still exist.
     const Engine::Handle<Engine::Component> self = GetHandle();
     const int thisAttempt = attempt;
-    connection->Send<Models::PingRequest, Models::PingResponse>(
+    connection->Send(
         Models::PingRequest{},
         [self, thisAttempt](std::shared_ptr<Models::PingResponse>) {
             auto* slot = static_cast<ServerIPConnection*>(self.Get());

@@ -1,13 +1,14 @@
 #include "client/account/connection/ServerManager.h"
 
 #include "client/account/connection/ClientSettings.h"
+#include "client/account/connection/DialogRequestFeedback.h"
 #include "client/account/connection/InternetConnectionManager.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/ServerAddress.h"
-#include "client/account/connection/ServerIPConnection.h"
 #include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "client/transport/ProxyPump.h"
 #include "engine/scene/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -16,9 +17,7 @@
 #include "engine/support/Preferences.h"
 #include "engine/scene/World.h"
 #include "platform/Services.h"
-#include "platform/text/UrlEscape.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -49,16 +48,6 @@ std::string DeviceIdentifier() {
     return device ? device->UniqueIdentifier() : std::string();
 }
 
-std::string ApplicationVersion() {
-    const Platform::DeviceInfo* device = Platform::Services::Current().Device;
-    return device ? device->ApplicationVersion() : std::string();
-}
-
-void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-}
-
 template <class T>
 void SetShown(const Engine::Handle<T>& component, bool shown) {
     if (T* live = component.Get(); live && live->GetNode())
@@ -68,10 +57,6 @@ void SetShown(const Engine::Handle<T>& component, bool shown) {
 template <class T>
 Engine::Handle<T> HandleOf(T* component) {
     return component ? Engine::Handle<T>(component, component->GetHandle().Life()) : Engine::Handle<T>();
-}
-
-bool IsUsablePort(int port) {
-    return port >= 1 && port <= 65535;
 }
 
 } // namespace
@@ -89,21 +74,20 @@ void ServerManager::Awake() {
         duplicate = true;
         return;
     }
+    Networking::RequestSender::SetDefault(this);
     Networking::ServerProxy::ConnectionLostHook = [] {
         if (ServerManager* manager = Instance())
             manager->ConnectionLost();
     };
 
     const ClientSettings& settings = ClientSettings::Current();
-    hostServerLinks = settings.HostServerLinks;
+    discovery.Configure(settings);
     connectToLocalServer = settings.ConnectToLocalServer;
     localServerIP = settings.LocalServerIP;
     localServerPort = settings.LocalServerPort;
     autoConnect = settings.AutoConnect;
     serverIP = settings.ServerIP;
     serverPort = settings.ServerPort;
-    fallbackServerIP = settings.FallbackServerIP;
-    fallbackServerPort = settings.FallbackServerPort;
 }
 
 void ServerManager::Start() {
@@ -117,33 +101,38 @@ void ServerManager::Start() {
     if (Engine::World* world = GetWorld(); world && !InternetConnectionManager::Instance())
         InternetConnectionManager::Build(*world);
 
-    const int slots = std::max(MinimumProbeSlots, ClientSettings::Current().ProbeSlots);
-    for (int i = 0; i < slots; ++i) {
-        Engine::Node* slot = GetNode()->CreateChild("ServerIPConnection" + std::to_string(i));
-        serverIPConnections.push_back(slot->AddComponent<ServerIPConnection>());
-    }
+    discovery.AddProbeSlots(ClientSettings::Current().ProbeSlots);
     StartUp();
 }
 
 void ServerManager::OnDestroy() {
     if (!Slot::Clear(this))
         return;
+    if (Engine::World* world = GetWorld()) {
+        if (auto* pump = world->FindSystem<Networking::ProxyPump>(); pump && pump->Pumped() == connection.get())
+            pump->Pump(nullptr);
+    }
+    Networking::RequestSender::SetDefault(nullptr);
     Networking::ServerProxy::ConnectionLostHook = nullptr;
     if (Engine::Button* button = connectBtn.Get(); button && connectBtnSubscription)
         button->OnClick().Unsubscribe(connectBtnSubscription);
 }
 
 void ServerManager::Update(float) {
+    // The pump runs before the components, so a connection it retired has been drained for the last time.
     retired.clear();
     if (restartPending) {
         restartPending = false;
         StartUp();
     }
-    if (connection)
-        connection->Update();
 }
 
-// ---- Start-up and discovery ----
+void ServerManager::PumpConnection() {
+    if (Engine::World* world = GetWorld())
+        Networking::ProxyPump::Of(*world).Pump(connection.get());
+}
+
+// ---- Start-up ----
 
 void ServerManager::StartUp() {
     ShowManualConnectControls(!autoConnect);
@@ -157,7 +146,7 @@ void ServerManager::StartUp() {
         OnServerConnected(localServerIP, localServerPort);
         return;
     }
-    discovery = StartRoutine(Discover(BuildQuery()));
+    discovery.Start();
 }
 
 void ServerManager::SetManualConnectControls(Engine::InputField* ip, Engine::InputField* port, Engine::Button* button) {
@@ -194,133 +183,6 @@ void ServerManager::OnConnectButton() {
     ConnectToServer();
 }
 
-std::string ServerManager::BuildQuery() const {
-    std::string query = QueryFormat;
-    // Every value is escaped: a device id may hold a blank, "&", "#" or even a placeholder of its own.
-    ReplaceAll(query, "{0}", Platform::UrlEscapeFormData(ApplicationVersion()));
-    ReplaceAll(query, "{1}", Platform::UrlEscapeFormData(Models::MarketName(LoadingFlow::BuildMarket())));
-    ReplaceAll(query, "{2}", Platform::UrlEscapeFormData(DeviceIdentifier()));
-    ReplaceAll(query, "{3}",
-        Platform::UrlEscapeFormData(Services::LanguageName(LocalizationManager::CurrentLanguage())));
-    return query;
-}
-
-Engine::Routine ServerManager::Discover(std::string query) {
-    for (std::size_t index = 0;; ++index) {
-        if (isAuthenticated)
-            co_return;
-        if (DialogPopupManager* dialog = DialogPopupManager::Instance())
-            dialog->EnableLoadingUI();
-        if (index >= hostServerLinks.size()) {
-            co_await Fallback();
-            co_return;
-        }
-
-        Log::Debug("Sending request to get IPs from this link: " + hostServerLinks[index] + query);
-        serverListRequest = RequestServerList(hostServerLinks[index] + query);
-        // The client enforces the time-out too; this bound also holds for one that never answers.
-        serverListDeadline =
-            GetWorld()->GetClock().TimeNanoseconds() + Engine::Clock::SecondsToNanoseconds(ServerListTimeoutSeconds);
-        // NOTE: the condition captures nothing but this. GCC 12 destroys the captures of a closure written
-        // inside a co_await expression twice, which breaks a captured shared pointer.
-        co_await Engine::WaitUntil([this] { return ServerListSettled(); });
-        if (serverListRequest && !serverListRequest->IsDone())
-            serverListRequest->Cancel();
-        if (isAuthenticated)
-            co_return;
-
-        const ServerListOutcome outcome = AcceptServerList(serverListRequest.get());
-        if (outcome == ServerListOutcome::Unusable) {
-            Log::Debug("This link did not work. Let's try the next one");
-            continue;
-        }
-        if (outcome == ServerListOutcome::Maintenance)
-            co_return;
-        // The list says how long its probes get; a list that asks for days must not stop the fallback.
-        co_await Engine::WaitSeconds(
-            static_cast<float>(std::clamp<std::int32_t>(serverState->Timeout, 0, MaxProbeWaitSeconds)));
-        if (isAuthenticated)
-            co_return;
-        Log::Debug("IPs of this link did not work. Let's try the next one");
-    }
-}
-
-bool ServerManager::ServerListSettled() const {
-    return !serverListRequest || serverListRequest->IsDone() || GetWorld()->GetClock().Reached(serverListDeadline);
-}
-
-std::shared_ptr<Platform::HttpOperation> ServerManager::RequestServerList(const std::string& url) const {
-    Platform::HttpClient* http = Platform::Services::Current().Http;
-    if (!http) {
-        Log::Error("No HTTP client to ask for the server list");
-        return nullptr;
-    }
-    Platform::HttpRequest request;
-    request.Url = url;
-    request.Timeout = std::chrono::milliseconds(static_cast<int>(ServerListTimeoutSeconds * 1000));
-    request.MaxBodyBytes = ServerListMaxBodyBytes;
-    return http->Get(std::move(request));
-}
-
-ServerManager::ServerListOutcome ServerManager::AcceptServerList(const Platform::HttpOperation* operation) {
-    if (!operation || !operation->IsDone() || !operation->Response().TransferSucceeded() ||
-        operation->Response().StatusCode != 200)
-        return ServerListOutcome::Unusable;
-    const std::string& body = operation->Response().Body;
-    Log::Debug(Log::Printable(body));
-    auto parsed = ServerStateHelper::Parse(body);
-    if (!parsed) {
-        Log::Warning(std::string("The server list is not usable (") + ServerListErrorName(parsed.Error().Reason) +
-                     ": " + Log::Printable(parsed.Error().Detail) + ")");
-        return ServerListOutcome::Unusable;
-    }
-    serverState = std::move(*parsed);
-    if (serverState->UnderMaintenance) {
-        const bool farsi = LocalizationManager::CurrentLanguage() == Services::LocalizedLanguage::Farsi;
-        ShowMaintenanceMessage(farsi ? serverState->MaintenanceMessageFarsi : serverState->MaintenanceMessageEnglish);
-        return ServerListOutcome::Maintenance;
-    }
-    StartProbes(*serverState);
-    return ServerListOutcome::Probing;
-}
-
-Engine::Routine ServerManager::Fallback() {
-    Log::Debug("Trying to connect to default IP and Port");
-    Engine::Preferences& preferences = Engine::Preferences::Shared();
-    std::string ip = preferences.GetString(ServerIPKey, fallbackServerIP);
-    int port = preferences.GetInt(ServerPortKey, fallbackServerPort);
-    if (ip.empty() || !IsUsablePort(port)) {
-        Log::Warning("The stored server address is not usable; probing the built-in fallback");
-        ip = fallbackServerIP;
-        port = fallbackServerPort;
-    }
-    if (!serverIPConnections.empty())
-        serverIPConnections.front()->Initialize(ip, port);
-    co_await Engine::WaitSeconds(FallbackWaitSeconds);
-    if (!isAuthenticated)
-        ShowMaintenanceMessage(LocalizationManager::GetLocalizedValue(MaintenanceMessageKey));
-}
-
-void ServerManager::StartProbes(const ServerStateHelper& state) {
-    std::size_t slot = 0;
-    for (const std::string& entry : state.IP) {
-        if (slot >= serverIPConnections.size())
-            break;
-        if (!ServerAddress::Parse(entry)) {
-            // A broken entry is no server; the next good one gets the slot.
-            Log::Warning("Skipping a server-list entry that is not host:port: " + Log::Printable(entry));
-            continue;
-        }
-        serverIPConnections[slot++]->Initialize(entry);
-    }
-}
-
-void ServerManager::DestroyProbes() {
-    for (ServerIPConnection* slot : serverIPConnections)
-        slot->Destroy();
-    serverIPConnections.clear();
-}
-
 void ServerManager::OnServerConnected(const std::string& ip, int port) {
     if (isAuthenticated)
         return;
@@ -330,7 +192,7 @@ void ServerManager::OnServerConnected(const std::string& ip, int port) {
     Engine::Preferences& preferences = Engine::Preferences::Shared();
     preferences.SetString(ServerIPKey, ip);
     preferences.SetInt(ServerPortKey, port);
-    DestroyProbes();
+    discovery.DestroyProbes();
     ConnectToServer();
 }
 
@@ -339,12 +201,13 @@ void ServerManager::OnServerConnected(const std::string& ip, int port) {
 void ServerManager::ConnectToServer() {
     if (!NetworkReachable())
         return;
-    if (serverIP.empty() || !IsUsablePort(serverPort)) {
+    if (serverIP.empty() || !ServerAddress::IsUsablePort(serverPort)) {
         Log::Error("No usable server address to connect to: " + ServerAddress::Format(serverIP, serverPort));
         return;
     }
     RetireConnection();
-    connection = std::make_unique<ServerConnection>(serverIP, static_cast<std::uint16_t>(serverPort));
+    connection = std::make_unique<ServerConnection>(serverIP, static_cast<std::uint16_t>(serverPort),
+        DialogRequestFeedback::Shared());
     connection->OnConnected.Add([this] { HandleConnected(); });
     connection->OnConnectionFailed.Add([this] { HandleConnectionFailed(); });
     connection->OnDisconnected.Add([this] { HandleDisconnected(); });
@@ -354,6 +217,7 @@ void ServerManager::ConnectToServer() {
     Forward(connection->OnPlayerStatusUpdatedEvent, ServerPlayerStatusUpdatedEvent);
     Forward(connection->OnBoosterActivatedEvent, ServerBoosterActivatedEvent);
     Forward(connection->OnMatchEndEvent, ServerMatchEndEvent);
+    PumpConnection();
     connection->Connect();
     if (ActiveScreen() == ScreenId::Loading)
         UpdateLoadingStatus("connecting...", 20);
@@ -369,14 +233,31 @@ void ServerManager::Forward(MatchEvent<T>& own, MatchEvent<T>& published) {
 
 void ServerManager::RetireConnection() {
     // Freeing a replaced connection object closes its socket and joins its threads. That waits for the next
-    // pump, because the pump of that very connection may be what brought us here.
+    // Update, because the pump of that very connection may be what brought us here.
     if (connection)
         retired.push_back(std::move(connection));
 }
 
-void ServerManager::SendMessage(const Models::Message& args, ResultCallback<Models::ResponseMessage> OnResult,
-    FailedCallback OnFailed) {
-    Send<Models::Message, Models::ResponseMessage>(args, std::move(OnResult), std::move(OnFailed));
+bool ServerManager::ReadyToSend(const Models::Message& args, const std::function<void()>& onFailed) const {
+    // Once the player has chosen to quit, what the screens do on their way out (a field ending its edit, a
+    // popup closing) must not reach the server. The request is dropped without its failure handler: a
+    // failure would make some screens undo what they have stored (the linked address, for one).
+    if (Engine::Application::QuitRequested()) {
+        Log::Warning(std::string("Not sending ") + args.TypeName() + ": the client is quitting");
+        return false;
+    }
+    if (!connection) {
+        Log::Error(std::string("No server connection to send ") + args.TypeName());
+        if (onFailed)
+            onFailed();
+        return false;
+    }
+    return true;
+}
+
+void ServerManager::Dispatch(std::shared_ptr<Networking::OutgoingRequest> request) {
+    if (ReadyToSend(request->Args(), [&request] { request->Fail(); }))
+        request->SendOn(*connection);
 }
 
 void ServerManager::HandleConnected() {
@@ -457,7 +338,7 @@ void ServerManager::Reconnect() {
     request.DeviceID = DeviceIdentifier();
     // The reply may be handed over after this manager is gone (the re-send list outlives it).
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Send<Models::ReconnectRequest, Models::ReconnectResponse>(
+    Send(
         request, [self](std::shared_ptr<Models::ReconnectResponse> response) {
             if (auto* manager = static_cast<ServerManager*>(self.Get()))
                 manager->OnReconnectResponse(response);
@@ -514,9 +395,10 @@ void ServerManager::UpdateLoadingStatus(const std::string& title, float percent)
 }
 
 std::optional<std::string> ServerManager::GetCDN() const {
-    if (!serverState)
+    const std::optional<ServerStateHelper>& state = discovery.ServerState();
+    if (!state)
         return std::nullopt;
-    return serverState->GetCDN(serverIP, serverPort);
+    return state->GetCDN(serverIP, serverPort);
 }
 
 } // namespace Quillmere::Account

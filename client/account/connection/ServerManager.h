@@ -1,16 +1,15 @@
 #pragma once
-// The process-wide owner of the one connection to the game server. It finds the server (server-list
-// endpoints, probes, the stored fallback), opens the connection, drives the loading screen's first steps,
-// republishes the server's match events as static events, offers every screen one typed request operation
-// and reconnects without limit whenever the connection drops. It lives under the persistent root; a later
-// duplicate destroys itself.
+// The process-wide owner of the one connection to the game server. It has its discovery find the server,
+// opens the connection, drives the loading screen's first steps, republishes the server's match events as
+// static events, offers every screen one typed request operation and reconnects without limit whenever the
+// connection drops. It lives under the persistent root; a later duplicate destroys itself.
 
+#include "client/account/connection/ServerDiscovery.h"
 #include "client/account/connection/ServerStateHelper.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/transport/request/ServerConnection.h"
-#include "engine/scene/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingletonSlot.h"
-#include "engine/support/Log.h"
 #include "messages/Records.h"
 
 #include <functional>
@@ -25,34 +24,29 @@ class InputField;
 class World;
 }
 
-namespace Quillmere::Platform {
-class HttpOperation;
-}
-
 namespace Quillmere::Account {
 
 class ServerIPConnection;
 
-class ServerManager : public Engine::Component {
+class ServerManager : public Engine::Component, private Networking::RequestSender {
 public:
     using ServerConnection = Olvenar::ClientSDK::ServerConnection;
-    template <class TRes>
-    using ResultCallback = ServerConnection::ResultCallback<TRes>;
+    template <Models::RequestRecord T>
+    using ReplyCallback = ServerConnection::ReplyCallback<T>;
     using FailedCallback = ServerConnection::FailedCallback;
     template <class T>
     using MatchEvent = Olvenar::ClientSDK::ServerEventNotification<T>;
 
-    static constexpr const char* QueryFormat = "?version={0}&market={1}&deviceId={2}&lang={3}";
-    static constexpr float ServerListTimeoutSeconds = 5.0f;
-    // The longest wait for the probes of one server list, whatever its "Timeout" asks.
-    static constexpr std::int32_t MaxProbeWaitSeconds = 30;
-    // A server list is a few hundred bytes; a longer reply is refused before it is read whole.
-    static constexpr std::size_t ServerListMaxBodyBytes = 64 * 1024;
-    static constexpr float FallbackWaitSeconds = 5.0f;
+    // The discovery's settings, under the names the connection owner has always offered.
+    static constexpr const char* QueryFormat = ServerDiscovery::QueryFormat;
+    static constexpr float ServerListTimeoutSeconds = ServerDiscovery::ServerListTimeoutSeconds;
+    static constexpr std::int32_t MaxProbeWaitSeconds = ServerDiscovery::MaxProbeWaitSeconds;
+    static constexpr std::size_t ServerListMaxBodyBytes = ServerDiscovery::ServerListMaxBodyBytes;
+    static constexpr float FallbackWaitSeconds = ServerDiscovery::FallbackWaitSeconds;
+    static constexpr int MinimumProbeSlots = ServerDiscovery::MinimumProbeSlots;
+    static constexpr const char* ServerIPKey = ServerDiscovery::ServerIPKey;
+    static constexpr const char* ServerPortKey = ServerDiscovery::ServerPortKey;
     static constexpr float ReconnectIntervalSeconds = 2.0f;
-    static constexpr int MinimumProbeSlots = 3;
-    static constexpr const char* ServerIPKey = "ServerIP";
-    static constexpr const char* ServerPortKey = "ServerPort";
 
     // The server's match events, raised again for the screens. Static, so that a subscription made before
     // any connection exists survives every reconnect.
@@ -80,12 +74,9 @@ public:
 
     // Sends a request on the current connection (which owns loading indication, error dialogs and the
     // re-send list). Without any connection object the request cannot be recorded: it is logged as an error
-    // and OnFailed runs.
-    template <class TArgs, class TRes>
-    void Send(const TArgs& args, ResultCallback<TRes> OnResult, FailedCallback OnFailed = nullptr);
-    // The same for a request known only as a record; the reply arrives as its base type.
-    void SendMessage(const Models::Message& args, ResultCallback<Models::ResponseMessage> OnResult,
-        FailedCallback OnFailed = nullptr);
+    // and OnFailed runs. This is also the running client's RequestSender path.
+    template <Models::RequestRecord T>
+    void Send(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed = nullptr);
 
     // Treats the connection as dropped, exactly as a transport disconnect.
     void ConnectionLost();
@@ -113,8 +104,8 @@ public:
     const std::string& ServerIP() const { return serverIP; }
     int ServerPort() const { return serverPort; }
     ServerConnection* Connection() const { return connection.get(); }
-    const std::optional<ServerStateHelper>& ServerState() const { return serverState; }
-    const std::vector<ServerIPConnection*>& ServerIPConnections() const { return serverIPConnections; }
+    const std::optional<ServerStateHelper>& ServerState() const { return discovery.ServerState(); }
+    const std::vector<ServerIPConnection*>& ServerIPConnections() const { return discovery.Probes(); }
     bool IsDiscovering() const { return discovery.IsRunning(); }
 
     void Awake() override;
@@ -123,21 +114,13 @@ public:
     void OnDestroy() override;
 
 private:
+    void Dispatch(std::shared_ptr<Networking::OutgoingRequest> request) override;
+    // False, after logging why, when a request cannot go out now; `onFailed` runs when it never will.
+    bool ReadyToSend(const Models::Message& args, const std::function<void()>& onFailed) const;
     void StartUp();
     void ShowManualConnectControls(bool shown);
     void OnConnectButton();
-    std::string BuildQuery() const;
-    Engine::Routine Discover(std::string query);
-    Engine::Routine Fallback();
-    std::shared_ptr<Platform::HttpOperation> RequestServerList(const std::string& url) const;
-    bool ServerListSettled() const;
-    enum class ServerListOutcome { Unusable, Maintenance, Probing };
-    // Reads a finished server-list request: stores the reply and shows maintenance or starts the probes.
-    ServerListOutcome AcceptServerList(const Platform::HttpOperation* operation);
     Engine::Routine ReconnectLoop();
-    // Starts probes for the reply's addresses, one slot each, skipping entries that are no address.
-    void StartProbes(const ServerStateHelper& state);
-    void DestroyProbes();
     void ShowMaintenanceMessage(const std::string& text) const;
     void UpdateLoadingStatus(const std::string& title, float percent) const;
 
@@ -146,15 +129,16 @@ private:
     void HandleConnectionFailed();
     void OnReconnectResponse(const std::shared_ptr<Models::ReconnectResponse>& response);
     void RetireConnection();
+    // Points the world's proxy pump at the connection in use.
+    void PumpConnection();
     template <class T>
     void Forward(MatchEvent<T>& own, MatchEvent<T>& published);
 
-    std::vector<std::string> hostServerLinks;
-    std::optional<ServerStateHelper> serverState;
+    ServerDiscovery discovery{*this, [this] { return isAuthenticated; },
+        [this](const std::string& text) { ShowMaintenanceMessage(text); }};
     bool connectToLocalServer = false;
     std::string localServerIP;
     int localServerPort = 2023;
-    std::vector<ServerIPConnection*> serverIPConnections;
     bool autoConnect = true;
     // The controls belong to the loading screen, which may go first: they are held weakly.
     Engine::Handle<Engine::InputField> ipInput;
@@ -163,38 +147,21 @@ private:
     int connectBtnSubscription = 0;
     std::string serverIP;
     int serverPort = 2023;
-    std::string fallbackServerIP;
-    int fallbackServerPort = 2023;
     std::unique_ptr<ServerConnection> connection;
-    // Replaced connection objects, freed (which closes them) at the start of the next pump.
+    // Replaced connection objects, freed (which closes them) in the next Update, after the pump has run.
     std::vector<std::unique_ptr<ServerConnection>> retired;
     bool isConnectedToServer = false;
     bool isReconnecting = false;
     bool isAuthenticated = false;
     bool duplicate = false;
     bool restartPending = false;
-    Engine::RoutineHandle discovery;
-    std::shared_ptr<Platform::HttpOperation> serverListRequest;
-    std::int64_t serverListDeadline = 0;
     Engine::RoutineHandle reconnectLoop;
 };
 
-template <class TArgs, class TRes>
-void ServerManager::Send(const TArgs& args, ResultCallback<TRes> OnResult, FailedCallback OnFailed) {
-    // Once the player has chosen to quit, what the screens do on their way out (a field ending its edit, a
-    // popup closing) must not reach the server. The request is dropped without its failure handler: a
-    // failure would make some screens undo what they have stored (the linked address, for one).
-    if (Engine::Application::QuitRequested()) {
-        Log::Warning(std::string("Not sending ") + args.TypeName() + ": the client is quitting");
-        return;
-    }
-    if (!connection) {
-        Log::Error(std::string("No server connection to send ") + args.TypeName());
-        if (OnFailed)
-            OnFailed();
-        return;
-    }
-    connection->Send<TArgs, TRes>(args, std::move(OnResult), std::move(OnFailed));
+template <Models::RequestRecord T>
+void ServerManager::Send(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed) {
+    if (ReadyToSend(args, OnFailed))
+        connection->Send(args, std::move(OnResult), std::move(OnFailed));
 }
 
 } // namespace Quillmere::Account

@@ -1,7 +1,7 @@
 #include "client/account/google/GoogleManager.h"
 
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/google/GoogleUIManager.h"
 #include "client/common/ScreenId.h"
 #include "client/services/popups/DialogPopupManager.h"
@@ -112,7 +112,7 @@ void GoogleManager::SavePlayerDataOnServer() {
     Models::LoginWithGoogleRequest request;
     request.Email = email;
     const Engine::Handle<Engine::Component> self = GetHandle();
-    RequestSender::Send<Models::LoginWithGoogleResponse>(request,
+    Networking::RequestSender::Send(request,
         [self](std::shared_ptr<Models::LoginWithGoogleResponse> res) {
             switch (res->Result) {
             case Models::LoginWithGoogleResponseResult::EmailSetForThisUser:

@@ -1,6 +1,6 @@
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/startup/IBoosterCollection.h"
 #include "client/account/startup/IMenuHeader.h"
 #include "client/account/startup/IProgressionRoad.h"
@@ -117,7 +117,7 @@ void MainMenuStartupRequestsManager::RunPass() {
 void MainMenuStartupRequestsManager::GetPlayerDataJob() {
     Log::Debug("------------------------- 1 -------------------------");
     const Engine::Handle<Engine::Component> self = GetHandle();
-    RequestSender::Send<Models::GetPlayerDataResponse>(Models::GetPlayerDataRequest{},
+    Networking::RequestSender::Send(Models::GetPlayerDataRequest{},
         [self](std::shared_ptr<Models::GetPlayerDataResponse> res) {
             auto* manager = static_cast<MainMenuStartupRequestsManager*>(self.Get());
             if (!manager)

@@ -184,7 +184,7 @@ void GameplayNetwork::MovePawn(int diceIndex) {
     if (ServerManager* manager = ServerManager::Instance()) {
         Models::MovePawnRequest request;
         request.DiceIndex = diceIndex;
-        manager->Send<Models::MovePawnRequest, Models::MovePawnResponse>(request, nullptr);
+        manager->Send(request, nullptr);
     }
 }
 
@@ -195,7 +195,7 @@ void GameplayNetwork::MovePawnEnded() {
     if (!manager)
         return;
     std::weak_ptr<bool> life = alive;
-    manager->Send<Models::MovePawnEndedRequest, Models::MovePawnEndedResponse>(Models::MovePawnEndedRequest{},
+    manager->Send(Models::MovePawnEndedRequest{},
         [this, life](std::shared_ptr<Models::MovePawnEndedResponse> reply) {
             if (life.expired() || !*life.lock() || !reply)
                 return;
@@ -224,17 +224,17 @@ void GameplayNetwork::MovePawnEnded(Side side, const std::optional<Models::Playe
 
 void GameplayNetwork::UseNuke() {
     if (ServerManager* manager = ServerManager::Instance())
-        manager->Send<Models::UseNukeRequest, Models::UseNukeResponse>(Models::UseNukeRequest{}, nullptr);
+        manager->Send(Models::UseNukeRequest{}, nullptr);
 }
 
 void GameplayNetwork::UseBooster() {
     if (ServerManager* manager = ServerManager::Instance())
-        manager->Send<Models::UseBoosterRequest, Models::UseBoosterResponse>(Models::UseBoosterRequest{}, nullptr);
+        manager->Send(Models::UseBoosterRequest{}, nullptr);
 }
 
 void GameplayNetwork::Resign() {
     if (ServerManager* manager = ServerManager::Instance())
-        manager->Send<Models::ResignRequest, Models::ResignResponse>(Models::ResignRequest{}, nullptr);
+        manager->Send(Models::ResignRequest{}, nullptr);
 }
 
 void GameplayNetwork::PlayerBack() {
@@ -242,7 +242,7 @@ void GameplayNetwork::PlayerBack() {
     if (!manager)
         return;
     std::weak_ptr<bool> life = alive;
-    manager->Send<Models::PlayerBackRequest, Models::PlayerBackResponse>(Models::PlayerBackRequest{},
+    manager->Send(Models::PlayerBackRequest{},
         [this, life](std::shared_ptr<Models::PlayerBackResponse> reply) {
             if (life.expired() || !*life.lock() || !reply)
                 return;

@@ -1,6 +1,6 @@
 #include "client/menu/boosters/Booster.h"
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/account/time/Timer.h"
 #include "client/menu/boosters/BoosterPurchase.h"
@@ -203,7 +203,7 @@ void Booster::CheckBuyOneBooster() {
     Models::BuyOneBoosterRequest request;
     request.BoosterID = entry->Id;
     BoosterPurchase purchase{this, manager, OneBoosterPrice(), 1, AnalyticsManager::Items::Booster, [this] { GoToMatchMaking(); }};
-    purchase.Send<Models::BuyOneBoosterResponse>(*this, request);
+    purchase.Send(*this, request);
 }
 
 void Booster::OnFreeBoosterTimerEnd() {
@@ -212,7 +212,7 @@ void Booster::OnFreeBoosterTimerEnd() {
         return;
     Models::GetFreeBoosterRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::GetFreeBoosterResponse>(request,
+    Networking::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::GetFreeBoosterResponse>& res) {
             if (res->Result != Models::GetFreeBoosterResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();

@@ -5,9 +5,9 @@
 // the header, adds the boosters to the card's stock and reports the coins spent, before the flow's own next
 // step. A refused purchase shows the server error and changes nothing.
 
-#include "client/account/auth/RequestSender.h"
 #include "client/menu/common/WhileAlive.h"
 #include "client/services/analytics/AnalyticsManager.h"
+#include "client/transport/request/RequestSender.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +29,7 @@ struct BoosterPurchase {
 
     bool Affordable() const;
     // Sends `request` unless the balance is short. The reply is dropped once `owner` is gone.
-    template <class Response, class Request>
+    template <Models::RequestRecord Request>
     void Send(const Engine::Component& owner, const Request& request) const;
 
 private:
@@ -37,12 +37,12 @@ private:
     void Completed() const;
 };
 
-template <class Response, class Request>
+template <Models::RequestRecord Request>
 void BoosterPurchase::Send(const Engine::Component& owner, const Request& request) const {
     if (!Affordable())
         return;
-    Account::RequestSender::Send<Response>(request,
-        WhileAlive(owner, [purchase = *this](const std::shared_ptr<Response>& res) {
+    Networking::RequestSender::Send(request,
+        WhileAlive(owner, [purchase = *this](const std::shared_ptr<Models::ReplyOf<Request>>& res) {
             if (res->Result != decltype(res->Result)::OK)
                 purchase.Refused();
             else

@@ -1,7 +1,7 @@
 #include "client/menu/boosters/BoostersMenuManager.h"
 
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/menu/boosters/Booster.h"
 #include "client/menu/boosters/BoosterInfoPopup.h"
@@ -114,7 +114,7 @@ Engine::Routine BoostersMenuManager::DailyResetWait(Engine::DateTime resetAt) {
 }
 
 void BoostersMenuManager::SendResetBoosterFromAd() {
-    Account::RequestSender::Send<Models::ResetBoosterFromAdResponse>(Models::ResetBoosterFromAdRequest{},
+    Networking::RequestSender::Send(Models::ResetBoosterFromAdRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::ResetBoosterFromAdResponse>& res) {
             PlayerBoostersData.RemainedAdCountForToday = res->RemainedAdCountForToday;
             PlayerBoostersData.AdCountResetDateTimeString = res->AdCountResetDateTimeString;

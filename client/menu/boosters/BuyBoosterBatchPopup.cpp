@@ -33,7 +33,7 @@ void BuyBoosterBatchPopup::OnBuyButtonClick() {
     request.BoosterID = entry->Id;
     BoosterPurchase purchase{booster, manager, buy.BatchRequiredCoin, buy.BoosterCountInBatch,
                              Services::AnalyticsManager::Items::BoosterPack, [this] { Popup::OnBackButtonClick(); }};
-    purchase.Send<Models::BuyBoosterBatchResponse>(*this, request);
+    purchase.Send(*this, request);
 }
 
 } // namespace Quillmere::Menu

@@ -1,6 +1,6 @@
 #include "client/menu/boosters/GetBoosterFromAdPopup.h"
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/account/time/Timer.h"
 #include "client/menu/boosters/Booster.h"
@@ -121,7 +121,7 @@ void GetBoosterFromAdPopup::OnAdRewarded() {
         return;
     Models::GetBoosterFromAdRequest request;
     request.BoosterID = entry->Id;
-    Account::RequestSender::Send<Models::GetBoosterFromAdResponse>(request,
+    Networking::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::GetBoosterFromAdResponse>& res) {
             if (res->Result != Models::GetBoosterFromAdResponseResult::OK) {
                 Services::DialogPopupManager::ShowServerError();

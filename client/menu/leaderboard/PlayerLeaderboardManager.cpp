@@ -1,7 +1,7 @@
 #include "client/menu/leaderboard/PlayerLeaderboardManager.h"
 
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/menu/leaderboard/LeaderboardScrollViewCurrentItemController.h"
 #include "client/menu/leaderboard/PlayerLeaderboardItem.h"
 #include "engine/scene/Node.h"
@@ -35,7 +35,7 @@ void PlayerLeaderboardManager::Initialize() {
     isInitialized = true;
     HideAllItems();
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Account::RequestSender::Send<Models::GetLeaderboardsResponse>(Models::GetLeaderboardsRequest{},
+    Networking::RequestSender::Send(Models::GetLeaderboardsRequest{},
         [self](std::shared_ptr<Models::GetLeaderboardsResponse> reply) {
             auto* manager = static_cast<PlayerLeaderboardManager*>(self.Get());
             if (!manager)

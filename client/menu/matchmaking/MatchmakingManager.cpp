@@ -1,7 +1,7 @@
 #include "client/menu/matchmaking/MatchmakingManager.h"
 
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/account/time/ServerTimeManager.h"
 #include "client/common/ScreenId.h"
@@ -90,7 +90,7 @@ void MatchmakingManager::SendFindMatchRequest(std::int32_t booster) {
         return;
     Models::FindMatchRequest request;
     request.BoosterID = booster;
-    Account::RequestSender::Send<Models::FindMatchResponse>(request,
+    Networking::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::FindMatchResponse>& res) {
             Log::Debug(std::string("<< FindMatchResponse ") + Models::FindMatchResponseResultName(res->Result));
             if (res->Result != Models::FindMatchResponseResult::OK) {
@@ -112,7 +112,7 @@ Engine::Routine MatchmakingManager::CheckTimeout() {
 void MatchmakingManager::SendPlayerBackInMatchMaking() {
     // Only valid replies reach the handler: an invalid one (no room yet) ends in the request layer, and the
     // search goes on waiting for the start event.
-    Account::RequestSender::Send<Models::PlayerBackResponse>(Models::PlayerBackRequest{},
+    Networking::RequestSender::Send(Models::PlayerBackRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::PlayerBackResponse>& res) { OnPlayerBackResponse(*res); }));
 }
 

@@ -1,7 +1,7 @@
 #include "client/menu/profile/ProfilePopup.h"
 
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
 #include "client/menu/shell/ShowPopup.h"
 #include "client/services/pictures/AvatarManager.h"
@@ -90,7 +90,7 @@ void ProfilePopup::Show() {
 
 void ProfilePopup::GetProfileStats() {
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Account::RequestSender::Send<Models::GetProfileResponse>(Models::GetProfileRequest{},
+    Networking::RequestSender::Send(Models::GetProfileRequest{},
         [self](std::shared_ptr<Models::GetProfileResponse> reply) {
             if (auto* popup = static_cast<ProfilePopup*>(self.Get()))
                 popup->ShowStats(*reply);
@@ -122,7 +122,7 @@ void ProfilePopup::OnSaveUsernameBtn() {
     views.SaveButton->SetActive(false);
     Models::ChangeUsernameRequest request;
     request.NewUsername = text;
-    Account::RequestSender::Send<Models::ChangeUsernameResponse>(request,
+    Networking::RequestSender::Send(request,
         [text](std::shared_ptr<Models::ChangeUsernameResponse> reply) {
             Log::Debug(std::string("<< ChangeUsernameResponse ") + Models::ChangeUsernameResultName(reply->Result));
             if (reply->Result == Models::ChangeUsernameResult::OK)

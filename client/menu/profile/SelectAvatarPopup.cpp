@@ -1,7 +1,7 @@
 #include "client/menu/profile/SelectAvatarPopup.h"
 
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/connection/ServerManager.h"
 #include "client/menu/profile/AvatarItemInProfile.h"
 #include "client/menu/shell/MenuHeaderManager.h"
@@ -65,7 +65,7 @@ void SelectAvatarPopup::ChangeAvatar(std::int32_t ID) {
     Models::ChangeAvatarRequest request;
     request.AvatarID = ID;
     const Engine::Handle<Engine::Component> self = GetHandle();
-    Account::RequestSender::Send<Models::ChangeAvatarResponse>(request,
+    Networking::RequestSender::Send(request,
         [self, ID](std::shared_ptr<Models::ChangeAvatarResponse> reply) {
             Log::Debug(std::string("<< ChangeAvatarResponse ") + Models::ChangeAvatarResultName(reply->Result));
             if (reply->Result != Models::ChangeAvatarResult::OK)

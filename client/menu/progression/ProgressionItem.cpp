@@ -1,7 +1,7 @@
 #include "client/menu/progression/ProgressionItem.h"
 
 #include "client/account/auth/PlayerPreferences.h"
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/account/startup/IMenuHeader.h"
 #include "client/menu/common/MenuPictures.h"
 #include "client/menu/common/MenuShellLinks.h"
@@ -76,7 +76,7 @@ void ProgressionItem::SetClaimedUI() {
 void ProgressionItem::OnClaimButtonClick() {
     Models::ClaimProgressionRewardRequest request;
     request.RewardIndex = static_cast<std::int32_t>(index_);
-    Account::RequestSender::Send<Models::ClaimProgressionRewardResponse>(request,
+    Networking::RequestSender::Send(request,
         WhileAlive(*this, [this](const std::shared_ptr<Models::ClaimProgressionRewardResponse>&) { OnClaimed(); }));
 }
 

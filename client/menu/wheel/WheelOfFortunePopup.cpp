@@ -1,6 +1,6 @@
 #include "client/menu/wheel/WheelOfFortunePopup.h"
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/menu/common/WhileAlive.h"
 #include "client/menu/progression/RewardPopup.h"
 #include "client/menu/wheel/ShopWheelOfFortuneSectionManager.h"
@@ -31,7 +31,7 @@ void WheelOfFortunePopup::OnSpinButtonClick() {
     isSpinning = true;
     StopRoutine(replyWait);
     replyWait = StartRoutine(WaitForSpinReply());
-    Account::RequestSender::Send<Models::SpinWheelOfFortuneResponse>(Models::SpinWheelOfFortuneRequest{},
+    Networking::RequestSender::Send(Models::SpinWheelOfFortuneRequest{},
         WhileAlive(*this, [this](const std::shared_ptr<Models::SpinWheelOfFortuneResponse>& res) {
             StopRoutine(replyWait);
             StopRoutine(spin);

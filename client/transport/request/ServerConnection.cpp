@@ -1,7 +1,6 @@
 #include "client/transport/request/ServerConnection.h"
 
 #include "client/common/ScreenId.h"
-#include "client/services/popups/DialogPopupManager.h"
 #include "engine/support/Log.h"
 
 #include <algorithm>
@@ -13,7 +12,6 @@ namespace {
 
 namespace Models = Quillmere::Models;
 using Quillmere::ScreenId;
-using Quillmere::Services::DialogPopupManager;
 
 std::optional<ScreenId> ActiveScreen() {
     const auto& screenName = Quillmere::Networking::ServerProxy::ActiveScreenName;
@@ -26,7 +24,8 @@ bool IsPlayerBackRequest(const Models::Message& args) {
 
 } // namespace
 
-ServerConnection::ServerConnection(std::string Host, std::uint16_t Port) : ServerProxy(std::move(Host), Port) {
+ServerConnection::ServerConnection(std::string Host, std::uint16_t Port, RequestFeedback& feedback)
+    : ServerProxy(std::move(Host), Port), feedback(feedback) {
     Republish(OnMatchStartEvent);
     Republish(OnMovePawnEvent);
     Republish(OnMovePawnEndedEvent);
@@ -45,33 +44,27 @@ const ServerConnection::RequestList& ServerConnection::UnFinishedRequests() {
     return Requests();
 }
 
-std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Message& args, Forwarder onResult,
-    FailedCallback onFailed) {
+std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const Models::Message& args, FailedCallback onFailed) {
     Quillmere::Log::Warning(std::string("ServerConnection >>> Sending this request:") + args.TypeName());
-    if (ActiveScreen() == ScreenId::MainMenu) {
-        if (DialogPopupManager* dialog = DialogPopupManager::Instance())
-            dialog->EnableLoadingUI();
-    }
+    if (ActiveScreen() == ScreenId::MainMenu)
+        feedback.ShowLoading();
     auto entry = std::make_shared<UnFinishedRequest>();
     entry->Args = std::shared_ptr<const Models::Message>(args.Clone());
-    entry->OnResult = std::move(onResult);
     entry->OnFailed = std::move(onFailed);
     Requests().push_back(entry);
     return entry;
 }
 
-void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& entry,
-    std::shared_ptr<Models::ResponseMessage> reply) {
+bool ServerConnection::Accept(const std::shared_ptr<UnFinishedRequest>& entry, const Models::ResponseMessage* reply) {
     const Models::Message& args = *entry->Args;
     Quillmere::Log::Debug(std::string("ServerConnection >>> Successfully got response of this request:") +
                           args.TypeName());
-    if (DialogPopupManager* dialog = DialogPopupManager::Instance())
-        dialog->DisableLoadingUI();
+    feedback.HideLoading();
     RemoveUnfinishedRequest(entry.get());
 
     if (!reply) {
         Quillmere::Log::Error(std::string("<<NULL:") + args.TypeName());
-        return;
+        return false;
     }
     switch (reply->RequestValidityState) {
     case Models::RequestValidityState::Invalid:
@@ -80,18 +73,21 @@ void ServerConnection::HandleReply(const std::shared_ptr<UnFinishedRequest>& ent
         if (IsPlayerBackRequest(args)) {
             if (entry->OnFailed)
                 entry->OnFailed();
-            return;
+            return false;
         }
         if (ActiveScreen() == ScreenId::Game)
-            return;
-        DialogPopupManager::ShowServerError();
-        return;
+            return false;
+        feedback.ShowServerError();
+        return false;
     case Models::RequestValidityState::Valid:
-        if (entry->OnResult)
-            entry->OnResult(std::move(reply));
-        return;
+        return true;
     }
     // Any other value from the wire is neither success nor a refusal to report.
+    return false;
+}
+
+Quillmere::Networking::FailureCallback ServerConnection::ErrorHandler(std::shared_ptr<UnFinishedRequest> entry) {
+    return [this, entry = std::move(entry)](std::shared_ptr<Models::ErrorMessage> error) { HandleError(entry, error); };
 }
 
 void ServerConnection::HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
@@ -100,7 +96,7 @@ void ServerConnection::HandleError(const std::shared_ptr<UnFinishedRequest>& ent
         const std::string text = error && error->Message ? *error->Message : std::string();
         Quillmere::Log::Error(std::string("ServerConnection >>> Error occurred on this request:") +
                               entry->Args->TypeName() + " " + text);
-        DialogPopupManager::ShowServerError();
+        feedback.ShowServerError();
         if (entry->OnFailed)
             entry->OnFailed();
     }
@@ -118,7 +114,7 @@ void ServerConnection::ExecuteUnFinishedRequestsAfterReconnect() {
     // Each re-send appends a new entry; only the entries present now are walked, in the order first sent.
     const RequestList pending = Requests();
     for (const std::shared_ptr<UnFinishedRequest>& entry : pending)
-        Send<Models::Message, Models::ResponseMessage>(*entry->Args, entry->OnResult, entry->OnFailed);
+        entry->SendAgain(*this);
     // NOTE: the re-sends are forgotten too, so a request lost a second time is not sent a third time.
     Requests().clear();
 }

@@ -7,6 +7,7 @@
 #include "client/transport/IPeer.h"
 #include "client/transport/Notification.h"
 #include "client/transport/ServerProxy.h"
+#include "client/transport/request/RequestFeedback.h"
 #include "client/transport/request/UnFinishedRequest.h"
 #include "messages/Records.h"
 
@@ -29,8 +30,9 @@ using ServerEventNotification = Quillmere::Networking::Notification<std::shared_
 
 class ServerConnection : public Quillmere::Networking::ServerProxy {
 public:
-    template <class TRes>
-    using ResultCallback = std::function<void(std::shared_ptr<TRes>)>;
+    // What the caller of a request T is handed: T's own reply record.
+    template <Quillmere::Models::RequestRecord T>
+    using ReplyCallback = std::function<void(std::shared_ptr<Quillmere::Models::ReplyOf<T>>)>;
     using FailedCallback = std::function<void()>;
     using RequestList = std::vector<std::shared_ptr<UnFinishedRequest>>;
 
@@ -41,13 +43,14 @@ public:
     ServerEventNotification<Quillmere::Models::BoosterActivatedEvent> OnBoosterActivatedEvent;
     ServerEventNotification<Quillmere::Models::MatchEndEvent> OnMatchEndEvent;
 
-    // Subscribes to the six match events before any connect, so none can arrive unheard.
-    ServerConnection(std::string Host, std::uint16_t Port);
+    // Subscribes to the six match events before any connect, so none can arrive unheard. The feedback must
+    // outlive the connection.
+    ServerConnection(std::string Host, std::uint16_t Port, RequestFeedback& feedback);
 
     // Sends a request (main thread). OnResult gets a Valid reply; OnFailed runs when the server answers with an
     // error outside the match screen. Either may be empty.
-    template <class TArgs, class TRes>
-    void Send(const TArgs& args, ResultCallback<TRes> OnResult = nullptr, FailedCallback OnFailed = nullptr);
+    template <Quillmere::Models::RequestRecord T>
+    void Send(const T& args, ReplyCallback<T> OnResult = nullptr, FailedCallback OnFailed = nullptr);
 
     // Sends every recorded request again, in the order first sent, then forgets them all (the re-sends too).
     void ExecuteUnFinishedRequestsAfterReconnect();
@@ -57,47 +60,66 @@ public:
     static const RequestList& UnFinishedRequests();
 
 private:
-    using Forwarder = std::function<void(std::shared_ptr<Quillmere::Models::ResponseMessage>)>;
-
-    template <class TRes>
-    static Forwarder MakeForwarder(ResultCallback<TRes> onResult);
+    template <Quillmere::Models::RequestRecord T>
+    std::shared_ptr<UnFinishedRequest> Record(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed);
+    template <Quillmere::Models::RequestRecord T>
+    void SendAgain(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed);
     template <class T>
     void Republish(ServerEventNotification<T>& notification);
 
     // Logs, shows the loading indicator where it belongs and records the request.
-    static std::shared_ptr<UnFinishedRequest> Record(const Quillmere::Models::Message& args, Forwarder onResult,
-        FailedCallback onFailed);
-    static void HandleReply(const std::shared_ptr<UnFinishedRequest>& entry,
-        std::shared_ptr<Quillmere::Models::ResponseMessage> reply);
-    static void HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
+    std::shared_ptr<UnFinishedRequest> Record(const Quillmere::Models::Message& args, FailedCallback onFailed);
+    // Forgets the request and reports a refusal; true when the reply is a valid one for the caller.
+    bool Accept(const std::shared_ptr<UnFinishedRequest>& entry, const Quillmere::Models::ResponseMessage* reply);
+    Quillmere::Networking::FailureCallback ErrorHandler(std::shared_ptr<UnFinishedRequest> entry);
+    void HandleError(const std::shared_ptr<UnFinishedRequest>& entry,
         const std::shared_ptr<Quillmere::Models::ErrorMessage>& error);
     static void ReportWrongReplyType(const Quillmere::Models::ResponseMessage& reply, const std::type_info& expected);
     static RequestList& Requests();
+
+    RequestFeedback& feedback;
 };
 
-template <class TRes>
-ServerConnection::Forwarder ServerConnection::MakeForwarder(ResultCallback<TRes> onResult) {
-    return [onResult = std::move(onResult)](std::shared_ptr<Quillmere::Models::ResponseMessage> reply) {
-        if (!onResult)
-            return;
-        // A re-sent request is answered as a plain reply; the first caller still expects its own type.
-        std::shared_ptr<TRes> typed = std::dynamic_pointer_cast<TRes>(reply);
-        if (!typed) {
-            ReportWrongReplyType(*reply, typeid(TRes));
-            return;
-        }
-        onResult(std::move(typed));
-    };
+template <Quillmere::Models::RequestRecord T>
+void ServerConnection::Send(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed) {
+    std::shared_ptr<UnFinishedRequest> entry = Record(args, OnResult, std::move(OnFailed));
+    Request(
+        args,
+        [this, entry, OnResult = std::move(OnResult)](std::shared_ptr<Quillmere::Models::ReplyOf<T>> reply) {
+            if (Accept(entry, reply.get()) && OnResult)
+                OnResult(std::move(reply));
+        },
+        ErrorHandler(entry));
 }
 
-template <class TArgs, class TRes>
-void ServerConnection::Send(const TArgs& args, ResultCallback<TRes> OnResult, FailedCallback OnFailed) {
-    static_assert(std::is_base_of_v<Quillmere::Models::Message, TArgs>, "requests are wire records");
-    static_assert(std::is_base_of_v<Quillmere::Models::ResponseMessage, TRes>, "replies derive from ResponseMessage");
-    std::shared_ptr<UnFinishedRequest> entry = Record(args, MakeForwarder<TRes>(std::move(OnResult)), std::move(OnFailed));
-    Request<TArgs, TRes>(
-        args, [entry](std::shared_ptr<TRes> reply) { HandleReply(entry, std::move(reply)); },
-        [entry](std::shared_ptr<Quillmere::Models::ErrorMessage> error) { HandleError(entry, error); });
+template <Quillmere::Models::RequestRecord T>
+std::shared_ptr<UnFinishedRequest> ServerConnection::Record(const T& args, ReplyCallback<T> OnResult,
+    FailedCallback OnFailed) {
+    std::shared_ptr<UnFinishedRequest> entry = Record(args, OnFailed);
+    entry->SendAgain = [args, OnResult = std::move(OnResult), OnFailed = std::move(OnFailed)](
+                           ServerConnection& connection) { connection.SendAgain(args, OnResult, OnFailed); };
+    return entry;
+}
+
+template <Quillmere::Models::RequestRecord T>
+void ServerConnection::SendAgain(const T& args, ReplyCallback<T> OnResult, FailedCallback OnFailed) {
+    using Reply = Quillmere::Models::ReplyOf<T>;
+    std::shared_ptr<UnFinishedRequest> entry = Record(args, OnResult, std::move(OnFailed));
+    // NOTE: a re-sent request takes any reply record. One of another type is reported here, on the main
+    // thread, instead of ending the connection that has only just come back.
+    RequestMessage(entry->Args,
+        MakeReplyHandler<Quillmere::Models::ResponseMessage>(
+            [this, entry, OnResult = std::move(OnResult)](std::shared_ptr<Quillmere::Models::ResponseMessage> reply) {
+                if (!Accept(entry, reply.get()) || !OnResult)
+                    return;
+                std::shared_ptr<Reply> typed = Quillmere::Networking::ConvertReply<Reply>(reply);
+                if (!typed) {
+                    ReportWrongReplyType(*reply, typeid(Reply));
+                    return;
+                }
+                OnResult(std::move(typed));
+            },
+            ErrorHandler(entry)));
 }
 
 template <class T>

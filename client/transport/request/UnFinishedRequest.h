@@ -9,11 +9,13 @@
 
 namespace Olvenar::ClientSDK {
 
+class ServerConnection;
+
 struct UnFinishedRequest {
     // The record as it was sent; a private copy, so later edits by the caller do not change a re-send.
     std::shared_ptr<const Quillmere::Models::Message> Args;
-    // Converts the reply to the caller's reply type and calls the caller's result callback, if there is one.
-    std::function<void(std::shared_ptr<Quillmere::Models::ResponseMessage>)> OnResult;
+    // Sends the request again on a connection, with the caller's own callbacks and reply type.
+    std::function<void(ServerConnection& connection)> SendAgain;
     // May be empty.
     std::function<void()> OnFailed;
 };

@@ -43,7 +43,7 @@ public:
         std::filesystem::create_directories(folder);
         server = std::make_unique<Server::Testing::ServerProcess>(folder, folder / "server.sqlite", ServerArguments());
         ASSERT_NE(server->Port(), 0) << server->Output();
-        Account::RequestSender::Use(nullptr);
+        Networking::RequestSender::Use(nullptr);
         for (const auto& address : Account::ClientSettings::DefaultPingTargets())
             env.pinger.SetResult(address, 5);
         env.pinger.SetResult("127.0.0.1", 5);
@@ -80,7 +80,7 @@ public:
     // The server's current player data, asked outside the menu's own flow.
     std::shared_ptr<Models::GetPlayerDataResponse> FreshPlayerData() {
         std::shared_ptr<Models::GetPlayerDataResponse> reply;
-        Account::RequestSender::Send<Models::GetPlayerDataResponse>(Models::GetPlayerDataRequest{},
+        Networking::RequestSender::Send(Models::GetPlayerDataRequest{},
             [&reply](std::shared_ptr<Models::GetPlayerDataResponse> res) { reply = std::move(res); });
         RunUntil([&] { return reply != nullptr; });
         return reply;
@@ -177,7 +177,7 @@ public:
     // The leaderboard rows the server sends now: where the name and the avatar show.
     std::vector<Models::LeaderboardPlayerInfo> FreshLeaderboard() {
         std::shared_ptr<Models::GetLeaderboardsResponse> reply;
-        Account::RequestSender::Send<Models::GetLeaderboardsResponse>(Models::GetLeaderboardsRequest{},
+        Networking::RequestSender::Send(Models::GetLeaderboardsRequest{},
             [&reply](std::shared_ptr<Models::GetLeaderboardsResponse> res) { reply = std::move(res); });
         RunUntil([&] { return reply != nullptr; });
         if (!reply || !reply->GlobalLeaderboard || !reply->GlobalLeaderboard->Players)

@@ -45,7 +45,7 @@ Models::PlayerData MenuPlayerData() {
 class MenuOverLoopbackTest : public ::testing::Test {
 public:
     void SetUp() override {
-        Account::RequestSender::Use(nullptr); // the real path: server manager, request layer, transport
+        Networking::RequestSender::Use(nullptr); // the real path: server manager, request layer, transport
         for (const auto& address : Account::ClientSettings::DefaultPingTargets())
             env.pinger.SetResult(address, 5);
         env.pinger.SetResult("127.0.0.9", 5);

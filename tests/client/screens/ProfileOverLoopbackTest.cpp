@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(server->Start());
         server->RunInBackground();
 
-        Account::RequestSender::Use(nullptr); // the real path: server manager, request layer, transport
+        Networking::RequestSender::Use(nullptr); // the real path: server manager, request layer, transport
         for (const auto& address : Account::ClientSettings::DefaultPingTargets())
             env.pinger.SetResult(address, 5);
         env.pinger.SetResult("127.0.0.1", 5);

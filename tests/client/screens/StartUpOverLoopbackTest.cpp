@@ -23,7 +23,7 @@ namespace {
 class StartUpOverLoopbackTest : public ::testing::Test {
 protected:
     StartUpOverLoopbackTest() {
-        RequestSender::Use(nullptr);
+        Networking::RequestSender::Use(nullptr);
         for (const auto& address : ClientSettings::DefaultPingTargets())
             env.pinger.SetResult(address, 5);
         env.pinger.SetResult("127.0.0.9", 5);

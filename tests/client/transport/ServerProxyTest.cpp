@@ -1,6 +1,7 @@
-// The proxy: its main-thread queue and drain, connection notifications, typed requests and events, and the
-// ping that precedes requests on the match screen.
+// The proxy: its main-thread queue and drain, the frame system that drains it, connection notifications,
+// typed requests and events, and the ping that precedes requests on the match screen.
 
+#include "client/transport/ProxyPump.h"
 #include "client/transport/ServerProxy.h"
 #include "engine/scene/FrameWake.h"
 #include "engine/scene/Screens.h"
@@ -38,7 +39,7 @@ public:
 
     template <class TArgs, class TRes>
     void Ask(const TArgs& args, SuccessCallback<TRes> onSucceeded, FailureCallback onFailed = nullptr) {
-        Request<TArgs, TRes>(args, std::move(onSucceeded), std::move(onFailed));
+        Request(args, std::move(onSucceeded), std::move(onFailed));
     }
 
     template <class T>
@@ -458,6 +459,37 @@ TEST_F(ServerProxyTest, QueuedWorkOfADestroyedProxyNeverRuns) {
     ASSERT_TRUE(WaitForQueued(1));
     proxy.reset();
     EXPECT_FALSE(Called("pong"));
+}
+
+// The world's frame drains the proxy the pump points at, once per frame, and no other: a replaced connection
+// is not drained again, and with none pointed at nothing is.
+TEST_F(ServerProxyTest, TheWorldsPumpDrainsOnlyTheProxyItIsPointedAtOncePerFrame) {
+    Engine::Testing::HeadlessWorld world;
+    ProxyPump& pump = ProxyPump::Of(world.GetWorld());
+    EXPECT_EQ(&ProxyPump::Of(world.GetWorld()), &pump);
+    TestProxy first("127.0.0.1", 9);
+    TestProxy second("127.0.0.1", 9);
+    int firstRuns = 0;
+    int secondRuns = 0;
+    pump.Pump(&first);
+    first.Enqueue([&] { ++firstRuns; });
+    second.Enqueue([&] { ++secondRuns; });
+    world.StepFrame();
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 0);
+
+    pump.Pump(&second);
+    first.Enqueue([&] { ++firstRuns; });
+    world.StepFrame();
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_EQ(first.QueuedCallbacks(), 1u);
+
+    pump.Pump(nullptr);
+    second.Enqueue([&] { ++secondRuns; });
+    world.StepFrames(2);
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_EQ(second.QueuedCallbacks(), 1u);
 }
 
 } // namespace

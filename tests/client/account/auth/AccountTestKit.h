@@ -2,7 +2,7 @@
 // Shared pieces of the account tests: a scripted send path that records requests and answers them when the
 // test says so, the platform fakes installed as the process's services, and a capture of the log lines.
 
-#include "client/account/auth/RequestSender.h"
+#include "client/transport/request/RequestSender.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
@@ -26,17 +26,17 @@ namespace Quillmere::Account::Testing {
 
 // Requests wait here until the test answers or fails them; answers run at once, as the request layer's
 // main-thread callbacks would.
-class ScriptedRequestSender final : public RequestSender {
+class ScriptedRequestSender final : public Networking::RequestSender {
 public:
     struct Sent {
         std::shared_ptr<Models::Message> Args;
-        ResultHandler OnResult;
-        FailedHandler OnFailed;
+        std::shared_ptr<Networking::OutgoingRequest> Request;
         bool Answered = false;
     };
 
-    void SendMessage(const Models::Message& args, ResultHandler onResult, FailedHandler onFailed) override {
-        sent.push_back(Sent{std::shared_ptr<Models::Message>(args.Clone()), std::move(onResult), std::move(onFailed)});
+    void Dispatch(std::shared_ptr<Networking::OutgoingRequest> request) override {
+        std::shared_ptr<Models::Message> args(request->Args().Clone());
+        sent.push_back(Sent{std::move(args), std::move(request)});
     }
 
     int Count() const { return static_cast<int>(sent.size()); }
@@ -59,14 +59,12 @@ public:
         ASSERT_LT(index, Count());
         Sent& entry = sent[index];
         entry.Answered = true;
-        if (entry.OnResult)
-            entry.OnResult(std::make_shared<TRes>(std::move(reply)));
+        entry.Request->Answer(std::make_shared<TRes>(std::move(reply)));
     }
     void Fail(int index) {
         ASSERT_LT(index, Count());
         sent[index].Answered = true;
-        if (sent[index].OnFailed)
-            sent[index].OnFailed();
+        sent[index].Request->Fail();
     }
 
 private:
@@ -86,12 +84,12 @@ public:
         services.Ping = &pinger;
         services.Opener = &opener;
         services.SignIn = &signIn;
-        RequestSender::Use(&sender);
+        Networking::RequestSender::Use(&sender);
         Log::EnableTrace(true);
     }
     ~AccountEnvironment() {
         Log::EnableTrace(false);
-        RequestSender::Use(nullptr);
+        Networking::RequestSender::Use(nullptr);
         Platform::Services::Reset();
         Engine::Preferences::Shared().DeleteAll();
     }

@@ -110,7 +110,7 @@ TEST_F(ReconnectTest, ASuccessfulReconnectResumesByScreenAndRoom) {
         ServerManager* manager = ConnectTo(peer.Port(), c.Screen);
 
         int answered = 0;
-        manager->Send<Models::GetPlayerDataRequest, Models::GetPlayerDataResponse>(
+        manager->Send(
             Models::GetPlayerDataRequest{}, [&](std::shared_ptr<Models::GetPlayerDataResponse>) { ++answered; });
         ASSERT_TRUE(StepUntil([&] { return peer.CountReceived("GetPlayerDataRequest") == 1; }));
 
@@ -273,7 +273,7 @@ TEST_F(ReconnectTest, NothingIsSentOnceQuittingIsChosen) {
     Engine::Application::Quit(0);
     int answered = 0;
     int failed = 0;
-    manager->Send<Models::ChangeUsernameRequest, Models::ChangeUsernameResponse>(Models::ChangeUsernameRequest{},
+    manager->Send(Models::ChangeUsernameRequest{},
         [&](std::shared_ptr<Models::ChangeUsernameResponse>) { ++answered; }, [&] { ++failed; });
     // Dropped rather than failed: a failure handler would undo stored state on the way out.
     EXPECT_EQ(failed, 0);

@@ -2,6 +2,7 @@
 // A headless screen with the dialog, the screen name under the test's control, and helpers that connect a
 // request layer to a scripted loopback peer and answer its frames.
 
+#include "client/account/connection/DialogRequestFeedback.h"
 #include "client/services/localization/LocalizationManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/DialogPopupLayout.h"
@@ -84,7 +85,8 @@ protected:
 
     // A connection to `server`, connected and drained as the owner would.
     std::unique_ptr<ServerConnection> ConnectTo(LoopbackServer& server) {
-        auto connection = std::make_unique<ServerConnection>("127.0.0.1", server.Port());
+        auto connection = std::make_unique<ServerConnection>("127.0.0.1", server.Port(),
+            Quillmere::Account::DialogRequestFeedback::Shared());
         auto connected = std::make_shared<bool>(false);
         connection->OnConnected.Add([connected] { *connected = true; });
         connection->Connect();

@@ -13,7 +13,7 @@ using Quillmere::Networking::RawReplyCallback;
 // Keeps the reply callbacks of the requests it is asked to send instead of writing them to a socket.
 class ScriptedConnection : public ServerConnection {
 public:
-    ScriptedConnection() : ServerConnection("127.0.0.1", 9) {}
+    ScriptedConnection() : ServerConnection("127.0.0.1", 9, Quillmere::Account::DialogRequestFeedback::Shared()) {}
 
     std::vector<RawReplyCallback> Pending;
 
@@ -48,7 +48,7 @@ TEST_F(RequestLayerTest, AnErrorAnswerIsReportedOutsideTheMatchAndAlwaysForgetsT
         ScriptedConnection connection;
         int failures = 0;
         bool resulted = false;
-        connection.Send<Models::FindMatchRequest, Models::FindMatchResponse>(
+        connection.Send(
             FindMatch(1), [&](std::shared_ptr<Models::FindMatchResponse>) { resulted = true; }, [&] { ++failures; });
         ServerConnection::ActiveScreenName = [this] { return screen; };
         ASSERT_EQ(connection.Pending.size(), 1u);
@@ -72,7 +72,7 @@ TEST_F(RequestLayerTest, AnErrorAnswerLeavesTheLoadingIndicatorToTheDialog) {
     dialog->EnableLoadingUI();
     ServerConnection::ActiveScreenName = [] { return std::string("MainMenu"); };
     ScriptedConnection connection;
-    connection.Send<Models::FindMatchRequest, Models::FindMatchResponse>(FindMatch(1));
+    connection.Send(FindMatch(1));
     ServerConnection::ActiveScreenName = [this] { return screen; };
     ASSERT_EQ(connection.Pending.size(), 1u);
 
@@ -85,7 +85,7 @@ TEST_F(RequestLayerTest, AnErrorAnswerLeavesTheLoadingIndicatorToTheDialog) {
 
 TEST_F(RequestLayerTest, AnErrorAnswerWithoutFailureCallbackOrTextIsStillReported) {
     ScriptedConnection connection;
-    connection.Send<Models::FindMatchRequest, Models::FindMatchResponse>(FindMatch(1));
+    connection.Send(FindMatch(1));
     ASSERT_EQ(connection.Pending.size(), 1u);
     connection.Pending.front()(std::make_shared<Models::ErrorMessage>(), nullptr);
     connection.Update();

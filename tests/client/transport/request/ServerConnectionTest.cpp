@@ -44,7 +44,7 @@ TEST_F(RequestLayerTest, TheLoadingIndicatorShowsOnlyOnTheMainMenuAndEveryReplyH
         auto connection = ConnectTo(server);
 
         bool answered = false;
-        connection->Send<FindMatchRequest, FindMatchResponse>(
+        connection->Send(
             FindMatch(4), [&](std::shared_ptr<FindMatchResponse>) { answered = true; });
         EXPECT_EQ(LoadingShown(), test.ShownWhileWaiting);
         EXPECT_EQ(ServerConnection::UnFinishedRequests().size(), 1u);
@@ -103,14 +103,14 @@ TEST_F(RequestLayerTest, AnInvalidReplyShowsTheServerErrorOnlyOutsideTheMatchAnd
         bool failed = false;
         const std::size_t requestFrame = screen == "Game" ? 1 : 0;
         if (test.PlayerBack) {
-            connection->Send<PlayerBackRequest, PlayerBackResponse>(
+            connection->Send(
                 PlayerBackRequest{}, [&](std::shared_ptr<PlayerBackResponse>) { ++results; }, [&] { failed = true; });
             if (screen == "Game")
                 AnswerPing(server, *connection, 0);
             const auto reply = WithValidity(PlayerBackResponse{}, test.Validity);
             Answer(server, *connection, requestFrame, &reply);
         } else {
-            connection->Send<FindMatchRequest, FindMatchResponse>(
+            connection->Send(
                 FindMatch(1), [&](std::shared_ptr<FindMatchResponse>) { ++results; }, [&] { failed = true; });
             if (screen == "Game")
                 AnswerPing(server, *connection, 0);
@@ -132,7 +132,7 @@ TEST_F(RequestLayerTest, AnEmptyReplyIsLoggedHidesTheIndicatorAndCallsNobody) {
     LoopbackServer server;
     auto connection = ConnectTo(server);
     bool called = false;
-    connection->Send<FindMatchRequest, FindMatchResponse>(
+    connection->Send(
         FindMatch(2), [&](std::shared_ptr<FindMatchResponse>) { called = true; }, [&] { called = true; });
     ASSERT_TRUE(LoadingShown());
 
@@ -151,7 +151,7 @@ TEST_F(RequestLayerTest, AnEmptyReplyIsLoggedHidesTheIndicatorAndCallsNobody) {
 TEST_F(RequestLayerTest, RequestsLostWithTheConnectionAreSentAgainOnceInTheirOrder) {
     std::vector<std::string> results;
     auto ask = [&](ServerConnection& connection, std::int32_t boosterId, const char* name) {
-        connection.Send<FindMatchRequest, FindMatchResponse>(FindMatch(boosterId),
+        connection.Send(FindMatch(boosterId),
             [&results, name](std::shared_ptr<FindMatchResponse> reply) {
                 results.push_back(std::string(name) + " " + Models::FindMatchResponseResultName(reply->Result));
             });
@@ -218,7 +218,7 @@ TEST_F(RequestLayerTest, AReSentRequestAnsweredWithAnotherRecordIsReportedNotHan
     {
         LoopbackServer first;
         auto connection = ConnectTo(first);
-        connection->Send<FindMatchRequest, FindMatchResponse>(
+        connection->Send(
             FindMatch(1), [&](std::shared_ptr<FindMatchResponse>) { called = true; });
         ASSERT_TRUE(first.WaitForFrames(1, WaitLimit));
     }
@@ -285,7 +285,7 @@ TEST_F(RequestLayerTest, AnEventWithoutSubscribersIsDroppedAndNotKeptForLaterSub
     server.Write(MessageFrame(0, &end));
     // The reply travels behind the event on the same stream, so once it is handled the event has been too.
     bool answered = false;
-    connection->Send<FindMatchRequest, FindMatchResponse>(
+    connection->Send(
         FindMatch(1), [&](std::shared_ptr<FindMatchResponse>) { answered = true; });
     FindMatchResponse reply;
     Answer(server, *connection, 0, &reply);
