@@ -1,10 +1,12 @@
 #include "server/AccountService.h"
 
+#include "server/ClientText.h"
 #include "server/ServerLog.h"
 #include "server/Database.h"
 #include "server/InvalidReply.h"
 #include "server/ServerDateTime.h"
 #include "server/Transaction.h"
+#include "server/Utf8.h"
 #include "server/VersionCheck.h"
 
 #include <fmt/format.h>
@@ -28,42 +30,15 @@ std::string Trim(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// The number of characters of well-formed UTF-8 without control characters; empty otherwise.
-std::optional<std::size_t> CountPrintableCharacters(const std::string& text) {
+// The number of characters of well-formed UTF-8 without control characters or characters that steer the text's
+// direction; empty otherwise.
+std::optional<std::size_t> CountPrintableCharacters(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t code = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if ((lead & 0xe0) == 0xc0) {
-            length = 2;
-            code = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3;
-            code = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
+    while (!text.empty()) {
+        const std::optional<Utf8::CodePoint> point = Utf8::CodePointAt(text);
+        if (!point || ClientText::IsControlCharacter(point->Code) || ClientText::IsBidiControl(point->Code))
             return std::nullopt;
-        }
-        if (i + length > text.size())
-            return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return std::nullopt;
-            code = (code << 6) | (next & 0x3f);
-        }
-        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
-                              (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0x20 ||
-            (code >= 0x7f && code < 0xa0))
-            return std::nullopt;
-        i += length;
+        text.remove_prefix(point->Length);
         ++count;
     }
     return count;
@@ -94,7 +69,8 @@ Models::AuthenticateResponseResult ResultFor(VersionOutcome outcome) {
 
 } // namespace
 
-AccountService::AccountService(AccountBook& accountBook) : book(accountBook) {}
+AccountService::AccountService(AccountBook& accountBook)
+    : book(accountBook), creationLimit(accountBook.Options().NewAccountsPerAddressPerMinute) {}
 
 std::optional<std::string> AccountService::CleanUsername(const std::string& name) {
     std::string trimmed = Trim(name);
@@ -137,7 +113,8 @@ Models::GeneralConfigs AccountService::BuildGeneralConfigs() const {
     return configs;
 }
 
-AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateRequest& request) {
+AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateRequest& request,
+                                                  const std::string& address) {
     AuthenticationOutcome outcome;
     if (!request.DeviceID || request.DeviceID->empty() || request.DeviceID->size() > MaxDeviceIdBytes) {
         outcome.Response = InvalidReply<Models::AuthenticateResponse>();
@@ -151,6 +128,14 @@ AuthenticationOutcome AccountService::Authenticate(const Models::AuthenticateReq
         Transaction transaction = book.Db().Begin();
         std::optional<int> playerId = transaction.IsOpen() ? book.Store().FindPlayerByDevice(deviceId) : std::nullopt;
         if (transaction.IsOpen() && !playerId) {
+            const AccountCreationLimit::Verdict verdict = creationLimit.TryCreate(address, now);
+            if (verdict != AccountCreationLimit::Verdict::Allowed) {
+                if (verdict == AccountCreationLimit::Verdict::RefusedFirst)
+                    ServerLog::Warning(fmt::format("New accounts from {} refused: more than {} a minute", address,
+                                                   book.Options().NewAccountsPerAddressPerMinute));
+                outcome.Response = InvalidReply<Models::AuthenticateResponse>();
+                return outcome;
+            }
             Account fresh = book.Fresh();
             book.Refresh(fresh);
             playerId = book.Store().Create(fresh);

@@ -2,6 +2,7 @@
 // Who a connection speaks for (authentication, reconnection, Google link) and the profile requests.
 
 #include "server/AccountBook.h"
+#include "server/AccountCreationLimit.h"
 
 #include "messages/Records.h"
 
@@ -31,7 +32,8 @@ public:
 
     explicit AccountService(AccountBook& book);
 
-    AuthenticationOutcome Authenticate(const Models::AuthenticateRequest& request);
+    // A device not seen before gets a new account, within what the source address may create.
+    AuthenticationOutcome Authenticate(const Models::AuthenticateRequest& request, const std::string& address);
     // The player of a known device; empty when the device never authenticated.
     std::optional<int> FindDevicePlayer(const std::optional<std::string>& deviceId);
     GoogleLinkOutcome LoginWithGoogle(int playerId, const std::string& deviceId,
@@ -45,13 +47,14 @@ public:
     Models::GeneralConfigs BuildGeneralConfigs() const;
 
     // The name as it will be stored: surrounding white space removed; empty when it is not an acceptable name
-    // (too short or long, not UTF-8, control characters).
+    // (too short or long, not UTF-8, control characters or characters that steer the direction of the text).
     static std::optional<std::string> CleanUsername(const std::string& name);
     // Lower-cased and trimmed; empty when it does not look like an address.
     static std::optional<std::string> CleanEmail(const std::string& email);
 
 private:
     AccountBook& book;
+    AccountCreationLimit creationLimit;
 };
 
 } // namespace Quillmere::Server

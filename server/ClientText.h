@@ -16,6 +16,13 @@ namespace Quillmere::Server::ClientText {
 // U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
+// C0 controls, DEL and C1 controls.
+bool IsControlCharacter(char32_t code);
+// The characters that steer the direction of the text around them (the Bidi_Control property): the marks
+// U+061C, U+200E and U+200F, the embeddings and overrides U+202A to U+202E and the isolates U+2066 to U+2069.
+// In a name shown beside others, one of them can turn the rest of its row around.
+bool IsBidiControl(char32_t code);
+
 // The text with control characters (C0, DEL, C1) written as \n, \r, \t or \xNN, and bytes that are not UTF-8
 // as \xNN, so that it can never start a line of its own or break the log's encoding.
 std::string EscapeForLog(std::string_view text);

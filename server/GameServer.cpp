@@ -2,6 +2,7 @@
 
 #include "server/ServerLog.h"
 #include "server/Database.h"
+#include "server/ListeningSocket.h"
 
 #include <fmt/format.h>
 
@@ -36,25 +37,11 @@ GameServer::~GameServer() {
 }
 
 bool GameServer::Start() {
-    asio::error_code error;
-    const asio::ip::address address = asio::ip::make_address(options.Bind, error);
-    if (error) {
-        ServerLog::Error("Cannot use the bind address " + options.Bind + ": " + error.message());
-        return false;
-    }
-    const asio::ip::tcp::endpoint endpoint(address, options.Port);
-    acceptor.open(endpoint.protocol(), error);
-    if (!error)
-        acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
-    if (!error)
-        acceptor.bind(endpoint, error);
-    if (!error)
-        acceptor.listen(asio::socket_base::max_listen_connections, error);
-    if (error) {
+    if (const asio::error_code error = Listen(acceptor, options.Bind, options.Port)) {
         ServerLog::Error(fmt::format("Cannot listen on {}:{}: {}", options.Bind, options.Port, error.message()));
-        acceptor.close(error);
         return false;
     }
+    asio::error_code error;
     boundPort = acceptor.local_endpoint(error).port();
     running = true;
     storage.Start();
@@ -81,8 +68,7 @@ void GameServer::Stop() {
     sessions.clear();
     playerSessions.clear();
     round.clear();
-    arrivals.clear();
-    unauthenticated = 0;
+    connectionsByAddress.clear();
     storage.Stop();
 }
 
@@ -115,43 +101,97 @@ void GameServer::Accept() {
 }
 
 void GameServer::OnAccepted(asio::ip::tcp::socket socket) {
+    asio::error_code error;
+    const asio::ip::tcp::endpoint remote = socket.remote_endpoint(error);
+    if (error) {
+        socket.close(error);
+        return;
+    }
+    const std::string address = remote.address().to_string();
     const std::size_t cap = static_cast<std::size_t>(std::max(1, options.MaxConnections));
-    const std::size_t unauthenticatedCap = std::min<std::size_t>(cap, std::max(1, options.MaxUnauthenticated));
+    const std::size_t waitingCap = std::min<std::size_t>(cap, std::max(1, options.MaxUnauthenticated));
+    const std::size_t addressCap = static_cast<std::size_t>(std::max(1, options.MaxConnectionsPerAddress));
+    // One address holds at most its share: past it, its own connection that has not authenticated makes room,
+    // and with none, the newcomer is turned away.
+    const auto held = connectionsByAddress.find(address);
+    if (held != connectionsByAddress.end() && held->second >= addressCap && !EvictWaiting(&address)) {
+        Refuse(socket, "too many connections from " + address);
+        return;
+    }
     // Connections that never authenticate cannot fill the server: past their own share, or when the server is
-    // full, the oldest of them makes room for the newcomer.
-    if (unauthenticated >= unauthenticatedCap)
-        EvictOldestUnauthenticated();
-    if (sessions.size() >= cap && !EvictOldestUnauthenticated()) {
-        ServerLog::Warning("Connection refused: too many connections");
-        asio::error_code ignored;
-        socket.close(ignored);
+    // full, one of the address that holds the most of them makes room for the newcomer.
+    if (waiting.Size() >= waitingCap)
+        EvictWaiting();
+    if (sessions.size() >= cap && !EvictWaiting()) {
+        Refuse(socket, "too many connections");
         return;
     }
     const std::uint64_t id = nextSessionId++;
     auto session = std::make_shared<Session>(std::move(socket), *this, id);
     sessions.emplace(id, session);
-    arrivals.push_back(session);
-    ++unauthenticated;
+    ++connectionsByAddress[session->RemoteAddress()];
+    waiting.Add(*session);
     session->Start();
 }
 
-bool GameServer::EvictOldestUnauthenticated() {
-    while (!arrivals.empty()) {
-        const std::shared_ptr<Session> oldest = arrivals.front().lock();
-        arrivals.pop_front();
-        if (oldest && oldest->IsOpen() && !oldest->Authenticated) {
-            oldest->Close(SessionCloseReason::Evicted);
-            return true;
-        }
-    }
-    return false;
+void GameServer::Refuse(asio::ip::tcp::socket& socket, const std::string& why) {
+    asio::error_code ignored;
+    socket.close(ignored);
+    // A flood of refusals would flood the log too: one line a second says how many there were.
+    ++refusalsUnlogged;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRefusalLogged < std::chrono::seconds(1))
+        return;
+    ServerLog::Warning(refusalsUnlogged == 1
+                           ? "Connection refused: " + why
+                           : fmt::format("Connection refused: {} ({} refused since the last such line)", why,
+                                         refusalsUnlogged));
+    refusalsUnlogged = 0;
+    lastRefusalLogged = now;
+}
+
+bool GameServer::EvictWaiting(const std::string* address) {
+    const std::shared_ptr<Session> victim = address ? waiting.VictimOf(*address) : waiting.Victim();
+    if (!victim)
+        return false;
+    victim->Close(SessionCloseReason::Evicted);
+    return true;
 }
 
 void GameServer::MarkAuthenticated(Session& session) {
-    if (session.Authenticated)
-        return;
+    waiting.Remove(session);
     session.Authenticated = true;
-    --unauthenticated;
+}
+
+void GameServer::OnBacklogWritten(Session& session) {
+    Schedule(session);
+}
+
+void GameServer::OnOutboxResized(Session&, std::size_t before, std::size_t after) {
+    outboxHeld = outboxHeld - before + after;
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, options.MaxOutboxMebibytes)) * 1024 * 1024;
+    if (outboxHeld <= cap || trimPosted || !running)
+        return;
+    // Not now: the session that grew may be in the middle of sending; the trim runs before the next reads.
+    trimPosted = true;
+    asio::post(io, [this] { TrimOutboxes(); });
+}
+
+void GameServer::TrimOutboxes() {
+    trimPosted = false;
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, options.MaxOutboxMebibytes)) * 1024 * 1024;
+    while (outboxHeld > cap && running) {
+        std::shared_ptr<Session> largest;
+        for (const auto& [id, session] : sessions)
+            if (!largest || session->OutboxHeldBytes() > largest->OutboxHeldBytes())
+                largest = session;
+        if (!largest || largest->OutboxHeldBytes() == 0)
+            break;
+        ServerLog::Warning(fmt::format("Unread replies past {} MiB in all: closing session {}, which holds {} KiB of them",
+                                       options.MaxOutboxMebibytes, largest->RemoteText(),
+                                       largest->OutboxHeldBytes() / 1024));
+        largest->Close(SessionCloseReason::OutboxFull);
+    }
 }
 
 void GameServer::ScheduleSweep() {
@@ -176,19 +216,13 @@ void GameServer::Sweep() {
     const auto frameLimit = std::chrono::seconds(options.FrameTimeoutSeconds);
     std::vector<std::pair<std::shared_ptr<Session>, SessionCloseReason>> expired;
     for (const auto& [id, session] : sessions) {
-        if (!session->Authenticated && now - session->ConnectedAt() >= authLimit)
+        if (!session->Authenticated && !session->ToldToUpdate && now - session->WaitingSince() >= authLimit)
             expired.emplace_back(session, SessionCloseReason::AuthTimeout);
         else if (const auto since = session->IncompleteFrameSince(); since && now - *since >= frameLimit)
             expired.emplace_back(session, SessionCloseReason::FrameTimeout);
     }
     for (auto& [session, reason] : expired)
         session->Close(reason);
-    while (!arrivals.empty()) {
-        const std::shared_ptr<Session> front = arrivals.front().lock();
-        if (front && front->IsOpen() && !front->Authenticated)
-            break;
-        arrivals.pop_front();
-    }
 }
 
 void GameServer::ScheduleTick() {
@@ -206,7 +240,8 @@ void GameServer::OnRequestsQueued(Session& session) {
 }
 
 void GameServer::Schedule(Session& session) {
-    if (session.Scheduled || session.AwaitingReply || !session.HasRequests() || !session.IsOpen() || !running)
+    if (session.Scheduled || session.AwaitingReply || !session.HasRequests() || session.Backlogged() ||
+        !session.IsOpen() || !running)
         return;
     session.Scheduled = true;
     round.push_back(session.shared_from_this());
@@ -225,7 +260,7 @@ void GameServer::ServeRound() {
         round.pop_front();
         session->Scheduled = false;
         for (int taken = 0; taken < RequestsPerTurn && session->IsOpen() && !session->AwaitingReply &&
-                            session->HasRequests();
+                            session->HasRequests() && !session->Backlogged();
              ++taken)
             Answer(*session, session->TakeRequest());
         if (session->IsOpen()) {
@@ -262,7 +297,7 @@ void GameServer::Stored(RequestRouter::Access access, Work work, Finish finish) 
     using Result = std::invoke_result_t<Work&, AccountDesk&, const Caller&, const Request&>;
     router.RouteLater<Request, Response>(
         access, [this, work, finish](Session& session, const Request& request, RequestRouter::Reply<Response> reply) {
-            Caller caller{CurrentPlayer(session).value_or(0), session.DeviceId};
+            Caller caller{CurrentPlayer(session).value_or(0), session.DeviceId, session.RemoteAddress()};
             auto asked = std::make_shared<const std::pair<Caller, Request>>(std::move(caller), request);
             storage.Submit<Result>(
                 [this, work, asked] { return work(desk, asked->first, asked->second); },
@@ -287,8 +322,10 @@ void GameServer::Stored(RequestRouter::Access access, Work work) {
 }
 
 void GameServer::OnSessionClosed(Session& session) {
-    if (!session.Authenticated && running)
-        --unauthenticated;
+    waiting.Remove(session);
+    if (auto found = connectionsByAddress.find(session.RemoteAddress()); found != connectionsByAddress.end())
+        if (--found->second == 0)
+            connectionsByAddress.erase(found);
     if (session.PlayerId) {
         auto found = playerSessions.find(*session.PlayerId);
         if (found != playerSessions.end() && found->second == &session)
@@ -315,8 +352,23 @@ void GameServer::Attach(Session& session, int playerId) {
             playerSessions.erase(previous);
     }
     session.PlayerId = playerId;
-    playerSessions[playerId] = &session;
+    Session*& current = playerSessions[playerId];
+    Session* displaced = current != &session ? current : nullptr;
+    current = &session;
     MarkAuthenticated(session);
+    if (!displaced)
+        return;
+    // The older connection is back where it was before it authenticated: it waits again, with a time-out of its
+    // own, and may be closed to make room like any other connection that has not authenticated.
+    displaced->PlayerId.reset();
+    displaced->Authenticated = false;
+    displaced->WaitAgain();
+    waiting.Add(*displaced);
+    ServerLog::Debug(fmt::format("Session {} of player {} was taken over by {}", displaced->RemoteText(), playerId,
+                                 session.RemoteText()));
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, options.MaxUnauthenticated));
+    if (waiting.Size() > cap)
+        EvictWaiting();
 }
 
 std::optional<int> GameServer::CurrentPlayer(const Session& session) const {
@@ -339,8 +391,8 @@ void GameServer::RegisterRoutes() {
     });
     Stored<M::AuthenticateRequest, M::AuthenticateResponse>(
         Access::Anyone,
-        [](AccountDesk& desk, const Caller&, const M::AuthenticateRequest& request) {
-            return desk.Accounts.Authenticate(request);
+        [](AccountDesk& desk, const Caller& caller, const M::AuthenticateRequest& request) {
+            return desk.Accounts.Authenticate(request, caller.Address);
         },
         [this](Session& session, const Caller&, const M::AuthenticateRequest& request, AuthenticationOutcome outcome) {
             if (outcome.PlayerId) {
@@ -348,8 +400,9 @@ void GameServer::RegisterRoutes() {
                 session.DeviceId = request.DeviceID.value_or("");
                 ServerLog::Debug(fmt::format("Player {} authenticated from {}", *outcome.PlayerId, session.RemoteText()));
             } else if (outcome.Response.RequestValidityState == M::RequestValidityState::Valid) {
-                // Told to update: the connection stays while the client shows that, but it does not play.
-                MarkAuthenticated(session);
+                // Told to update: the connection stays while the client shows that, but it does not play, and it
+                // may still be closed to make room.
+                session.ToldToUpdate = true;
             }
             return std::move(outcome.Response);
         });

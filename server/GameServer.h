@@ -13,6 +13,7 @@
 #include "server/ServerOptions.h"
 #include "server/Session.h"
 #include "server/StorageThread.h"
+#include "server/WaitingConnections.h"
 
 #include <asio.hpp>
 
@@ -48,13 +49,17 @@ public:
     std::uint16_t Port() const { return boundPort; }
 
     void OnRequestsQueued(Session& session) override;
+    void OnBacklogWritten(Session& session) override;
+    void OnOutboxResized(Session& session, std::size_t before, std::size_t after) override;
     void OnSessionClosed(Session& session) override;
     void SendToPlayer(int playerId, const Models::Message& event) override;
     bool IsConnected(int playerId) const override;
 
     MatchHost& Matches() { return matches; }
     std::size_t SessionCount() const { return sessions.size(); }
-    std::size_t UnauthenticatedCount() const { return unauthenticated; }
+    std::size_t UnauthenticatedCount() const { return waiting.Size(); }
+    // What the replies and events not yet written hold, over every connection.
+    std::size_t OutboxHeldBytes() const { return outboxHeld; }
     const StorageThread& Storage() const { return storage; }
 
 private:
@@ -62,6 +67,7 @@ private:
     struct Caller {
         int PlayerId = 0;
         std::string DeviceId;
+        std::string Address;
     };
 
     // Puts the session in the round when it has a request to answer and none in progress.
@@ -80,9 +86,13 @@ private:
     void RegisterRoutes();
     void Accept();
     void OnAccepted(asio::ip::tcp::socket socket);
-    // Closes the oldest connection that has not authenticated; false when there is none.
-    bool EvictOldestUnauthenticated();
+    // Closes a connection that has not authenticated, of the address that holds the most of them (or of the
+    // address given); false when there is none.
+    bool EvictWaiting(const std::string* address = nullptr);
+    void Refuse(asio::ip::tcp::socket& socket, const std::string& why);
     void MarkAuthenticated(Session& session);
+    // Closes the connections with the most unwritten data until all of them together hold no more than allowed.
+    void TrimOutboxes();
     void ScheduleTick();
     // Closes the connections whose time-outs have run out.
     void ScheduleSweep();
@@ -109,10 +119,13 @@ private:
     bool acceptFailing = false;
     asio::steady_timer tick;
     asio::steady_timer sweep;
-    // Connections in the order they came, for finding the oldest that has not authenticated (entries of
-    // closed or authenticated ones are dropped as they come to the front).
-    std::deque<std::weak_ptr<Session>> arrivals;
-    std::size_t unauthenticated = 0;
+    WaitingConnections waiting;
+    std::unordered_map<std::string, std::size_t> connectionsByAddress;
+    std::size_t outboxHeld = 0;
+    bool trimPosted = false;
+    // Refusals are logged at most once a second, with how many there were.
+    std::chrono::steady_clock::time_point lastRefusalLogged{};
+    std::size_t refusalsUnlogged = 0;
     bool running = false;
     std::uint16_t boundPort = 0;
     std::uint64_t nextSessionId = 1;

@@ -22,7 +22,8 @@ const char* StatusText(int status) {
 } // namespace
 
 HttpConnection::HttpConnection(asio::ip::tcp::socket connected, const Handler& requestHandler,
-                               std::chrono::seconds requestDeadline, std::function<void()> closedCallback)
+                               std::chrono::seconds requestDeadline,
+                               std::function<void(HttpConnection&)> closedCallback)
     : socket(std::move(connected)), handler(requestHandler), deadline(requestDeadline),
       onClosed(std::move(closedCallback)), timer(socket.get_executor()) {}
 
@@ -32,6 +33,7 @@ void HttpConnection::Start() {
 }
 
 void HttpConnection::ArmDeadline() {
+    requestBegan = std::chrono::steady_clock::now();
     timer.expires_after(deadline);
     timer.async_wait([self = shared_from_this()](const asio::error_code& error) {
         if (!error)
@@ -48,7 +50,7 @@ void HttpConnection::Close() {
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
     if (onClosed)
-        onClosed();
+        onClosed(*this);
 }
 
 void HttpConnection::ReadMore() {
@@ -101,8 +103,10 @@ void HttpConnection::Send(const HttpResponse& response, bool headOnly, bool keep
                            keepAlive ? "keep-alive" : "close");
     if (!headOnly)
         outgoing += response.Body;
+    answering = true;
     asio::async_write(socket, asio::buffer(outgoing),
                       [self = shared_from_this(), keepAlive](const asio::error_code& error, std::size_t) {
+                          self->answering = false;
                           if (self->closed)
                               return;
                           if (error || !keepAlive) {

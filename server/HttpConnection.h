@@ -30,10 +30,15 @@ public:
 
     // onClosed runs once, when the connection ends.
     HttpConnection(asio::ip::tcp::socket socket, const Handler& handler, std::chrono::seconds deadline,
-                   std::function<void()> onClosed);
+                   std::function<void(HttpConnection&)> onClosed);
 
     void Start();
     void Close();
+
+    // When the request now being read began (its first byte, or the end of the previous answer); and whether an
+    // answer is being written, which a connection needing room does not cut short.
+    std::chrono::steady_clock::time_point RequestBegan() const { return requestBegan; }
+    bool Answering() const { return answering; }
 
 private:
     void ArmDeadline();
@@ -45,8 +50,10 @@ private:
     asio::ip::tcp::socket socket;
     const Handler& handler;
     std::chrono::seconds deadline;
-    std::function<void()> onClosed;
+    std::function<void(HttpConnection&)> onClosed;
     asio::steady_timer timer;
+    std::chrono::steady_clock::time_point requestBegan;
+    bool answering = false;
     std::string buffer;
     std::string outgoing;
     bool closed = false;

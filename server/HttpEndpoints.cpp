@@ -1,5 +1,6 @@
 #include "server/HttpEndpoints.h"
 
+#include "server/ListeningSocket.h"
 #include "server/ServerLog.h"
 
 #include <nlohmann/json.hpp>
@@ -60,25 +61,11 @@ HttpResponse HttpEndpoints::Answer(const HttpRequestHead& request) const {
 }
 
 bool HttpEndpoints::Start() {
-    asio::error_code error;
-    const asio::ip::address address = asio::ip::make_address(options.Bind, error);
-    const asio::ip::tcp::endpoint endpoint(address, options.HttpPort);
-    // Address reuse only lets a restarted server bind past connections still closing; on Linux it never lets a
-    // second server listen on a port in use (port sharing would, and split the clients between two games).
-    if (!error)
-        acceptor.open(endpoint.protocol(), error);
-    if (!error)
-        acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
-    if (!error)
-        acceptor.bind(endpoint, error);
-    if (!error)
-        acceptor.listen(asio::socket_base::max_listen_connections, error);
-    if (error) {
+    if (const asio::error_code error = Listen(acceptor, options.Bind, options.HttpPort)) {
         ServerLog::Error(fmt::format("Cannot listen for HTTP on {}:{}: {}", options.Bind, options.HttpPort, error.message()));
-        asio::error_code ignored;
-        acceptor.close(ignored);
         return false;
     }
+    asio::error_code error;
     boundPort = acceptor.local_endpoint(error).port();
     Accept();
     thread = std::thread([this] { io.run(); });
@@ -98,16 +85,32 @@ void HttpEndpoints::Accept() {
             });
             return;
         }
-        if (open >= MaxConnections) {
+        const std::size_t cap = static_cast<std::size_t>(std::max(1, options.MaxHttpConnections));
+        if (live.size() >= cap && !CloseLongestWaiting()) {
             asio::error_code ignored;
             socket.close(ignored);
         } else {
-            ++open;
             const auto deadline = std::chrono::seconds(std::max(1, options.HttpRequestTimeoutSeconds));
-            std::make_shared<HttpConnection>(std::move(socket), handler, deadline, [this] { --open; })->Start();
+            auto connection = std::make_shared<HttpConnection>(std::move(socket), handler, deadline,
+                                                               [this](HttpConnection& closed) { live.erase(&closed); });
+            live.emplace(connection.get(), connection);
+            connection->Start();
         }
         Accept();
     });
+}
+
+bool HttpEndpoints::CloseLongestWaiting() {
+    std::shared_ptr<HttpConnection> longest;
+    for (const auto& [raw, weak] : live) {
+        std::shared_ptr<HttpConnection> connection = weak.lock();
+        if (connection && !connection->Answering() && (!longest || connection->RequestBegan() < longest->RequestBegan()))
+            longest = connection;
+    }
+    if (!longest)
+        return false;
+    longest->Close();
+    return true;
 }
 
 void HttpEndpoints::Stop() {

@@ -1,6 +1,7 @@
 #pragma once
 // The server's HTTP side: the server list, the geo-IP answer and the pictures, served on a thread (and an
-// io_context) of its own, so that many slow HTTP clients hold neither each other nor the game.
+// io_context) of its own, so that many slow HTTP clients hold neither each other nor the game. At most
+// options.MaxHttpConnections are open; a newcomer past that closes the one whose request has waited longest.
 
 #include "server/HttpConnection.h"
 #include "server/ImageLibrary.h"
@@ -12,14 +13,12 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace Quillmere::Server {
 
 class HttpEndpoints {
 public:
-    // HTTP connections open at once; more are refused until some end.
-    static constexpr int MaxConnections = 1024;
-
     // gamePort is the bound game port the server list points at.
     HttpEndpoints(const ServerOptions& options, std::uint16_t gamePort, ImageLibrary images);
     ~HttpEndpoints();
@@ -38,6 +37,9 @@ public:
 
 private:
     void Accept();
+    // Makes room for a newcomer by closing the connection whose request has waited longest (the slowest or the
+    // longest idle); false when every connection is writing its answer.
+    bool CloseLongestWaiting();
     HttpResponse Answer(const HttpRequestHead& request) const;
 
     ServerOptions options;
@@ -46,7 +48,7 @@ private:
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
     HttpConnection::Handler handler;
-    int open = 0;
+    std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> live;
     std::thread thread;
     std::uint16_t boundPort = 0;
 };

@@ -120,7 +120,10 @@ std::optional<HttpRequestHead> HttpRequestHead::Parse(std::string_view head) {
             else if (value.find("keep-alive") != std::string::npos)
                 request.KeepAlive = true;
         } else if (name == "content-length") {
-            if (value != "0")
+            // Only digits make a length: "-5" or "12abc" is a broken request, not a body too large to read.
+            if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return std::nullopt;
+            if (value.find_first_not_of('0') != std::string::npos)
                 request.HasBody = true;
         } else if (name == "transfer-encoding") {
             request.HasBody = true;

@@ -32,13 +32,23 @@ struct ServerOptions {
 
     // Connections. One that has not authenticated within the first time-out, or leaves a frame incomplete for
     // the second, is closed. At most MaxConnections are open (fewer when the open-file limit is lower), of which
-    // at most MaxUnauthenticated have not authenticated yet: past that the oldest of those makes room.
+    // at most MaxUnauthenticated have not authenticated yet: past that one of those makes room, taken from the
+    // address that holds the most of them. One address holds at most MaxConnectionsPerAddress.
     int AuthTimeoutSeconds = 10;
     int FrameTimeoutSeconds = 10;
     int MaxConnections = 16384;
-    int MaxUnauthenticated = 1024;
+    int MaxUnauthenticated = 8192;
+    int MaxConnectionsPerAddress = 8192;
+    // What the replies and events that clients have not read may hold in all; past it the connection holding the
+    // most is closed.
+    int MaxOutboxMebibytes = 128;
+    // New accounts one source address may create per minute; 0 lifts the limit (for load tests).
+    int NewAccountsPerAddressPerMinute = 20;
     // The time one HTTP request gets, from its first byte (or the end of the previous answer) to its answer.
     int HttpRequestTimeoutSeconds = 10;
+    // HTTP connections at once (fewer when the open-file limit is lower); a newcomer past it closes the one whose
+    // request has waited longest.
+    int MaxHttpConnections = 1024;
 
     // Storage. An empty database path means "server.sqlite3" under DataDir; pictures live in DataDir/images.
     std::string DataDir;

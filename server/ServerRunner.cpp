@@ -75,15 +75,23 @@ void ServerRunner::LimitConnectionsToOpenFiles() {
     const OpenFileLimit limit = OpenFileLimit::Raise();
     if (limit.Now == 0)
         return;
-    // Room for the database, the log, the listeners and the HTTP side; the rest can be game connections.
-    const std::uint64_t reserved = 64 + (options.HttpEnabled ? std::uint64_t{HttpEndpoints::MaxConnections} : 0);
-    const std::uint64_t room = limit.Now > reserved * 2 ? limit.Now - reserved : limit.Now / 2;
-    if (static_cast<std::uint64_t>(options.MaxConnections) > room)
-        options.MaxConnections = static_cast<int>(std::max<std::uint64_t>(1, room));
+    // Room for the database, the log and the listeners; the rest is shared by the two sides, the HTTP side
+    // getting at most a quarter, so that idle HTTP connections can never take the descriptors the game needs.
+    constexpr std::uint64_t Reserved = 64;
+    const std::uint64_t room = limit.Now > Reserved * 2 ? limit.Now - Reserved : limit.Now / 2;
+    if (options.HttpEnabled)
+        options.MaxHttpConnections =
+            static_cast<int>(std::min<std::uint64_t>(options.MaxHttpConnections, std::max<std::uint64_t>(1, room / 4)));
+    const std::uint64_t gameRoom = room - (options.HttpEnabled ? options.MaxHttpConnections : 0);
+    options.MaxConnections =
+        static_cast<int>(std::min<std::uint64_t>(options.MaxConnections, std::max<std::uint64_t>(1, gameRoom)));
     options.MaxUnauthenticated = std::min(options.MaxUnauthenticated, options.MaxConnections);
+    options.MaxConnectionsPerAddress = std::min(options.MaxConnectionsPerAddress, options.MaxConnections);
     ServerLog::Debug(fmt::format("Open files: up to {} (was {}, hard limit {}); game connections: up to {}, {} of them "
-                           "before authenticating",
-                           limit.Now, limit.Before, limit.Hard, options.MaxConnections, options.MaxUnauthenticated));
+                                 "before authenticating and {} from one address; HTTP connections: up to {}",
+                                 limit.Now, limit.Before, limit.Hard, options.MaxConnections,
+                                 options.MaxUnauthenticated, options.MaxConnectionsPerAddress,
+                                 options.HttpEnabled ? options.MaxHttpConnections : 0));
 }
 
 bool ServerRunner::WritePortsFile() const {

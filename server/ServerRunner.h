@@ -39,7 +39,7 @@ public:
 
 private:
     bool WritePortsFile() const;
-    // Raises the open-file limit and keeps the connection cap within it; says in one line what it got.
+    // Raises the open-file limit and keeps both connection caps within it; says in one line what it got.
     void LimitConnectionsToOpenFiles();
 
     ServerOptions options;

@@ -29,10 +29,11 @@ const char* SessionCloseReasonName(SessionCloseReason reason) {
 
 Session::Session(asio::ip::tcp::socket connectedSocket, SessionHost& sessionHost, std::uint64_t sessionId)
     : socket(std::move(connectedSocket)), host(sessionHost), id(sessionId),
-      connectedAt(std::chrono::steady_clock::now()) {
+      connectedAt(std::chrono::steady_clock::now()), waitingSince(connectedAt) {
     asio::error_code error;
     const auto remote = socket.remote_endpoint(error);
-    remoteText = error ? std::string("?") : fmt::format("{}:{}", remote.address().to_string(), remote.port());
+    remoteAddress = error ? std::string("?") : remote.address().to_string();
+    remoteText = error ? std::string("?") : fmt::format("{}:{}", remoteAddress, remote.port());
     socket.set_option(asio::ip::tcp::no_delay(true), error);
 }
 
@@ -160,39 +161,47 @@ void Session::OnBytes(std::span<const std::uint8_t> bytes) {
 }
 
 void Session::SendReply(std::int32_t requestId, const Models::Message* reply) {
-    std::vector<std::uint8_t> frame;
-    Models::AppendFrame(frame, -requestId, reply);
-    Enqueue(std::move(frame));
+    Enqueue([&](std::vector<std::uint8_t>& buffer) { Models::AppendFrame(buffer, -requestId, reply); });
 }
 
 void Session::SendEvent(const Models::Message& event) {
-    std::vector<std::uint8_t> frame;
-    Models::AppendFrame(frame, nextEventId, &event);
+    Enqueue([&](std::vector<std::uint8_t>& buffer) { Models::AppendFrame(buffer, nextEventId, &event); });
     nextEventId = nextEventId == std::numeric_limits<std::int32_t>::max() ? 0 : nextEventId + 1;
-    Enqueue(std::move(frame));
 }
 
-void Session::Enqueue(std::vector<std::uint8_t> frame) {
+template <class Append>
+void Session::Enqueue(Append append) {
     if (!IsOpen())
         return;
-    if (outboxBytes + frame.size() > MaxOutboxBytes) {
+    append(pending);
+    ReportHeld();
+    if (OutboxHeldBytes() > MaxOutboxBytes) {
         Close(SessionCloseReason::OutboxFull);
         return;
     }
-    outboxBytes += frame.size();
-    outbox.push_back(std::move(frame));
     if (!writing)
         WriteNext();
 }
 
+void Session::ReportHeld() {
+    const std::size_t held = IsOpen() ? OutboxHeldBytes() : 0;
+    if (held == reportedHeld)
+        return;
+    const std::size_t before = reportedHeld;
+    reportedHeld = held;
+    host.OnOutboxResized(*this, before, held);
+}
+
 void Session::WriteNext() {
-    if (outbox.empty() || !IsOpen()) {
+    if (pending.empty() || !IsOpen()) {
         writing = false;
         CloseIfFinished();
         return;
     }
     writing = true;
-    asio::async_write(socket, asio::buffer(outbox.front()),
+    // Everything waiting goes out in one write; what comes meanwhile collects in the other buffer.
+    std::swap(pending, writingNow);
+    asio::async_write(socket, asio::buffer(writingNow),
                       [self = shared_from_this()](const asio::error_code& error, std::size_t) {
                           if (!self->IsOpen())
                               return;
@@ -200,9 +209,15 @@ void Session::WriteNext() {
                               self->Close(SessionCloseReason::WriteFailed);
                               return;
                           }
-                          self->outboxBytes -= self->outbox.front().size();
-                          self->outbox.pop_front();
-                          self->WriteNext();
+                          const bool wasBacklogged = self->Backlogged();
+                          self->writingNow.clear();
+                          if (self->writingNow.capacity() > KeptBufferBytes)
+                              std::vector<std::uint8_t>().swap(self->writingNow);
+                          self->ReportHeld();
+                          if (wasBacklogged && !self->Backlogged())
+                              self->host.OnBacklogWritten(*self);
+                          if (self->IsOpen())
+                              self->WriteNext();
                       });
 }
 
@@ -214,6 +229,9 @@ void Session::Close(SessionCloseReason reason) {
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
     ServerLog::Debug(fmt::format("Session {} closed: {}", remoteText, SessionCloseReasonName(reason)));
+    // The buffer being written stays until its write ends; neither counts for the server from here on.
+    std::vector<std::uint8_t>().swap(pending);
+    ReportHeld();
     host.OnSessionClosed(*this);
 }
 

@@ -26,8 +26,14 @@ class Session : public std::enable_shared_from_this<Session> {
 public:
     // No request of the catalogue comes near this; a larger frame is refused before it is buffered.
     static constexpr std::int32_t MaxRequestFrameLength = 64 * 1024;
-    // Replies and events waiting for a client that does not read are capped at this many bytes.
+    // Replies and events waiting for a client that does not read are capped at this many bytes, counted as the
+    // memory their buffers hold rather than the bytes of the frames in them.
     static constexpr std::size_t MaxOutboxBytes = 8 * 1024 * 1024;
+    // A connection whose client has this much unread no longer has its requests answered until it reads: a
+    // client that asks and never reads waits in its own socket buffer instead of growing the server's memory.
+    static constexpr std::size_t ServeBelowOutboxBytes = 256 * 1024;
+    // A send buffer that grew past this for a burst is given back once the burst is written.
+    static constexpr std::size_t KeptBufferBytes = 64 * 1024;
 
     // Past this many requests waiting in the queue the connection is no longer read until the host catches up.
     static constexpr std::size_t MaxQueuedRequests = 64;
@@ -52,6 +58,10 @@ public:
     void CloseIfFinished();
 
     std::chrono::steady_clock::time_point ConnectedAt() const { return connectedAt; }
+    // Since when the connection waits to authenticate: its connection, or the moment another connection of its
+    // player took over.
+    std::chrono::steady_clock::time_point WaitingSince() const { return waitingSince; }
+    void WaitAgain() { waitingSince = std::chrono::steady_clock::now(); }
     // When the first byte of a frame still incomplete arrived; empty when no frame is incomplete, and while
     // the connection is not read (the rest may be waiting in its socket).
     std::optional<std::chrono::steady_clock::time_point> IncompleteFrameSince() const;
@@ -61,10 +71,16 @@ public:
     void SendEvent(const Models::Message& event);
     void Close(SessionCloseReason reason);
 
+    // The memory the replies and events not yet written hold, and whether that is enough that no more requests
+    // are answered for now.
+    std::size_t OutboxHeldBytes() const { return pending.capacity() + writingNow.capacity(); }
+    bool Backlogged() const { return pending.size() + writingNow.size() >= ServeBelowOutboxBytes; }
     std::uint64_t Id() const { return id; }
     bool IsOpen() const { return closeReason == SessionCloseReason::None; }
     SessionCloseReason CloseReason() const { return closeReason; }
     std::string RemoteText() const { return remoteText; }
+    // The client's address without the port: what the limits per source count by.
+    const std::string& RemoteAddress() const { return remoteAddress; }
 
     // The player this connection speaks for, once authentication or reconnection has succeeded.
     std::optional<int> PlayerId;
@@ -75,19 +91,28 @@ public:
     bool AwaitingReply = false;
     bool Scheduled = false;
     bool Authenticated = false;
+    // Told to update at authentication: it waits for the client to show that, without a time-out, but it is not
+    // a player and stays among the connections that can be closed to make room.
+    bool ToldToUpdate = false;
+    // Its place among the connections waiting to authenticate (0: not among them); kept by the host.
+    std::uint64_t WaitingTicket = 0;
 
 private:
     void ReadSome();
     void OnBytes(std::span<const std::uint8_t> bytes);
     // Follows the frame boundaries; false for a frame too large. Sets frameBegan when a frame starts in bytes.
     bool ScanLengths(std::span<const std::uint8_t> bytes, bool& frameBegan);
-    void Enqueue(std::vector<std::uint8_t> frame);
+    // Appends one frame to the outbox with append(buffer), then writes or closes when the client reads too little.
+    template <class Append>
+    void Enqueue(Append append);
     void WriteNext();
+    void ReportHeld();
 
     asio::ip::tcp::socket socket;
     SessionHost& host;
     std::uint64_t id;
     std::string remoteText;
+    std::string remoteAddress;
     Models::FrameReassembler reassembler;
     std::array<std::uint8_t, 4096> readBuffer{};
 
@@ -96,14 +121,17 @@ private:
     std::size_t lengthBytesSeen = 0;
     std::int64_t frameBytesLeft = 0;
     std::chrono::steady_clock::time_point connectedAt;
+    std::chrono::steady_clock::time_point waitingSince;
     std::optional<std::chrono::steady_clock::time_point> frameSince;
 
     std::deque<QueuedRequest> inbox;
     bool readPaused = false;
     bool reading = false;
 
-    std::deque<std::vector<std::uint8_t>> outbox;
-    std::size_t outboxBytes = 0;
+    // Frames are appended to one buffer while the other is being written; the two swap when a write ends.
+    std::vector<std::uint8_t> pending;
+    std::vector<std::uint8_t> writingNow;
+    std::size_t reportedHeld = 0;
     bool writing = false;
     bool peerFinished = false;
     std::int32_t nextEventId = 0;

@@ -58,9 +58,28 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
     app.add_option("--max-unauthenticated", options.MaxUnauthenticated,
-                   "Game connections that have not authenticated yet, at once")
+                   "Game connections that have not authenticated yet, at once; past it the address holding the most "
+                   "of them loses its oldest")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
+    app.add_option("--max-connections-per-address", options.MaxConnectionsPerAddress,
+                   "Game connections one source address may hold")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--max-outbox-mib", options.MaxOutboxMebibytes,
+                   "Memory all unread replies may hold together; past it the connection holding the most is closed")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--max-http-connections", options.MaxHttpConnections,
+                   "HTTP connections at once; past it the one whose request has waited longest is closed")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--accounts-per-minute", options.NewAccountsPerAddressPerMinute,
+                   "New accounts one source address may create per minute")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    bool noAccountLimit = false;
+    app.add_flag("--no-account-limit", noAccountLimit, "For tests: any number of new accounts from one address");
     std::string durability = "full";
     app.add_option("--db-sync", durability, "full: wait for the disk on every commit; normal: faster")
         ->check(CLI::IsMember({"full", "normal"}))
@@ -150,6 +169,8 @@ int main(int argc, char** argv) {
     if (options.DataDir.empty())
         options.DataDir = DefaultDataDir();
     options.HttpEnabled = !noHttp;
+    if (noAccountLimit)
+        options.NewAccountsPerAddressPerMinute = 0;
     options.DurableCommits = durability == "full";
     if (*seedOption)
         options.Seed = seed;

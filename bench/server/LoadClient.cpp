@@ -26,6 +26,14 @@ void LoadClient::PingEvery(std::chrono::milliseconds every, std::chrono::steady_
 }
 
 void LoadClient::Start() {
+    asio::error_code opening;
+    socket.open(asio::ip::tcp::v4(), opening);
+    if (!opening)
+        socket.bind(asio::ip::tcp::endpoint(source, 0), opening);
+    if (opening) {
+        Finish(true);
+        return;
+    }
     socket.async_connect(server, [self = shared_from_this()](const asio::error_code& error) {
         if (error) {
             self->Finish(true);

@@ -25,6 +25,8 @@ public:
                LoadResult& result, std::function<void()> onDone);
     // Pings every interval until the moment (then it is done), instead of a number of pings.
     void PingEvery(std::chrono::milliseconds interval, std::chrono::steady_clock::time_point until);
+    // Connects from this loopback address rather than 127.0.0.1.
+    void ConnectFrom(const asio::ip::address& address) { source = address; }
     // Called once authenticated (before the first ping).
     void OnAuthenticated(std::function<void()> callback) { onAuthenticated = std::move(callback); }
 
@@ -38,6 +40,7 @@ private:
 
     asio::ip::tcp::socket socket;
     asio::ip::tcp::endpoint server;
+    asio::ip::address source = asio::ip::address_v4::loopback();
     std::string deviceId;
     int pingsLeft;
     LoadResult& result;

@@ -4,10 +4,14 @@
 //             authenticating;
 //   hold      many connections opened in waves and held, each pinging now and then, with the server's resident
 //             memory before and after;
-//   slowhttp  many HTTP connections sending a header byte now and then, beside server list requests.
-// It starts its own server unless given a port.
+//   slowhttp  many HTTP connections sending a header byte now and then, beside server list requests;
+// and the hostile crowd's scenarios of HostileScenarios.h. It starts its own server unless given a port.
 
+#include "bench/server/BlockingClient.h"
+#include "bench/server/HostileScenarios.h"
 #include "bench/server/LoadClient.h"
+#include "bench/server/LoadFigures.h"
+#include "bench/server/LoadSettings.h"
 
 #include "engine/support/Log.h"
 #include "messages/Frame.h"
@@ -30,138 +34,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 namespace M = Quillmere::Models;
-
-struct Settings {
-    std::string Scenario = "auth";
-    int Connections = 200;
-    int Pings = 100;
-    int Waves = 1;
-    int WaveSize = 500;
-    int Flooders = 50;
-    int Writes = 1000;
-    int Slow = 500;
-    int HoldSeconds = 15;
-    int PingIntervalMs = 1000;
-    int MaxSeconds = 60;
-    std::uint16_t Port = 0;
-    std::uint16_t HttpPort = 0;
-    int ServerPid = 0;
-};
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t index =
-        std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
-}
-
-double Max(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
-double Milliseconds(Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// Resident memory of a process in KiB (0 when it cannot be read).
-long ResidentKiB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmRSS:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    return 0;
-}
-
-// ---- a blocking client for the flood scenario ----
-
-class BlockingClient {
-public:
-    explicit BlockingClient(asio::io_context& io) : socket(io) {}
-
-    bool Connect(std::uint16_t port) {
-        asio::error_code error;
-        socket.connect(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), port), error);
-        if (!error)
-            socket.set_option(asio::ip::tcp::no_delay(true), error);
-        return !error;
-    }
-
-    bool Send(const std::vector<std::uint8_t>& bytes) {
-        asio::error_code error;
-        asio::write(socket, asio::buffer(bytes), error);
-        return !error;
-    }
-
-    // The next reply's id (events are skipped); 0 when the connection fails.
-    std::int32_t ReadReply(std::unique_ptr<M::Message>* message = nullptr) {
-        for (;;) {
-            std::uint8_t header[8];
-            asio::error_code error;
-            asio::read(socket, asio::buffer(header), error);
-            if (error)
-                return 0;
-            const auto word = [&header](int at) {
-                return static_cast<std::int32_t>(static_cast<std::uint32_t>(header[at]) |
-                                                 (static_cast<std::uint32_t>(header[at + 1]) << 8) |
-                                                 (static_cast<std::uint32_t>(header[at + 2]) << 16) |
-                                                 (static_cast<std::uint32_t>(header[at + 3]) << 24));
-            };
-            const std::int32_t length = word(0);
-            const std::int32_t id = word(4);
-            if (length < 4 || length > M::MaxFrameLength)
-                return 0;
-            std::vector<std::uint8_t> body(static_cast<std::size_t>(length - 4));
-            asio::read(socket, asio::buffer(body), error);
-            if (error)
-                return 0;
-            if (id >= 0)
-                continue;
-            if (message)
-                *message = M::DecodeUnion(body).Value;
-            return id;
-        }
-    }
-
-    // Sends the request and waits for its reply: the reply time in ms, or a negative number on failure.
-    double Call(const M::Message& request) {
-        std::vector<std::uint8_t> frame;
-        const std::int32_t id = nextId++;
-        M::AppendFrame(frame, id, &request);
-        const auto sent = Clock::now();
-        if (!Send(frame))
-            return -1;
-        std::unique_ptr<M::Message> reply;
-        if (ReadReply(&reply) != -id)
-            return -1;
-        const auto* response = dynamic_cast<const M::ResponseMessage*>(reply.get());
-        if (!response || response->RequestValidityState != M::RequestValidityState::Valid)
-            return -1;
-        return Milliseconds(Clock::now() - sent);
-    }
-
-    std::int32_t NextId() const { return nextId; }
-    void SkipIds(std::int32_t count) { nextId += count; }
-
-private:
-    asio::ip::tcp::socket socket;
-    std::int32_t nextId = 1;
-};
-
-M::AuthenticateRequest Authentication(const std::string& device) {
-    M::AuthenticateRequest request;
-    request.DeviceID = device;
-    request.AppVersion = "1.0.0";
-    return request;
-}
+using namespace Quillmere::Load;
 
 // ---- scenarios ----
 
@@ -183,6 +58,7 @@ int RunAuth(const Settings& settings) {
                     if (--running == 0)
                         deadline.cancel();
                 }));
+            clients.back()->ConnectFrom(PlayerSource(settings, i, settings.Connections));
             clients.back()->Start();
         }
         deadline.async_wait([&](const asio::error_code& error) {
@@ -338,6 +214,7 @@ int RunHold(const Settings& settings) {
             // Until the hold begins the client pings slowly; the hold sets the real interval.
             client->PingEvery(std::chrono::milliseconds(settings.PingIntervalMs),
                               Clock::now() + std::chrono::seconds(settings.MaxSeconds));
+            client->ConnectFrom(PlayerSource(settings, i, settings.Connections));
             client->OnAuthenticated([&, last] {
                 if (++authenticated == last)
                     openWave(last);
@@ -469,10 +346,12 @@ int main(int argc, char** argv) {
     Settings settings;
     std::string durability = "full";
     CLI::App app{"Load test of the reference server over loopback"};
-    app.add_option("--scenario", settings.Scenario, "auth, flood, hold or slowhttp")
-        ->check(CLI::IsMember({"auth", "flood", "hold", "slowhttp"}))
+    app.add_option("--scenario", settings.Scenario,
+                   "auth, flood, hold, slowhttp, takeover, idleflood, noread or accounts")
+        ->check(CLI::IsMember({"auth", "flood", "hold", "slowhttp", "takeover", "idleflood", "noread", "accounts"}))
         ->capture_default_str();
-    app.add_option("--connections", settings.Connections, "Concurrent connections (auth, hold)")
+    app.add_option("--connections", settings.Connections,
+                   "Concurrent connections (auth, hold; takeover: the attacker's; accounts: the scripts')")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
     app.add_option("--pings", settings.Pings, "Pings per connection after authenticating (auth)")
@@ -489,6 +368,19 @@ int main(int argc, char** argv) {
     app.add_option("--hold-seconds", settings.HoldSeconds, "How long to hold (hold, slowhttp)")->capture_default_str();
     app.add_option("--ping-interval-ms", settings.PingIntervalMs, "Ping interval while held (hold)")
         ->capture_default_str();
+    app.add_option("--clients", settings.Clients, "Clients that never read (noread)")->capture_default_str();
+    app.add_option("--requests", settings.Requests, "Requests each of them sends (noread)")->capture_default_str();
+    app.add_option("--auth-delay-ms", settings.AuthDelayMs, "Time a player takes from connecting to authenticating "
+                   "(idleflood)")
+        ->capture_default_str();
+    app.add_option("--sources", settings.Sources,
+                   "Loopback addresses the players come from (default: enough for 2000 each)");
+    app.add_option("--attacker-address", settings.AttackerAddress, "Loopback address of the attacker")
+        ->capture_default_str();
+    app.add_option("--variant", settings.Variant, "What the attacker's connections authenticate as (takeover)")
+        ->check(CLI::IsMember({"same-device", "force-update", "many-devices"}))
+        ->capture_default_str();
+    app.add_option("--db-file", settings.Database, "The loaded server's database, for its growth (accounts)");
     app.add_option("--max-seconds", settings.MaxSeconds, "Give up after this long")
         ->check(CLI::Range(1, 3600))
         ->capture_default_str();
@@ -523,6 +415,13 @@ int main(int argc, char** argv) {
         options.HttpEnabled = settings.Scenario == "slowhttp";
         options.DataDir = folder.string();
         options.DurableCommits = durability == "full";
+        // Every scenario but the one about it creates accounts far faster than one address may.
+        if (settings.Scenario != "accounts")
+            options.NewAccountsPerAddressPerMinute = 0;
+        // The attacker's version must update; the players' does not.
+        if (settings.Variant == "force-update")
+            options.MinimumVersion = "1.0.0";
+        settings.Database = (folder / "server.sqlite3").string();
         server = std::make_unique<Quillmere::Server::ServerRunner>(options);
         if (!server->Start()) {
             std::cerr << "quillmere-server-load: the server did not start\n";
@@ -540,6 +439,14 @@ int main(int argc, char** argv) {
         code = RunHold(settings);
     else if (settings.Scenario == "slowhttp")
         code = RunSlowHttp(settings);
+    else if (settings.Scenario == "takeover")
+        code = RunTakeover(settings);
+    else if (settings.Scenario == "idleflood")
+        code = RunIdleFlood(settings);
+    else if (settings.Scenario == "noread")
+        code = RunNoRead(settings);
+    else if (settings.Scenario == "accounts")
+        code = RunAccounts(settings);
     else
         code = RunAuth(settings);
 

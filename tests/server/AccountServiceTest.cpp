@@ -13,7 +13,7 @@ protected:
         Models::AuthenticateRequest request;
         request.DeviceID = deviceId;
         request.AppVersion = version;
-        return accounts->Authenticate(request);
+        return accounts->Authenticate(request, "127.0.0.1");
     }
 };
 
@@ -124,6 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"TakenOtherCase", "tAKEN", RequestValidityState::Valid, NameResult::IsRepetitive, "Mine"},
                       NameCase{"OwnNameAgain", "Mine", RequestValidityState::Valid, NameResult::OK, "Mine"},
                       NameCase{"ControlCharacter", "ab\x01" "cd", RequestValidityState::Invalid, NameResult::OK, "Mine"},
+                      // Characters that steer the direction would turn the rest of a leaderboard row around.
+                      NameCase{"RightToLeftOverride", "ab\u202E" "cdef", RequestValidityState::Invalid, NameResult::OK,
+                               "Mine"},
+                      NameCase{"LeftToRightEmbedding", "ab\u202A" "cd", RequestValidityState::Invalid, NameResult::OK,
+                               "Mine"},
+                      NameCase{"RightToLeftIsolate", "ab\u2067" "cd", RequestValidityState::Invalid, NameResult::OK,
+                               "Mine"},
+                      NameCase{"RightToLeftMark", "abcd\u200F", RequestValidityState::Invalid, NameResult::OK, "Mine"},
+                      NameCase{"ArabicLetterMark", "\u061C" "abcd", RequestValidityState::Invalid, NameResult::OK,
+                               "Mine"},
+                      // The zero-width non-joiner belongs to Persian spelling and stays allowed.
+                      NameCase{"PersianWithNonJoiner", "می\u200Cخواهم", RequestValidityState::Valid, NameResult::OK,
+                               "می\u200Cخواهم"},
                       NameCase{"BrokenUtf8", "abc\xC3", RequestValidityState::Invalid, NameResult::OK, "Mine"},
                       NameCase{"SqlIsJustText", "x');DROP TABLE p;--", RequestValidityState::Valid,
                                NameResult::OK, "x');DROP TABLE p;--"},

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](MetaGame&, AccountService& service, int) {
                       M::AuthenticateRequest request;
                       request.DeviceID = "writer";
-                      service.Authenticate(request);
+                      service.Authenticate(request, "127.0.0.1");
                   },
                   1}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });

@@ -3,6 +3,7 @@
 
 #include "tests/server/TestClient.h"
 #include "tests/server/TestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "engine/support/Log.h"
 #include "messages/Records.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 namespace Quillmere::Server::Testing {
 namespace {
@@ -56,27 +56,6 @@ TEST(ClientTextTest, EveryTextOfARecordIsChecked) {
     EXPECT_FALSE(ClientText::AllValidUtf8(request));
 }
 
-// Every line the server logs while it lives.
-class CapturedLog {
-public:
-    CapturedLog() {
-        sink = Log::AddSink([this](Log::Level, std::string_view text) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(text);
-        });
-    }
-    ~CapturedLog() { Log::RemoveSink(sink); }
-    std::vector<std::string> Lines() {
-        std::lock_guard lock(mutex);
-        return lines;
-    }
-
-private:
-    int sink = 0;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
-
 class ClientTextServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,7 +66,7 @@ protected:
     }
 
     TemporaryDirectory folder;
-    CapturedLog log;
+    TestSupport::LogCapture log;
     std::unique_ptr<RunningServer> server;
 };
 

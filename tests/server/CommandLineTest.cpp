@@ -26,7 +26,8 @@ namespace M = Models;
 TEST(CommandLineTest, DocumentedFlagsStartAWorkingServer) {
     TemporaryDirectory folder;
     ServerProcess server(folder.Path(), folder.Path() / "flags.sqlite3",
-                         {"--match-seconds", "47", "--bot-after", "0", "--seed", "11"});
+                         {"--match-seconds", "47", "--bot-after", "0", "--seed", "11", "--max-connections-per-address",
+                          "100", "--max-outbox-mib", "64", "--max-http-connections", "50"});
     ASSERT_NE(server.Port(), 0) << server.Output();
     ASSERT_NE(server.HttpPort(), 0);
 

@@ -2,11 +2,10 @@
 // frames, the share of the cap left to connections that have not authenticated, accepting again after running
 // out of file descriptors, and a flooding client that does not delay anyone else.
 
+#include "tests/server/ConnectionFixture.h"
 #include "tests/server/ServerProcess.h"
-#include "tests/server/TestClient.h"
-#include "tests/server/TestSupport.h"
+#include "tests/support/LogCapture.h"
 
-#include "engine/support/Log.h"
 #include "messages/Frame.h"
 #include "messages/Records.h"
 
@@ -15,7 +14,6 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -28,61 +26,7 @@ namespace {
 namespace M = Models;
 using namespace std::chrono_literals;
 
-// Every log line while it lives.
-class LogLines {
-public:
-    LogLines() {
-        sink = Log::AddSink([this](Log::Level, std::string_view text) {
-            std::lock_guard lock(mutex);
-            lines.emplace_back(text);
-        });
-    }
-    ~LogLines() { Log::RemoveSink(sink); }
-    int Count(std::string_view start) {
-        std::lock_guard lock(mutex);
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [start](const std::string& line) { return line.starts_with(start); }));
-    }
-
-private:
-    int sink = 0;
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
-
-class ConnectionLimitsTest : public ::testing::Test {
-protected:
-    void StartServer(const std::function<void(ServerOptions&)>& adjust = {}) {
-        ServerOptions options = LoopbackOptions(folder.Path());
-        options.AuthTimeoutSeconds = 1;
-        options.FrameTimeoutSeconds = 1;
-        if (adjust)
-            adjust(options);
-        server = std::make_unique<RunningServer>(options);
-        ASSERT_TRUE(server->Started());
-    }
-
-    std::unique_ptr<TestClient> Connected() {
-        auto client = std::make_unique<TestClient>();
-        EXPECT_TRUE(client->Connect(server->GamePort()));
-        return client;
-    }
-
-    std::unique_ptr<TestClient> Player(const std::string& deviceId) {
-        auto client = Connected();
-        M::AuthenticateRequest request;
-        request.DeviceID = deviceId;
-        auto reply = client->Call<M::AuthenticateResponse>(request);
-        EXPECT_TRUE(reply && reply->PlayerData) << deviceId;
-        return client;
-    }
-
-    // True when the connection still answers a ping.
-    static bool Answers(TestClient& client) { return client.Call<M::PingResponse>(M::PingRequest{}, 2000ms) != nullptr; }
-
-    TemporaryDirectory folder;
-    std::unique_ptr<RunningServer> server;
-};
+class ConnectionLimitsTest : public ConnectionFixture {};
 
 // What a connection does for 1.8 s with the time-outs at 1 s, and whether the server has closed it by then.
 struct IdleCase {
@@ -169,9 +113,9 @@ TEST_F(ConnectionLimitsTest, ConnectionsThatDoNotAuthenticateCannotFillTheServer
 }
 
 TEST_F(ConnectionLimitsTest, TheOpenFileLimitIsRaisedAndSaidInOneLine) {
-    LogLines log;
+    TestSupport::LogCapture log;
     StartServer();
-    EXPECT_EQ(log.Count("Open files: up to "), 1);
+    EXPECT_EQ(log.CountStartingWith("Open files: up to "), 1);
     rlimit limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     EXPECT_EQ(limit.rlim_cur, limit.rlim_max);
@@ -217,6 +161,34 @@ TEST_F(ConnectionLimitsTest, OutOfFileDescriptorsTheServerWaitsSaysSoOnceAndAcce
     };
     EXPECT_EQ(count("Cannot accept connections (Too many open files)"), 1) << output;
     EXPECT_EQ(count("Accepting connections again"), 1) << output;
+}
+
+TEST_F(ConnectionLimitsTest, AtALowOpenFileLimitIdleHttpConnectionsLeaveTheGamePortOpen) {
+    ServerProcess process(folder.Path(), folder.Path() / "low-limit.sqlite3", {}, 200);
+    ASSERT_NE(process.Port(), 0) << process.Output();
+    // Nearly as many idle HTTP connections as the process may open files.
+    std::vector<std::unique_ptr<TestClient>> idle;
+    for (int i = 0; i < 184; ++i) {
+        idle.push_back(std::make_unique<TestClient>());
+        ASSERT_TRUE(idle.back()->Connect(process.HttpPort()));
+        ASSERT_TRUE(idle.back()->SendBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>("GET /json HTTP/1.1\r\n"), 20)));
+    }
+    std::this_thread::sleep_for(200ms);
+    TestClient player;
+    ASSERT_TRUE(player.Connect(process.Port()));
+    M::AuthenticateRequest request;
+    request.DeviceID = "low-limit-player";
+    auto reply = player.Call<M::AuthenticateResponse>(request, 3000ms);
+    ASSERT_TRUE(reply && reply->PlayerData) << process.Output();
+    // And the server list still answers: the newcomer takes the place of the longest waiting.
+    TestClient list;
+    ASSERT_TRUE(list.Connect(process.HttpPort()));
+    const std::string_view get = "GET /json HTTP/1.1\r\nConnection: close\r\n\r\n";
+    ASSERT_TRUE(list.SendBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(get.data()), get.size())));
+    std::string answer;
+    list.ReadRaw(answer, 3000ms);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
 }
 
 TEST_F(ConnectionLimitsTest, AFloodingClientDelaysNeitherPlayersNorNewcomers) {

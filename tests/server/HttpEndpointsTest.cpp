@@ -116,6 +116,55 @@ TEST_F(HttpEndpointsTest, HundredsOfSlowClientsLeaveTheServerListAnswering) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
 }
 
+TEST_F(HttpEndpointsTest, PastTheCapANewcomerClosesTheConnectionThatHasWaitedLongest) {
+    // More slow clients than the side holds at once; the first of them has waited longest.
+    std::vector<std::unique_ptr<TestClient>> slow;
+    for (int i = 0; i < options.MaxHttpConnections + 20; ++i) {
+        slow.push_back(std::make_unique<TestClient>());
+        ASSERT_TRUE(slow.back()->Connect(endpoints->Port()));
+        ASSERT_TRUE(slow.back()->SendBytes(Bytes("GET /json HTTP/1.1\r\nX-Slow: ")));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    auto response = client->Get("/AppServer/Quillmere/index.php");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_TRUE(slow.front()->WaitForClose(1s));
+    EXPECT_FALSE(slow.back()->WaitForClose(100ms)) << "the newest slow client keeps its place";
+}
+
+// The status line the server answers a raw request with, its connection closed afterwards.
+std::string StatusOf(std::uint16_t port, std::string_view request) {
+    TestClient raw;
+    if (!raw.Connect(port) || !raw.SendBytes(Bytes(request)))
+        return "no connection";
+    std::string answer;
+    raw.ReadRaw(answer, 2s);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+TEST_F(HttpEndpointsTest, ALengthThatIsNotANumberIsABadRequestAndABodyIsRefused) {
+    const struct {
+        const char* Header;
+        const char* Status;
+    } cases[] = {
+        {"Content-Length: 0", "HTTP/1.1 200 OK"},
+        {"Content-Length: 00", "HTTP/1.1 200 OK"},
+        {"Content-Length: 5", "HTTP/1.1 413 Content Too Large"},
+        {"Transfer-Encoding: chunked", "HTTP/1.1 413 Content Too Large"},
+        {"Content-Length: -5", "HTTP/1.1 400 Bad Request"},
+        {"Content-Length: +5", "HTTP/1.1 400 Bad Request"},
+        {"Content-Length: 5abc", "HTTP/1.1 400 Bad Request"},
+        {"Content-Length: 0x10", "HTTP/1.1 400 Bad Request"},
+        {"Content-Length:", "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusOf(endpoints->Port(),
+                           std::string("GET /json HTTP/1.1\r\nConnection: close\r\n") + c.Header + "\r\n\r\n"),
+                  c.Status)
+            << c.Header;
+}
+
 TEST_F(HttpEndpointsTest, ASecondServerOnTheSamePortIsRefused) {
     std::vector<std::string> errors;
     std::mutex mutex;

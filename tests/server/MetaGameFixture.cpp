@@ -7,6 +7,8 @@ UnixSeconds MetaGameFixture::StartMoment() {
 }
 
 MetaGameFixture::MetaGameFixture() : options(LoopbackOptions(folder.Path())), clock(StartMoment()) {
+    // Every player of the fixture comes from one address; the limit on new accounts has tests of its own.
+    options.NewAccountsPerAddressPerMinute = 0;
     database = Database::Open((folder.Path() / "accounts.sqlite3").string(), Database::Durability::Normal);
     book = std::make_unique<AccountBook>(*database, catalogue, options, clock);
     meta = std::make_unique<MetaGame>(*book, random);
@@ -18,7 +20,7 @@ int MetaGameFixture::NewPlayer(const std::string& deviceId) {
     Models::AuthenticateRequest request;
     request.DeviceID = deviceId;
     request.AppVersion = "1.0.0";
-    AuthenticationOutcome outcome = accounts->Authenticate(request);
+    AuthenticationOutcome outcome = accounts->Authenticate(request, "127.0.0.1");
     EXPECT_TRUE(outcome.PlayerId.has_value());
     return outcome.PlayerId.value_or(-1);
 }

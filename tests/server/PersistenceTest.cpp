@@ -25,7 +25,9 @@ namespace M = Models;
 class PersistenceTest : public ::testing::Test {
 protected:
     std::unique_ptr<ServerProcess> Launch() {
-        auto process = std::make_unique<ServerProcess>(folder.Path(), folder.Path() / "kept.sqlite3");
+        // The storm creates accounts far faster than one address may in normal running.
+        auto process = std::make_unique<ServerProcess>(folder.Path(), folder.Path() / "kept.sqlite3",
+                                                       std::vector<std::string>{"--no-account-limit"});
         EXPECT_NE(process->Port(), 0) << process->Output();
         return process;
     }

@@ -1,5 +1,7 @@
 #include "tests/server/ServerProcess.h"
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <chrono>
 #include <fstream>
@@ -24,7 +26,7 @@ constexpr auto StopWait = 10s;
 } // namespace
 
 ServerProcess::ServerProcess(const std::filesystem::path& dataDir, const std::filesystem::path& database,
-                             const std::vector<std::string>& moreArguments)
+                             const std::vector<std::string>& moreArguments, int openFiles)
     : portsFile(dataDir / "ports"), logFile(dataDir / "server.log") {
     std::error_code ignored;
     std::filesystem::remove(portsFile, ignored);
@@ -39,6 +41,9 @@ ServerProcess::ServerProcess(const std::filesystem::path& dataDir, const std::fi
         "--ports-file", portsFile.string(),
     };
     arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
+    // prlimit runs the server in its own process (it executes it), so the child's id stays the server's.
+    if (openFiles > 0)
+        arguments.insert(arguments.begin(), {"/usr/bin/prlimit", fmt::format("--nofile={0}:{0}", openFiles)});
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

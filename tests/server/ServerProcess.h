@@ -15,9 +15,10 @@ class ServerProcess {
 public:
     // Starts the binary on loopback with free ports, the data folder and database given and any further
     // arguments (each flag may appear once), and waits (bounded) until it reports its ports. Port() stays 0
-    // when it did not start; ExitCode() then tells how it ended.
+    // when it did not start; ExitCode() then tells how it ended. A positive openFiles starts it with that
+    // limit on open files, soft and hard, so that it cannot raise it.
     ServerProcess(const std::filesystem::path& dataDir, const std::filesystem::path& database,
-                  const std::vector<std::string>& moreArguments = {});
+                  const std::vector<std::string>& moreArguments = {}, int openFiles = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

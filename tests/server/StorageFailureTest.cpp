@@ -37,7 +37,7 @@ TEST(StorageFailureTest, AFullDiskFailsOnlyTheRequestsThatNeedRoom) {
         AccountService accounts(book);
         M::AuthenticateRequest request;
         request.DeviceID = "settled-device";
-        ASSERT_TRUE(accounts.Authenticate(request).PlayerId);
+        ASSERT_TRUE(accounts.Authenticate(request, "127.0.0.1").PlayerId);
     }
     // From here on the file cannot grow by a single page.
     Statement pages = database->Prepare("PRAGMA page_count");

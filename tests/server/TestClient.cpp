@@ -19,11 +19,20 @@ TestClient::~TestClient() {
     Disconnect();
 }
 
-bool TestClient::Connect(std::uint16_t port) {
+bool TestClient::Connect(std::uint16_t port, const char* source) {
     Disconnect();
     socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0)
         return false;
+    if (receiveBufferBytes > 0)
+        ::setsockopt(socketFd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source, &local.sin_addr) != 1 ||
+        ::bind(socketFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        Disconnect();
+        return false;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -61,6 +70,30 @@ bool TestClient::SendBytes(std::span<const std::uint8_t> bytes) {
         sent += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+void TestClient::ReadRaw(std::string& bytes, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (socketFd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        pollfd poller{socketFd, POLLIN, 0};
+        const int ready = ::poll(&poller, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return;
+        char chunk[4096];
+        const ssize_t n = ::recv(socketFd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            closed = true;
+            return;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
 }
 
 bool TestClient::Receive(std::chrono::steady_clock::time_point deadline) {

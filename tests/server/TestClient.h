@@ -26,8 +26,13 @@ public:
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;
 
-    bool Connect(std::uint16_t port);
+    // Connects to 127.0.0.1:port, from the loopback address given (any of 127.0.0.0/8), so that a test can play
+    // clients of different addresses.
+    bool Connect(std::uint16_t port, const char* source = "127.0.0.1");
     void Disconnect();
+    // For the connections made from here on: a fixed receive buffer of this many bytes instead of one the system
+    // grows (to tens of megabytes on loopback), so that a client that does not read soon stops taking data.
+    void LimitReceiveBuffer(int bytes) { receiveBufferBytes = bytes; }
 
     // Sends the request and waits for its reply, keeping events that arrive meanwhile. Empty when the
     // connection ends or nothing comes in time; a reply of another type also gives empty.
@@ -52,6 +57,9 @@ public:
 
     // Raw access for malformed input.
     bool SendBytes(std::span<const std::uint8_t> bytes);
+    // Appends whatever bytes arrive until the server closes the connection or the wait is over (for protocols
+    // other than the game's).
+    void ReadRaw(std::string& bytes, std::chrono::milliseconds wait);
     // True when the server closes the connection within the wait.
     bool WaitForClose(std::chrono::milliseconds wait = DefaultWait);
     // Reads whatever frames arrive within the wait.
@@ -83,6 +91,7 @@ private:
     std::unique_ptr<Models::Message> WaitEventOf(const std::type_info& type, std::chrono::milliseconds wait);
 
     int socketFd = -1;
+    int receiveBufferBytes = 0;
     bool closed = false;
     std::int32_t nextId = 1;
     Models::FrameReassembler reassembler;
