@@ -24,25 +24,6 @@ MsgPackWriter::MsgPackWriter(std::vector<std::uint8_t>& target) : out(target)
     end = out.data() + out.size();
 }
 
-MsgPackWriter::MsgPackWriter(std::vector<std::uint8_t>& target, std::size_t firstRoom) : out(target)
-{
-    const std::size_t start = out.size();
-    out.resize(start + std::max<std::size_t>(firstRoom, 1));
-    cursor = out.data() + start;
-    end = out.data() + out.size();
-}
-
-void MsgPackWriter::Finish()
-{
-    if (finished) {
-        return;
-    }
-    finished = true;
-    out.resize(Size());
-}
-
-std::size_t MsgPackWriter::Size() const { return static_cast<std::size_t>(cursor - out.data()); }
-
 void MsgPackWriter::Grow(std::size_t size)
 {
     assert(!finished);

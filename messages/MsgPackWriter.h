@@ -17,12 +17,27 @@ public:
     explicit MsgPackWriter(std::vector<std::uint8_t>& out);
     // The same with the room taken first: enough for what the caller knows it writes. Sizing ahead zero-fills,
     // so a small message in a large reused buffer pays for its own size, not for the buffer's spare capacity.
-    MsgPackWriter(std::vector<std::uint8_t>& out, std::size_t firstRoom);
+    MsgPackWriter(std::vector<std::uint8_t>& target, std::size_t firstRoom)
+        : out(target), cursor(nullptr), end(nullptr)
+    {
+        // Inline, with Finish and Size: a small message costs only a few stores, and calls would be a good
+        // part of it.
+        const std::size_t start = out.size();
+        out.resize(start + (firstRoom > 0 ? firstRoom : 1));
+        cursor = out.data() + start;
+        end = out.data() + out.size();
+    }
     ~MsgPackWriter() { Finish(); }
     MsgPackWriter(const MsgPackWriter&) = delete;
     MsgPackWriter& operator=(const MsgPackWriter&) = delete;
 
-    void Finish();
+    void Finish()
+    {
+        if (!finished) {
+            finished = true;
+            out.resize(Size());
+        }
+    }
 
     void WriteNil() { Put8(Reserve(1), 0xc0); }
     void WriteBool(bool value) { Put8(Reserve(1), value ? 0xc3 : 0xc2); }
@@ -44,7 +59,7 @@ public:
         cursor += N;
     }
 
-    std::size_t Size() const;
+    std::size_t Size() const { return static_cast<std::size_t>(cursor - out.data()); }
 
 private:
     std::uint8_t* Reserve(std::size_t size)

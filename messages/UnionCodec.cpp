@@ -177,7 +177,7 @@ const Tables& GetTables()
     return tables;
 }
 
-const EncodeEntry* FindEntry(const Message& message)
+[[gnu::always_inline]] inline const EncodeEntry* FindEntry(const Message& message)
 {
     const Tables& tables = GetTables();
     const std::type_info* type = &typeid(message);

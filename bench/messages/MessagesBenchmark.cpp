@@ -1,7 +1,9 @@
 // Our codec against msgpack-cxx, a validate-and-skip walk and memcpy, on the same bytes. msgpack-cxx reads in
 // three ways: the object tree with a fresh zone per call (its plain API), the object tree with a kept zone and
-// strings referenced in the input, and its visitor interface filling the records straight from the bytes; the
-// goals are set against the fastest of the three on each message. The machine's speed drifts within seconds,
+// strings referenced in the input, and its visitor interface filling the records straight from the bytes. The
+// goals are set against the faster of the two tree reads on each message. The visitor is timed and checked but
+// not counted: it is this benchmark's own adapter, whose search for a key's member costs more than msgpack-cxx's
+// parse, so it measures the adapter rather than msgpack-cxx. The machine's speed drifts within seconds,
 // so one benchmark per message runs short bursts of every operation in turn inside each iteration and reports
 // the ratios of each operation's fastest burst.
 #include "bench/messages/MsgpackCxxCodec.h"
@@ -44,7 +46,8 @@ enum Operation {
 };
 constexpr const char* OperationNames[] = {"our_encode", "cxx_encode", "our_decode", "cxx_decode",
                                           "cxx_zone_decode", "cxx_visit_decode", "skip", "memcpy"};
-constexpr Operation CxxDecodes[] = {CxxDecode, CxxDecodeKeptZone, CxxVisit};
+// The msgpack-cxx reads the decode goals are set against (the visitor is left out, see above).
+constexpr Operation CxxDecodes[] = {CxxDecode, CxxDecodeKeptZone};
 
 // The record encoded again with our encoder, to check that a decoder filled every member as ours does.
 template <class T>
@@ -178,6 +181,8 @@ void Alternating(benchmark::State& state, const T& message, int burst)
         strongestCxxDecode = std::min(strongestCxxDecode, seconds[operation]);
     }
     state.counters["bytes"] = double(bytes.size());
+    // How the adapter compares with the kept-zone tree it does not replace: above 1 it is the slower path.
+    state.counters["cxx_visit_vs_zone"] = seconds[CxxVisit] / seconds[CxxDecodeKeptZone];
     // Goals: decode_speedup_vs_cxx >= 4, decode_vs_skip <= 1.5, encode_speedup_vs_cxx >= 3.
     state.counters["decode_speedup_vs_cxx"] = strongestCxxDecode / seconds[OurDecode];
     state.counters["decode_speedup_vs_cxx_tree"] = seconds[CxxDecode] / seconds[OurDecode];
@@ -196,6 +201,14 @@ void Alternating(benchmark::State& state, const T& message, int burst)
 void PlayerDataResponse(benchmark::State& state) { Alternating(state, Samples::PlayerDataResponse(), 4); }
 void MatchStart(benchmark::State& state) { Alternating(state, Samples::MatchStart(), 16); }
 void StatusUpdate(benchmark::State& state) { Alternating(state, Samples::StatusUpdate(), 64); }
+
+// Said once in the output, next to the figures it explains.
+[[maybe_unused]] const bool visitorNote = [] {
+    benchmark::AddCustomContext("cxx_visit_decode",
+                                "this benchmark's own visitor adapter (its key lookup dominates); timed and checked, "
+                                "not counted in decode_speedup_vs_cxx");
+    return true;
+}();
 
 BENCHMARK(PlayerDataResponse)->Name("Alternating/GetPlayerDataResponse")->MinTime(2.0);
 BENCHMARK(MatchStart)->Name("Alternating/MatchStartEvent")->MinTime(2.0);

@@ -20,7 +20,7 @@ Affine WorldMatrix(const Node* node) {
     return result;
 }
 
-const DrawLayer* LayerOf(const Node& node) { return node.HasRect() ? node.GetComponent<DrawLayer>() : nullptr; }
+const DrawLayer* LayerOf(const Node& node) { return node.HasRect() ? node.Layer() : nullptr; }
 
 Vec2 AnchorReference(const Node& node) {
     const Node* parent = node.Parent();
@@ -264,6 +264,8 @@ void Node::AttachComponent(std::unique_ptr<Component> component, bool wantsUpdat
     raw->node = this;
     raw->wantsUpdate = wantsUpdate;
     raw->copier = copier;
+    if (!layer)
+        layer = dynamic_cast<const DrawLayer*>(raw);
     components.push_back(std::move(component));
     raw->Attached();
     if (live)
@@ -333,6 +335,8 @@ std::unique_ptr<Node> Node::CloneTree(const Node& original, CloneMap& map, bool 
         clone->copier = component->copier;
         clone->wantsUpdate = component->wantsUpdate;
         map.Add(component.get(), clone.get());
+        if (!copy->layer)
+            copy->layer = dynamic_cast<const DrawLayer*>(clone.get());
         copy->components.push_back(std::move(clone));
         copy->components.back()->Attached();
     }

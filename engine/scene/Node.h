@@ -20,6 +20,7 @@
 namespace Quillmere::Engine {
 
 class Component;
+class DrawLayer;
 class World;
 class Node;
 struct ComponentCopier;
@@ -108,6 +109,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The first draw layer among the components, kept as components are attached: the layout asks for it
+    // at every level of every rectangle it places, far too often to search the components each time.
+    const DrawLayer* Layer() const { return layer; }
 
     // Destruction is deferred to the end of the frame (or the first frame end after the delay), so the
     // tree never changes under a walk. A node outside any world is destroyed at once.
@@ -140,6 +144,7 @@ private:
     World* world = nullptr;
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::unique_ptr<Component>> components;
+    const DrawLayer* layer = nullptr;
     Vec3 localPosition{};
     Vec3 rotation{};
     Vec3 scale = Vec3::One();
