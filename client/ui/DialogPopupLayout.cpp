@@ -5,10 +5,14 @@
 #include "client/services/popups/DialogPopupManager.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/TextLabel.h"
+
+#include <utility>
 
 namespace Quillmere::Ui {
 
@@ -48,14 +52,23 @@ DialogPopupManager* DialogPopupLayout::Build(Node* parent, int sortingOrder) {
     auto* row = yesNo->AddComponent<Engine::LinearLayoutGroup>(Engine::LinearLayoutGroup::Axis::Horizontal);
     row->SetSpacing(Theme::ButtonSpacing);
     row->SetChildAlignment(Engine::ChildAlignment::MiddleCenter);
+    ReverseRowInFarsi(yesNo);
+    // The questions asked with two buttons (leave the game, give up the match) confirm something that cannot
+    // be taken back, so the confirming button is the danger colour and the one that keeps things is the safe one.
     views.YesLabel = ButtonLabel(TextButton(yesNo, "YesButton", RectTransform::Centered(Theme::ButtonSize),
-        LocalizationKey("yes_button"), [manager] { manager->OnYesButtonClick(); }));
+        LocalizationKey("yes_button"), [manager] { manager->OnYesButtonClick(); }, Theme::ButtonFont, Theme::DangerButton));
     views.NoLabel = ButtonLabel(TextButton(yesNo, "NoButton", RectTransform::Centered(Theme::ButtonSize),
-        LocalizationKey("no_button"), [manager] { manager->OnNoButtonClick(); }));
+        LocalizationKey("no_button"), [manager] { manager->OnNoButtonClick(); }, Theme::ButtonFont, Theme::SafeButton));
 
     // The loading indicator stops presses while a request is under way.
     Node* loading = Panel(holder, LoadingName, RectTransform::Stretch(), Theme::LoadingBackdrop);
-    Panel(loading, "Spinner", RectTransform::Centered(Theme::SpinnerSize, Theme::SpinnerPosition), Theme::Spinner);
+    Node* spinner = Panel(loading, "Spinner", RectTransform::Centered(Theme::SpinnerSize, Theme::SpinnerPosition), Theme::Spinner);
+    spinner->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::SpinnerSprite));
+    // The ring of dots turns a step at a time, clockwise, for as long as the indicator shows.
+    auto* turning = spinner->AddComponent<Engine::Animator>();
+    turning->AddState(LoopClip("Turn", Theme::SpinnerTurnSeconds, spinner, Engine::AnimationTrack::Property::Rotation,
+                               {{0, {0, 0, 0}}, {Theme::SpinnerTurnSeconds, {0, 0, -360}}}));
+    turning->SetDefaultState("Turn");
     KeyText(loading, "Text", RectTransform::Centered(Theme::LoadingTextSize, Theme::LoadingTextPosition),
         Theme::SmallFont, LocalizationKey("loading_text"));
     views.LoadingIndicator = loading;

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LinearLayoutGroup.h"
 #include "engine/ui/TextLabel.h"
 
 #include <string>
@@ -68,6 +69,46 @@ void MirrorInFarsi(Node* node) {
     const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
     placement->ElementRectProperties[english] = {at, size};
     placement->ElementRectProperties[farsi] = {{-at.x, at.y}, size};
+}
+
+void MirrorRowInFarsi(Node* row) {
+    for (const auto& child : row->Children()) {
+        if (!child->HasRect())
+            continue;
+        const RectTransform& rect = child->Rect();
+        // Stretched children follow their parent; centred ones have no other place to take.
+        if (rect.AnchorMin.x != rect.AnchorMax.x || rect.AnchorMin.x != 0.5f || rect.AnchoredPosition.x == 0)
+            continue;
+        bool mirrored = false;
+        for (const auto* localize : child->GetComponents<Services::Localize>())
+            mirrored = mirrored || localize->Target == Services::TargetComponent::ElementRect;
+        if (!mirrored)
+            MirrorInFarsi(child.get());
+    }
+}
+
+void ReverseRowInFarsi(Node* row) {
+    const auto* group = row->GetComponent<Engine::LinearLayoutGroup>();
+    auto* direction = row->AddComponent<Services::Localize>();
+    direction->Target = Services::TargetComponent::LinearLayout;
+    const auto english = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::English));
+    const auto farsi = static_cast<std::size_t>(Services::LanguageIndex(Services::LocalizedLanguage::Farsi));
+    direction->LinearLayoutProperties[english] = {group->GetChildAlignment(), group->ReverseArrangement()};
+    direction->LinearLayoutProperties[farsi] = {group->GetChildAlignment(), !group->ReverseArrangement()};
+}
+
+Engine::AnimationClip LoopClip(const char* name, float seconds, Node* node, Engine::AnimationTrack::Property which,
+                               std::vector<Engine::AnimationKey> keys) {
+    Engine::AnimationClip clip;
+    clip.Name = name;
+    clip.Length = seconds;
+    clip.Loop = true;
+    Engine::AnimationTrack track;
+    track.Target = node->GetHandle();
+    track.Which = which;
+    track.Keys = std::move(keys);
+    clip.Tracks.push_back(std::move(track));
+    return clip;
 }
 
 void OnClick(Node* button, std::function<void()> onClick) {

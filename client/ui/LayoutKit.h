@@ -3,11 +3,13 @@
 // the localisation table, and a button with such a label. Their defaults are the theme's.
 
 #include "client/ui/Theme.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/support/Math.h"
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace Quillmere::Engine {
 class Node;
@@ -28,8 +30,20 @@ Engine::Node* TextButton(Engine::Node* parent, const char* name, Engine::RectTra
                          Engine::Color color = Theme::Button);
 // Outlines a label that stands on a picture; a localised one keeps its outline whatever the language.
 void Outlined(Engine::TextLabel* label);
-// Farsi reads from the right: the element takes the mirrored place across its parent's middle in Farsi.
+// Farsi reads from the right, and every screen follows one rule for it: what stands side by side in a row
+// takes the mirrored place across its parent's middle, rows and grids of entries start from the right, and
+// text set from the left starts from the right (the labels' own settings do that). Only what is no reading
+// order stays: the match board and its two sides, the wheel, pictures themselves.
+//
+// The element takes the mirrored place across its parent's middle in Farsi.
 void MirrorInFarsi(Engine::Node* node);
+// Every child of `row` placed off its middle, except those already mirrored, takes the mirrored place.
+void MirrorRowInFarsi(Engine::Node* row);
+// A horizontal layout group on `row` arranges its children from the right in Farsi.
+void ReverseRowInFarsi(Engine::Node* row);
+// A clip that plays one track of `node`'s own over and over (a pulse, a spinner's turn), for `node`'s animator.
+Engine::AnimationClip LoopClip(const char* name, float seconds, Engine::Node* node, Engine::AnimationTrack::Property which,
+                               std::vector<Engine::AnimationKey> keys);
 // Binds a button built before the component it calls.
 void OnClick(Engine::Node* button, std::function<void()> onClick);
 

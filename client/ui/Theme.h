@@ -17,20 +17,28 @@ inline constexpr Engine::Color ScreenBackground{0.07f, 0.08f, 0.13f, 1};
 inline constexpr Engine::Color Panel{0.16f, 0.22f, 0.42f, 0.92f}; // a card on a screen
 inline constexpr Engine::Color Track{0.2f, 0.22f, 0.3f, 1};      // an empty bar
 inline constexpr Engine::Color Fill{0.26f, 0.54f, 1.0f, 1.0f};   // a bar's fill
-inline constexpr Engine::Color Button{0.18f, 0.55f, 0.34f, 1};   // a confirming button
-inline constexpr Engine::Color SecondaryButton{0.3f, 0.6f, 0.95f, 1};
-inline constexpr Engine::Color DangerButton{0.9f, 0.3f, 0.3f, 1};
+// Buttons carry white labels, so each is dark enough for them to read (a contrast of 4.5:1 at least). The
+// safe choice of a question and the destructive one never share a colour.
+inline constexpr Engine::Color Button{0.12f, 0.42f, 0.25f, 1};   // a confirming button
+inline constexpr Engine::Color SecondaryButton{0.16f, 0.4f, 0.78f, 1};
+inline constexpr Engine::Color DangerButton{0.76f, 0.2f, 0.22f, 1};
+inline constexpr Engine::Color SafeButton{0.16f, 0.4f, 0.78f, 1}; // the choice that keeps things as they are
 inline constexpr Engine::Color Accent{0.95f, 0.72f, 0.2f, 1};    // coins, highlights, the loading bar
 inline constexpr Engine::Color Gold{1.0f, 0.85f, 0.4f, 1};
 inline constexpr Engine::Color Text{1, 1, 1, 1};
 inline constexpr Engine::Color MutedText{0.7f, 0.72f, 0.8f, 1};
-inline constexpr Engine::Color InputBackground{1, 1, 1, 1};
-inline constexpr Engine::Color InputText{0, 0, 0, 1};
+// Text on light pictures and fills (gold badges, a selected tab, light rows) is dark instead of white.
+inline constexpr Engine::Color DarkText{0.12f, 0.13f, 0.2f, 1};
+inline constexpr Engine::Color InputBackground{0.86f, 0.89f, 0.96f, 1}; // a text field, tinting the panel sprite
+inline constexpr Engine::Color InputFocusBackground{1, 1, 1, 1};          // the field being typed into
+inline constexpr Engine::Color InputText{0.12f, 0.13f, 0.2f, 1};
 inline constexpr Engine::Color Spinner{1, 1, 1, 0.9f};
 inline constexpr Engine::Color Picture{1, 1, 1, 1};             // a sprite shown in its own colours
 inline constexpr Engine::Color Clear{1, 1, 1, 0};               // takes presses, draws nothing
 // The outline of labels that stand on pictures rather than on a plain panel.
 inline constexpr const char* TextOutline = "Outline";
+// A light outline, for dark text over fills that run from dark to bright.
+inline constexpr const char* LightTextOutline = "OutlineWhite";
 
 // Sprites the kit puts under its elements. They are white, so that the element's colour tints them, and
 // sliced, so that their rounded corners keep their size at every shape.
@@ -83,6 +91,8 @@ inline constexpr Engine::Vec2 WideButtonSize{560, 120};
 inline constexpr Engine::Vec2 WideRowButtonSize{520, 110}; // a window's one button with a long label
 inline constexpr Engine::Vec2 CloseButtonSize{90, 90};
 inline constexpr Engine::Vec2 SpinnerSize{140, 140};
+inline constexpr const char* SpinnerSprite = "spinner";
+inline constexpr float SpinnerTurnSeconds = 1.2f;
 // The loading indicator: a spinner above the middle of the screen, a line of text under it.
 inline constexpr Engine::Vec2 SpinnerPosition{0, 40};
 inline constexpr Engine::Vec2 LoadingTextSize{600, 80};
@@ -120,13 +130,21 @@ inline constexpr Engine::Vec2 ProfileWindow{920, 1300};
 inline constexpr Engine::Vec2 PickerWindow{920, 1200};
 inline constexpr Engine::Vec2 SideMenuWindow{700, 1180};
 inline constexpr Engine::Vec2 SideMenuButtonSize{560, 130};
-inline constexpr Engine::Vec2 SettingsWindow{860, 820};
+inline constexpr Engine::Vec2 SettingsWindow{860, 720};
 inline constexpr Engine::Vec2 HintBubbleSize{520, 160};
+inline constexpr Engine::Vec2 TutorialWindow{880, 820};
+inline constexpr Engine::Vec2 TutorialPictureSize{130, 130};
+// A footer tab: the page's picture over its name.
+inline constexpr Engine::Vec2 FooterIconSize{96, 96};
+inline constexpr float FooterLabelHeight = 60;
+inline constexpr const char* FooterIconSprites[] = {"wheel", "trophy", "die_6", "star_lit", "coin"};
 inline constexpr Engine::Color HeaderBar{0.1f, 0.12f, 0.2f, 1};
 inline constexpr Engine::Color FooterBar{0.1f, 0.12f, 0.2f, 1};
 
 // The menu's cards, rows and lists.
-inline constexpr Engine::Vec2 BoosterCardSize{260, 400};
+// Three cards and their spacing leave room in the list for a selected card's growth on every side.
+inline constexpr Engine::Vec2 BoosterCardSize{240, 380};
+inline constexpr Engine::Vec2 CardInfoButtonSize{66, 66};
 inline constexpr Engine::Vec2 BoosterPictureSize{200, 200};
 inline constexpr Engine::Vec2 CardButtonSize{200, 76};
 inline constexpr Engine::Vec2 BadgeSize{90, 60};
@@ -206,6 +224,13 @@ inline constexpr float InfoNameHeight = 70;
 inline constexpr float InfoNameY = -80;
 inline constexpr float InfoDescriptionHeight = 150;
 inline constexpr float InfoDescriptionY = -200;
+// Under the description, the die that charges the booster and the words that say how many it takes; the
+// window is taller than the other sub-popups by that row.
+inline constexpr Engine::Vec2 InfoWindow{PopupWindow.x, PopupWindow.y + 2 * IconSize.y};
+inline constexpr float InfoChargeY = -330;
+inline constexpr float InfoChargeDieX = -300;
+inline constexpr float InfoChargeTextWidth = 560;
+inline constexpr float InfoChargeTextX = 60;
 } // namespace Boosters
 
 // Where the main menu puts its parts.
@@ -220,6 +245,7 @@ namespace Quillmere::Ui::Theme {
 // The match board's pieces (world units are set by the match camera, not here).
 inline constexpr Engine::Color BoardTile{0.24f, 0.3f, 0.42f, 1};
 inline constexpr Engine::Color BoardTileHighlight{1, 1, 1, 0.35f};
+inline constexpr Engine::Color DiceReadyGlow{1.0f, 0.85f, 0.3f, 0.9f}; // under the dice that wait for a pick
 inline constexpr Engine::Color DestinationMarker{0.95f, 0.72f, 0.2f, 0.8f};
 inline constexpr Engine::Color PawnDown{0.26f, 0.54f, 1.0f, 1};
 inline constexpr Engine::Color PawnUp{0.9f, 0.3f, 0.3f, 1};
@@ -239,5 +265,9 @@ inline constexpr Engine::Color BoosterGlove{0.85f, 0.2f, 0.2f, 1};
 inline constexpr Engine::Color BoosterHat{0.95f, 0.55f, 0.15f, 1};
 inline constexpr Engine::Color BoosterBomb{0.2f, 0.2f, 0.24f, 1};
 inline constexpr float BoardFont = 0.4f;
+// The match clock between the halves: a clock face, the seconds, and a caption under them.
+inline constexpr Engine::Vec2 MatchClockSize{250, 110};
+inline constexpr Engine::Vec2 MatchClockIconSize{56, 56};
+inline constexpr const char* ClockSprite = "clock";
 
 } // namespace Quillmere::Ui::Theme

@@ -23,6 +23,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -256,9 +257,11 @@ void SdlBackend::PumpWhileStopped() {
 void SdlBackend::Render() {
     if (!window)
         return;
+    const bool screenshotDue = !screenshotFile.empty() && world.GetClock().UnscaledTime() >= screenshotAt;
+    scene->RecordLabels(screenshotDue);
     scene->Render(world);
     // The back buffer is only defined until it is presented, so the screenshot is read before that.
-    if (!screenshotFile.empty() && world.GetClock().UnscaledTime() >= screenshotAt)
+    if (screenshotDue)
         TakeScreenshot();
     SDL_RenderPresent(renderer);
     sprites->EndFrame();
@@ -290,6 +293,25 @@ void SdlBackend::ScheduleScreenshot(std::filesystem::path file, double atSeconds
     screenshotAt = atSeconds;
 }
 
+void SdlBackend::WriteLabelList(const std::filesystem::path& file) const {
+    // One line per label shown: its text box in pixels of the picture, its fill and outline colours (0..255,
+    // "-" without an outline), whether something drawn later hides it, then its text.
+    std::ofstream out(file);
+    const auto channels = [](Color c) {
+        const auto channel = [](float v) { return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255))); };
+        return channel(c.r) + "," + channel(c.g) + "," + channel(c.b) + "," + channel(c.a);
+    };
+    for (const SdlRenderer::DrawnLabel& label : scene->DrawnLabels()) {
+        std::string text = label.Text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        out << label.X << '\t' << label.Y << '\t' << label.W << '\t' << label.H << '\t' << channels(label.Fill) << '\t'
+            << (label.Outline ? channels(*label.Outline) : std::string("-")) << '\t' << (label.Covered ? "covered" : "shown")
+            << '\t' << text << '\n';
+    }
+    if (!out)
+        Log::Warning("screenshot: cannot write " + file.string());
+}
+
 void SdlBackend::TakeScreenshot() {
     const std::filesystem::path file = std::move(screenshotFile);
     screenshotFile.clear();
@@ -299,6 +321,7 @@ void SdlBackend::TakeScreenshot() {
         return;
     }
     ++screenshotsTaken;
+    WriteLabelList(file.string() + ".labels");
     // What the picture holds, for scripts that check it.
     Log::Debug("screenshot: saved " + file.string() + " (" + std::to_string(scene->LabelCount()) + " labels, " +
                std::to_string(scene->RightToLeftLabelCount()) + " right to left)");

@@ -119,6 +119,8 @@ private:
     void SetIcon(const std::filesystem::path& file);
     void StopAudio();
     void TakeScreenshot();
+    // Beside each screenshot, the labels it shows, for scripts that check the text can be read.
+    void WriteLabelList(const std::filesystem::path& file) const;
 
     World& world;
     SDL_Window* window = nullptr;

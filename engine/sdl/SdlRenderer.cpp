@@ -67,6 +67,7 @@ void SdlRenderer::Render(const World& world) {
     drawn = 0;
     labels = 0;
     rightToLeftLabels = 0;
+    drawnLabels.clear();
     clip.reset();
     vertices.clear();
     batches.clear();
@@ -201,6 +202,8 @@ void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
     const Color color = image.GetColor();
     if (color.a <= 0 || rectFrame.Size.x == 0 || rectFrame.Size.y == 0)
         return;
+    if (recordLabels)
+        NoteCover(rectFrame, color);
     std::vector<Vec2> fractions = FillGeometry::Triangles(image);
     if (fractions.empty())
         return;
@@ -367,13 +370,47 @@ void SdlRenderer::DrawLabel(const TextLabel& label, const ElementFrame& frame) {
     box.ToScreen = frame.ToScreen;
     box.Min = {x - pad, textTop - height - pad};
     box.Size = {width + 2 * pad, height + 2 * pad};
+    box.Clip = frame.Clip;
     const auto quad = FillGeometry::Quad();
+    std::optional<Color> drawnOutline;
     if (block->Outline) {
         Color outline = OutlineColor(label.OutlineMaterial());
         outline.a = color.a;
         DrawTriangles(block->Outline, box, quad, outline);
+        drawnOutline = Shaded(outline);
     }
     DrawTriangles(block->Fill, box, quad, color);
+    if (recordLabels)
+        NoteLabel(label, box, Shaded(color), drawnOutline);
+}
+
+std::optional<SdlRenderer::Clip> SdlRenderer::OutputBounds(const ElementFrame& frame) const {
+    const ScreenRect bounds = frame.VisibleBounds();
+    if (bounds.Empty())
+        return std::nullopt;
+    return OutputClip(bounds);
+}
+
+void SdlRenderer::NoteLabel(const TextLabel& label, const ElementFrame& box, Color fill, std::optional<Color> outline) {
+    const std::optional<Clip> bounds = OutputBounds(box);
+    if (!bounds)
+        return;
+    drawnLabels.push_back({bounds->X, bounds->Y, bounds->W, bounds->H, fill, outline, label.Text(), false});
+}
+
+void SdlRenderer::NoteCover(const ElementFrame& frame, Color color) {
+    // A picture over the whole of a label's box hides the label from reading (a popup's backdrop, the loading
+    // indicator's veil, a card over a list); what is only partly covered still counts as shown.
+    if (color.a < 0.3f || drawnLabels.empty())
+        return;
+    const std::optional<Clip> bounds = OutputBounds(frame);
+    if (!bounds)
+        return;
+    for (DrawnLabel& drawnLabel : drawnLabels) {
+        if (drawnLabel.X >= bounds->X && drawnLabel.Y >= bounds->Y && drawnLabel.X + drawnLabel.W <= bounds->X + bounds->W &&
+            drawnLabel.Y + drawnLabel.H <= bounds->Y + bounds->H)
+            drawnLabel.Covered = true;
+    }
 }
 
 int SdlRenderer::TextSizeStep(int pixels) {

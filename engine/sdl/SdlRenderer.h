@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,19 @@ public:
     int RightToLeftLabelCount() const { return rightToLeftLabels; }
     // Whether the text holds a letter of a right-to-left script (Hebrew, Arabic and their presentation forms).
     static bool HasRightToLeftLetters(std::string_view text);
+
+    // A label as the last frame drew it, for checking the picture: the box of its text in output pixels (cut by
+    // its viewport), the colours it was drawn in, and whether a picture drawn later hides the whole box.
+    struct DrawnLabel {
+        int X = 0, Y = 0, W = 0, H = 0;
+        Color Fill;
+        std::optional<Color> Outline;
+        std::string Text;
+        bool Covered = false;
+    };
+    // Kept only while asked for, since most frames are never checked.
+    void RecordLabels(bool record) { recordLabels = record; }
+    const std::vector<DrawnLabel>& DrawnLabels() const { return drawnLabels; }
 
     // How a button held down by the pointer is drawn: scaled about its middle, its colours multiplied.
     static constexpr float PressedScale = 0.94f;
@@ -131,6 +145,12 @@ private:
     std::uint64_t frames = 0;
     int labels = 0;
     int rightToLeftLabels = 0;
+    bool recordLabels = false;
+    std::vector<DrawnLabel> drawnLabels;
+    // The output rectangle of a frame, cut by its viewport; empty when nothing of it shows.
+    std::optional<Clip> OutputBounds(const ElementFrame& frame) const;
+    void NoteLabel(const TextLabel& label, const ElementFrame& box, Color fill, std::optional<Color> outline);
+    void NoteCover(const ElementFrame& frame, Color color);
 };
 
 } // namespace Quillmere::Engine::Sdl

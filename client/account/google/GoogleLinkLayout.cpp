@@ -27,9 +27,9 @@ GoogleManager* GoogleLinkLayout::Build(Node& parent) {
     Node* popupNode = holder->CreateChild("GLoginPopup");
     popupNode->Rect() = RectTransform::Stretch();
     auto* popup = popupNode->AddComponent<GLoginPopup>();
+    // The offer can be turned down: its close button does what the back key does.
     Ui::PopupFrame frame = Ui::PopupFrame::Build(popupNode, "Backdrop", popup,
-        {.WindowSize = Theme::LinkWindow, .TitleKey = "google_login_title", .CloseButton = false,
-         .AnimationSeconds = CloseSeconds});
+        {.WindowSize = Theme::LinkWindow, .TitleKey = "google_login_title", .AnimationSeconds = CloseSeconds});
     Ui::KeyText(frame.Window, "Body", frame.BodyRect(Theme::LinkBodyHeight), Theme::TextFont, "google_login_text");
     Ui::TextButton(frame.Window, "LoginButton", frame.ButtonRect(Theme::WideRowButtonSize), "google_login_button",
                    [popup] { popup->OnLoginBtn(); }, Theme::CompactButtonFont);

@@ -4,11 +4,14 @@
 #include "client/match/controller/BoardKit.h"
 #include "client/match/dice/Dice.h"
 #include "client/match/dice/DiceSelect.h"
+#include "client/services/localization/Localize.h"
+#include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 
 #include <string>
 
@@ -91,9 +94,15 @@ DiceLayout::Result DiceLayout::Build(Engine::Node& parent, Side side) {
     Result result;
     const float y = side == Side::Down ? PairY : -PairY;
     Engine::Node* pair = BoardKit::Box(&parent, side == Side::Down ? "DiceDown" : "DiceUp", {0, y, -1}, {2.4f, 1.2f});
-    Engine::Image* glowImage = BoardKit::ColorBox(pair, "Glow", {0, 0, 0.05f}, {2.4f, 1.2f}, Ui::Theme::BoardTileHighlight);
+    // The cue that the dice wait for a pick: a warm glow under the pair and, on the local side, the words.
+    Engine::Image* glowImage = BoardKit::ColorBox(pair, "Glow", {0, 0, 0.05f}, SelectableGlowSize, Ui::Theme::DiceReadyGlow);
     glowImage->SetSprite(Engine::MakeSprite("glow"));
     Engine::Node* glow = glowImage->GetNode();
+    if (side == Side::Down) {
+        Engine::TextLabel* hint = BoardKit::Label(glow, "Hint", {0, PickHintY, -0.01f}, {3.2f, 0.45f}, Ui::Theme::BoardFont * 0.8f);
+        hint->GetNode()->AddComponent<Services::Localize>()->LocalizedString.key = "gameplay_pick_die";
+        Ui::Outlined(hint);
+    }
     glow->SetActive(false);
     auto* mainAnim = pair->AddComponent<Engine::Animator>();
     auto* dice = pair->AddComponent<Dice>();
@@ -118,7 +127,11 @@ DiceLayout::Result DiceLayout::Build(Engine::Node& parent, Side side) {
     mainAnim->AddState(ClipKit::Clip(Dice::SelectableState, SelectableSeconds,
         {ClipKit::ShowBetween(*glow, 0, SelectableSeconds, SelectableSeconds),
             ClipKit::Eased(*glow, ClipKit::Property::Scale,
-                {{0, {0.92f, 0.92f, 1}}, {half, {1.08f, 1.08f, 1}, Ease::InOutSine}, {SelectableSeconds, {0.92f, 0.92f, 1}, Ease::InOutSine}})},
+                {{0, {0.92f, 0.92f, 1}}, {half, {1.08f, 1.08f, 1}, Ease::InOutSine}, {SelectableSeconds, {0.92f, 0.92f, 1}, Ease::InOutSine}}),
+            ClipKit::Eased(*die1, ClipKit::Property::Scale,
+                {{0, one}, {half, {1.06f, 1.06f, 1}, Ease::InOutSine}, {SelectableSeconds, one, Ease::InOutSine}}),
+            ClipKit::Eased(*die2, ClipKit::Property::Scale,
+                {{0, one}, {half, {1.06f, 1.06f, 1}, Ease::InOutSine}, {SelectableSeconds, one, Ease::InOutSine}})},
         {}, true));
     // The picked die pops up past its new size and settles; the other one shrinks back.
     const Engine::Vec3 picked{1.2f, 1.2f, 1}, other{0.8f, 0.8f, 1};

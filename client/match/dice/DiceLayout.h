@@ -3,6 +3,7 @@
 // every value 1..6, the tap targets of the local pair, and the Dice component with its views.
 
 #include "client/match/network/Side.h"
+#include "engine/support/Math.h"
 
 namespace Quillmere::Engine {
 class Node;
@@ -24,6 +25,9 @@ public:
     static constexpr float RollSeconds = 0.9f;
     static constexpr float FaceSeconds = 0.8f;
     static constexpr float SelectableSeconds = 0.6f;
+    // The glow under a pair that waits for a pick, and the "pick a die" words above the local pair.
+    static constexpr Engine::Vec2 SelectableGlowSize{2.4f, 1.6f}; // as wide as the pair: clear of the tower beside it
+    static constexpr float PickHintY = 0.95f;
     static constexpr float SelectedSeconds = 0.3f;
 
     struct Result {

@@ -1,5 +1,6 @@
 #include "client/match/hud/GameplayUiLayout.h"
 
+#include "client/match/board/ClipKit.h"
 #include "client/match/controller/BoardKit.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/services/localization/Localize.h"
@@ -34,12 +35,16 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     views.healthFillDown = FillBar(health, "Trail", {}, {4, 0.4f}, Ui::Theme::Text);
     views.healthFill = FillBar(health, "Fill", {}, {4, 0.4f}, Ui::Theme::Button);
     views.healthTxt = Label(health, "Text", {}, {4, 0.4f}, 0.35f, "100");
+    // The HUD stands on the grass; its texts are outlined to read on it and on their bars.
+    Ui::Outlined(views.usernameTxt);
+    Ui::Outlined(views.healthTxt);
 
     Engine::Node* nuke = Box(root, "Nuke", {1.9f, -0.2f, 0}, {1.6f, 0.4f});
     SpriteBox(nuke, "Track", {}, {1.6f, 0.4f}, Ui::Theme::BarFrameSprite);
     views.nukeFill = FillBar(nuke, "Fill", {}, {1.6f, 0.4f}, Ui::Theme::DangerButton);
     views.nukeFill->SetFillAmount(0);
     views.nukeTxt = Label(nuke, "Text", {}, {1.6f, 0.4f}, 0.35f, "0/3");
+    Ui::Outlined(views.nukeTxt);
     if (local) {
         Engine::Image* fireImage = ColorBox(nuke, "FireButton", {0, 0.6f, 0}, {1.4f, 0.6f}, Ui::Theme::DangerButton);
         fireImage->SetSprite(Engine::MakeSprite(Ui::Theme::ButtonSprite));
@@ -49,7 +54,16 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
         fire->GetComponent<Engine::Image>()->SetRaycastTarget(true);
         auto* button = fire->AddComponent<Engine::Button>();
         auto* animator = fire->AddComponent<Engine::Animator>();
-        States(*animator, {"Booster_BTN_Activation", "Booster_BTN_Outro"}, 0.3f);
+        // The button pops in when the nuke has a charge and shrinks away once it is fired, so that it never
+        // offers a shot at 0/3.
+        using Engine::Ease;
+        const float t = FireButtonSeconds;
+        animator->AddState(ClipKit::Clip("Booster_BTN_Activation", t,
+            {ClipKit::Eased(*fire, ClipKit::Property::Scale, {{0, {0.6f, 0.6f, 1}}, {t, {1, 1, 1}, Ease::OutBack}})}));
+        // Shown while it shrinks, hidden by the clip's last frame.
+        animator->AddState(ClipKit::Clip("Booster_BTN_Outro", t,
+            {ClipKit::Eased(*fire, ClipKit::Property::Scale, {{0, {1, 1, 1}}, {t, {0.2f, 0.2f, 1}, Ease::InQuad}}),
+                ClipKit::ShowBetween(*fire, 0, t * 0.9f, t)}));
         views.nukeBtn = animator;
         fire->SetActive(false);
         button->OnClick().Subscribe([root] {
@@ -72,8 +86,10 @@ GameplayUi* GameplayUiLayout::Build(Engine::Node& parent, Side side, Engine::Vec
     views.boosterFill = FillBar(card, "Fill", {0, -0.72f, 0}, {1.5f, 0.36f}, Ui::Theme::Accent);
     views.boosterFill->SetFillAmount(0);
     views.boosterFill->SetRaycastTarget(false);
-    views.boosterTxt = Label(card, "Text", {0, -0.72f, 0}, {1.5f, 0.36f}, 0.28f, "0/0");
-    Ui::Outlined(views.boosterTxt);
+    // Dark figures with a light rim read on the yellow fill and on the dark empty track alike.
+    views.boosterTxt = Label(card, "Text", {0, -0.72f, 0}, {1.5f, 0.36f}, 0.3f, "0/0");
+    views.boosterTxt->SetColor(Ui::Theme::DarkText);
+    views.boosterTxt->SetOutlineMaterial(Ui::Theme::LightTextOutline);
     views.boosterDiceImg = ColorBox(card, "Die", {-0.55f, 0.72f, 0}, {0.55f, 0.55f}, Ui::Theme::Text);
     views.boosterDiceImg->SetRaycastTarget(false);
     // Indexed by die value; there is no face 0.

@@ -23,6 +23,7 @@ public:
     static constexpr const char* NukeButtonName = "Nuke/FireButton";
     static constexpr const char* BoosterCardName = "BoosterCard";
     static constexpr const char* BoosterTextName = "BoosterCard/Text";
+    static constexpr float FireButtonSeconds = 0.3f;
 
     struct Templates {
         Engine::Node* damagePop = nullptr;

@@ -51,6 +51,8 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     views.windowImg = window->GetComponent<Engine::Image>();
     views.ribbonImg = Picture(window, "Ribbon", {800, 160}, {0, 520});
     views.resultTxt = Layout::Text(window, "Result", RectTransform::Centered({700, 120}, {0, 520}), Ui::Theme::HeadlineFont);
+    // The result stands on a bright ribbon of any of three colours; its outline keeps it readable on each.
+    Layout::Outlined(views.resultTxt);
     views.avatarImgL = Picture(window, "AvatarFrameL", {220, 220}, {-220, 300});
     views.avatarImgR = Picture(window, "AvatarFrameR", {220, 220}, {220, 300});
     views.playerAvatar = Picture(window, "PlayerAvatar", {180, 180}, {-220, 300});
@@ -103,7 +105,17 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
 
     Built built;
     // The clock and the two buttons sit in the band between the halves, clear of both HUDs.
-    built.timerText = Layout::Text(canvasNode, "Timer", RectTransform::Centered({300, 100}, {0, 0}), Ui::Theme::TitleFont);
+    // The clock counts whole seconds; a clock face and a caption say what the number is.
+    Engine::Node* clock = Layout::Panel(canvasNode, "Clock", RectTransform::Centered(Ui::Theme::MatchClockSize), Ui::Theme::Panel);
+    clock->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    auto* clockIcon = Layout::Panel(clock, "Icon", RectTransform::Centered(Ui::Theme::MatchClockIconSize,
+        {-Ui::Theme::MatchClockSize.x / 2 + Ui::Theme::MatchClockIconSize.x / 2 + Ui::Theme::CardInset, 8}), Ui::Theme::Picture)
+                          ->GetComponent<Engine::Image>();
+    clockIcon->SetSprite(Engine::MakeSprite(Ui::Theme::ClockSprite));
+    clockIcon->SetRaycastTarget(false);
+    built.timerText = Layout::Text(canvasNode, "Timer", RectTransform::Centered({160, 70}, {20, 8}), Ui::Theme::TitleFont);
+    Layout::KeyText(canvasNode, "TimerCaption", RectTransform::Centered({Ui::Theme::MatchClockSize.x, 36}, {0, -30}),
+        Ui::Theme::CaptionFont - 8, "gameplay_seconds_left");
     TopCanvas::Views views;
     views._startAnim = Banner(canvasNode, "StartBanner", "gameplay_start_banner", "banner_start");
     views._30SecAnim = Banner(canvasNode, "Banner30", "gameplay_30_seconds", "banner_30");
@@ -111,12 +123,14 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_time_up", "banner_end");
     // Above the band, so that the digits never cover the clock.
     views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}, {0, 200}), 200);
+    Layout::Outlined(views._countDownTxt); // the digits stand on the board's grass and tiles
     views._countDownTxt->GetNode()->SetActive(false);
 
-    Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-300, 0}), "gameplay_resign_button",
-        [canvasNode] { OnCanvas(canvasNode, &TopCanvas::ResignBtn); }, Ui::Theme::SmallFont);
-    Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {300, 0}), "gameplay_trees_button",
-        [canvasNode] { OnCanvas(canvasNode, &TopCanvas::OnToggleTreesBtn); }, Ui::Theme::SmallFont);
+    // The two buttons beside the clock are a row like any other: in Farsi giving up stands on the right.
+    Layout::MirrorInFarsi(Layout::TextButton(canvasNode, "ResignButton", RectTransform::Centered({220, 90}, {-300, 0}),
+        "gameplay_resign_button", [canvasNode] { OnCanvas(canvasNode, &TopCanvas::ResignBtn); }, Ui::Theme::SmallFont));
+    Layout::MirrorInFarsi(Layout::TextButton(canvasNode, "TreesButton", RectTransform::Centered({220, 90}, {300, 0}),
+        "gameplay_trees_button", [canvasNode] { OnCanvas(canvasNode, &TopCanvas::OnToggleTreesBtn); }, Ui::Theme::SmallFont));
     views.endWindow = BuildEndWindow(canvasNode);
 
     built.canvas = canvasNode->AddComponent<TopCanvas>();

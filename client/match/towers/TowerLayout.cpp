@@ -9,6 +9,7 @@
 #include "client/match/towers/Tower.h"
 #include "client/match/towers/TowerClips.h"
 #include "client/match/towers/TowerEffects.h"
+#include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
@@ -169,6 +170,8 @@ Engine::Node* TowerLayout::BuildPopTemplate(Engine::Node& parent, bool isHeal) {
     Engine::Node* child = BoardKit::Box(node, "Child", {}, PopSize);
     Engine::TextLabel* label = BoardKit::Label(child, "Value", {}, PopSize, Ui::Theme::BoardFont * PopFontScale);
     label->SetColor(color);
+    // The number floats over grass, tiles and water: its outline keeps it readable on all of them.
+    Ui::Outlined(label);
     Engine::Node* delayed = BoardKit::ColorBox(node, "Delayed", PopDotPosition, PopDotSize, color)->GetNode();
     delayed->SetActive(false);
     auto* effect = node->AddComponent<DamageAndReviveEffect>();

@@ -1,11 +1,18 @@
 #pragma once
-// The popup that tells what a booster does: its picture, its name and its description.
+// The popup that tells what a booster does: its picture, its name, its description, and the die that charges
+// it with how many of them it needs.
 
 #include "client/menu/common/BoosterPicture.h"
 #include "client/services/popups/Popup.h"
+#include "engine/ui/Sprite.h"
 
 #include <cstdint>
 #include <string>
+
+namespace Quillmere::Engine {
+class Image;
+class Node;
+} // namespace Quillmere::Engine
 
 namespace Quillmere::Services {
 class Localize;
@@ -19,7 +26,12 @@ public:
         BoosterPicture Picture;
         Services::Localize* NameLabel = nullptr;
         Services::Localize* DescriptionLabel = nullptr;
+        Engine::Node* ChargeRow = nullptr;
+        Engine::Image* ChargeDie = nullptr;
+        Services::Localize* ChargeLabel = nullptr;
     };
+    // "#" is the number of matching dice the booster needs.
+    static constexpr const char* ChargeKey = "booster_info_charge";
 
     static constexpr const char* NameKeyPrefix = "booster_name_";
     static constexpr const char* DescriptionKeyPrefix = "booster_description_";
@@ -29,6 +41,8 @@ public:
         views = value;
     }
     void Initialize(std::int32_t boosterID);
+    // Shows the die that charges the booster and how many it needs; without them the row stays hidden.
+    void ShowCharge(Engine::SpriteRef die, std::int32_t required);
 
 private:
     Views views;

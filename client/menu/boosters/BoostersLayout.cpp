@@ -40,8 +40,11 @@ Node* Badge(Node* card, const char* name, Vec2 position, Engine::Color color, En
     Node* badge = Ui::Panel(card, name, RectTransform::Centered(Theme::BadgeSize, position), color);
     badge->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     badge->GetComponent<Engine::Image>()->SetRaycastTarget(false);
-    if (label)
+    if (label) {
+        // The one badge with a number is the gold stock badge: its number is dark.
         *label = Ui::Text(badge, "Label", RectTransform::Stretch(), Theme::SmallFont);
+        (*label)->SetColor(Theme::DarkText);
+    }
     return badge;
 }
 
@@ -57,6 +60,7 @@ Node* Tag(Node* card, const char* name, const char* sprite, float y, Engine::Tex
     picture->SetRaycastTarget(false);
     *label = Ui::Text(tag, "Amount", RectTransform::Centered({size.x - icon.x, size.y}, {icon.x / 2, 0}), Theme::SmallFont);
     (*label)->SetColor(Theme::Gold);
+    Ui::MirrorRowInFarsi(tag);
     return tag;
 }
 
@@ -87,17 +91,23 @@ Node* CardTemplate(Node* parent) {
     views.UnlockTag = Tag(root, BoostersLayout::CardUnlockTag, "trophy", lower, &views.UnlockLabel);
 
     const float buttonRow = lower + Theme::BadgeSize.y / 2 + Theme::RowSpacing + Theme::CardButtonSize.y / 2;
+    // Play and the info button share the row side by side, Play on the side the text starts from.
+    const float rowWidth = card.x - 2 * Theme::CardInset;
+    const float playWidth = rowWidth - Theme::CardInfoButtonSize.x - Theme::CardInset;
     views.PlayButton = Ui::TextButton(root, BoostersLayout::CardPlayButton,
-        RectTransform::Centered(Theme::CardButtonSize, {0, buttonRow}), "booster_play_button", nullptr,
-        Theme::CompactButtonFont);
+        RectTransform::Centered({playWidth, Theme::CardButtonSize.y}, {-rowWidth / 2 + playWidth / 2, buttonRow}),
+        "booster_play_button", nullptr, Theme::CompactButtonFont);
     views.BatchButton = Ui::TextButton(root, BoostersLayout::CardBatchButton,
         RectTransform::Centered(Theme::CardButtonSize, {0, lower}), "booster_buy_button", nullptr,
         Theme::CompactButtonFont, Theme::SecondaryButton);
     views.InfoButton = Ui::Panel(root, BoostersLayout::CardInfoButton,
-        RectTransform::Centered(Theme::BadgeSize, {card.x / 2 - Theme::BadgeSize.x / 2, buttonRow}), Theme::SecondaryButton);
-    views.InfoButton->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
+        RectTransform::Centered(Theme::CardInfoButtonSize, {rowWidth / 2 - Theme::CardInfoButtonSize.x / 2, buttonRow}),
+        Theme::SecondaryButton);
+    views.InfoButton->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     views.InfoButton->AddComponent<Engine::Button>();
     Ui::Text(views.InfoButton, "Label", RectTransform::Stretch(), Theme::SmallFont)->SetText("i");
+    for (Node* placed : {views.PlayButton, views.InfoButton})
+        Ui::MirrorInFarsi(placed);
 
     Engine::TextLabel* timerLabel = Ui::Text(root, BoostersLayout::CardFreeTimer,
         RectTransform::Centered({card.x, Theme::SmallFont}, {0, buttonRow}), Theme::CaptionFont);
@@ -107,6 +117,8 @@ Node* CardTemplate(Node* parent) {
     views.FreeBoosterTimer->SetRemainingTimeLocalize(timerText);
     timerLabel->GetNode()->SetActive(false);
 
+    // The corner badges swap corners in Farsi, like every row.
+    Ui::MirrorRowInFarsi(root);
     auto* booster = root->AddComponent<Booster>();
     booster->SetViews(views);
     root->SetActive(false);
@@ -133,6 +145,7 @@ BuyBoosterBatchPopup* BuildBatchPopup(Node* parent) {
     views.PriceLabel = price.Label;
     Ui::TextButton(frame.Window, "BuyButton", frame.ButtonRect(Theme::ButtonSize), "booster_buy_button",
                    [popup] { popup->OnBuyButtonClick(); });
+    Ui::MirrorRowInFarsi(frame.Window);
     return held.Finish(views);
 }
 
@@ -167,7 +180,7 @@ GetBoosterFromAdPopup* BuildAdPopup(Node* parent) {
 }
 
 BoosterInfoPopup* BuildInfoPopup(Node* parent) {
-    const auto held = SubPopup<BoosterInfoPopup>(parent, "BoosterInfo", Theme::PopupWindow, "booster_info_title");
+    const auto held = SubPopup<BoosterInfoPopup>(parent, "BoosterInfo", Theme::Boosters::InfoWindow, "booster_info_title");
     const Ui::PopupFrame& frame = held.Frame;
     BoosterInfoPopup::Views views;
     views.Picture = BoosterPicture::Build(frame.Window, "Picture", RectTransform::Centered(Theme::BoosterPictureSize, Theme::Boosters::InfoPicturePosition));
@@ -176,6 +189,18 @@ BoosterInfoPopup* BuildInfoPopup(Node* parent) {
     views.DescriptionLabel = LocalizeOf(Ui::KeyText(frame.Window, "Description",
         RectTransform::Centered({frame.InnerWidth(), Theme::Boosters::InfoDescriptionHeight}, {0, Theme::Boosters::InfoDescriptionY}), Theme::TextFont,
         "booster_description_1"));
+    // The die that charges the booster beside the words that say how many it takes.
+    Node* charge = frame.Window->CreateChild("Charge");
+    charge->Rect() = RectTransform::Centered({frame.InnerWidth(), Theme::IconSize.y}, {0, Theme::Boosters::InfoChargeY});
+    views.ChargeRow = charge;
+    views.ChargeDie = Ui::Panel(charge, "Die", RectTransform::Centered(Theme::IconSize, {Theme::Boosters::InfoChargeDieX, 0}),
+                                Theme::Picture)->GetComponent<Engine::Image>();
+    views.ChargeDie->SetPreserveAspect(true);
+    views.ChargeLabel = LocalizeOf(Ui::KeyText(charge, "Text",
+        RectTransform::Centered({Theme::Boosters::InfoChargeTextWidth, Theme::IconSize.y}, {Theme::Boosters::InfoChargeTextX, 0}),
+        Theme::TextFont, BoosterInfoPopup::ChargeKey));
+    Ui::MirrorRowInFarsi(charge);
+    charge->SetActive(false);
     return held.Finish(views);
 }
 
@@ -207,7 +232,7 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
     const float listHeight = listTop + window.y / 2 - Theme::Margin;
     MenuLayoutKit::ScrollList list = MenuLayoutKit::VerticalList(frame.Window, "List",
         RectTransform::Centered({frame.InnerWidth(), listHeight}, {0, listTop - listHeight / 2}),
-        Theme::BoosterCardSize, Theme::CardSpacing, Columns);
+        Theme::BoosterCardSize, Theme::CardSpacing, Columns, false, Theme::CardSelectedScale);
     views.ListContainer = list.Content;
     views.CardTemplate = CardTemplate(holder);
 

@@ -131,7 +131,14 @@ void BoostersMenuManager::ShowGetBoosterFromAdPopup(Booster* booster) {
 }
 
 void BoostersMenuManager::ShowBoosterInfo(std::int32_t boosterID) {
+    if (!views.InfoPopup)
+        return;
     views.InfoPopup->Initialize(boosterID);
+    for (const Models::MenuBooster& booster : PlayerBoostersData.MenuBoosters.value_or(std::vector<Models::MenuBooster>{})) {
+        if (booster.Id == boosterID && booster.GameplayProperties)
+            views.InfoPopup->ShowCharge(GetDiceSprite(booster.GameplayProperties->DiceNumber),
+                                        booster.GameplayProperties->RequiredDicesToFill);
+    }
 }
 
 void BoostersMenuManager::UpdateCoinAmountInHeader() {

@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Quillmere::Menu::MenuLayoutKit {
@@ -31,7 +32,7 @@ Node* PopupHolder(Node* parent, const char* name, int sortingOrder) {
 }
 
 ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engine::Vec2 entrySize, float spacing,
-                        int columns, bool fromBottom) {
+                        int columns, bool fromBottom, float entryGrowth) {
     ScrollList list;
     // The panel's picture has a rim and a soft shadow inside its rectangle. The entries are clipped by a
     // viewport set in from it, so that they end where the panel's face does, not on its rim; the entries keep
@@ -51,7 +52,7 @@ ScrollList VerticalList(Node* parent, const char* name, RectTransform rect, Engi
     content.Pivot = {0.5f, fromBottom ? 0.0f : 1.0f};
     content.SizeDelta = {0, 0};
     list.Content->Rect() = content;
-    const float edge = std::max(spacing - inset, 0.0f);
+    const float edge = std::max({spacing - inset, 0.0f, std::ceil((entryGrowth - 1) / 2 * entrySize.y) + Ui::Theme::RowSpacing / 2});
     const Engine::Padding padding{edge, edge, edge, edge};
     if (columns > 1) {
         auto* grid = list.Content->AddComponent<Engine::GridLayoutGroup>();

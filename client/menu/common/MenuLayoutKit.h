@@ -34,9 +34,10 @@ struct ScrollList {
     Engine::ScrollView* View = nullptr;
 };
 // A vertical list in `rect`: entries of `entrySize` in `columns`, spaced by `spacing`; `fromBottom` puts the
-// first entry at the bottom (a list read upwards).
+// first entry at the bottom (a list read upwards). `entryGrowth` is the scale an entry may take (a selected
+// card): the first and last rows keep that much room from the viewport's edges, so that none is cut.
 ScrollList VerticalList(Engine::Node* parent, const char* name, Engine::RectTransform rect, Engine::Vec2 entrySize,
-                        float spacing, int columns = 1, bool fromBottom = false);
+                        float spacing, int columns = 1, bool fromBottom = false, float entryGrowth = 1);
 
 // A bar's track with a horizontal fill over it; returns the fill.
 Engine::Image* Bar(Engine::Node* parent, const char* name, Engine::RectTransform rect);

@@ -33,7 +33,9 @@ constexpr float ListWidth = Ui::Theme::ScreenSize.x - 2 * Ui::Theme::Margin;
 constexpr float Inset = Ui::Theme::ListInset;
 constexpr float RowWidth = ListWidth - 2 * Inset;
 constexpr float ViewportHeight = LeaderboardLayout::ListHeight - 2 * Inset;
-constexpr float ListY = 40;
+constexpr float ListY = 30;
+// The page's title stands over the list's panel, the pinned row of the local player under it.
+constexpr float TitleY = ListY + LeaderboardLayout::ListHeight / 2 + Ui::Theme::TitleHeight / 2;
 
 // One row: the row node is the background picture; the avatar sits in its frame.
 PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color color, const std::string& rank) {
@@ -55,20 +57,15 @@ PlayerLeaderboardItem* BuildRow(Node* parent, const char* name, Engine::Color co
     views.NameLabel = Text(row, LeaderboardLayout::NameName, RectTransform::Centered({460, 100}, {-20, 0}), Ui::Theme::BodyFont);
     views.TrophyLabel = Text(row, LeaderboardLayout::TrophyName, RectTransform::Centered({200, 100}, {RowWidth / 2 - 130, 0}),
                              Ui::Theme::BodyFont);
+    // Every row picture is light (white, silver, gold), so its texts are dark.
+    for (Engine::TextLabel* label : {views.RankLabel, views.NameLabel, views.TrophyLabel})
+        label->SetColor(Ui::Theme::DarkText);
 
     // The highlight pulses the row; it only runs where the manager enables it.
     auto* highlight = row->AddComponent<Engine::Animator>();
-    Engine::AnimationClip pulse;
-    pulse.Name = "Highlight";
-    pulse.Length = LeaderboardLayout::HighlightSeconds;
-    pulse.Loop = true;
-    Engine::AnimationTrack track;
-    track.Target = row->GetHandle();
-    track.Which = Engine::AnimationTrack::Property::Scale;
     const float half = LeaderboardLayout::HighlightSeconds / 2;
-    track.Keys = {{0, {1, 1, 1}}, {half, {1.03f, 1.03f, 1}}, {LeaderboardLayout::HighlightSeconds, {1, 1, 1}}};
-    pulse.Tracks.push_back(std::move(track));
-    highlight->AddState(std::move(pulse));
+    highlight->AddState(Ui::LoopClip("Highlight", LeaderboardLayout::HighlightSeconds, row, Engine::AnimationTrack::Property::Scale,
+                                     {{0, {1, 1, 1}}, {half, {1.03f, 1.03f, 1}}, {LeaderboardLayout::HighlightSeconds, {1, 1, 1}}}));
     highlight->SetDefaultState("Highlight");
     highlight->SetEnabled(false);
     views.Highlight = highlight;
@@ -89,6 +86,8 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     Node* view = holder->CreateChild("View");
     view->Rect() = RectTransform::Stretch();
 
+    Ui::KeyText(view, "Title", RectTransform::Centered({ListWidth, Ui::Theme::TitleHeight}, {0, TitleY}),
+                Ui::Theme::TitleFont, "leaderboard_title");
     Panel(view, "ListFrame", RectTransform::Centered({ListWidth, ListHeight}, {0, ListY}), Ui::Theme::Panel)
         ->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     // Clear, but a target for presses, so that the list is dragged from between its rows too.
@@ -109,9 +108,9 @@ PlayerLeaderboardManager* LeaderboardLayout::Build(Node& page) {
     views.ItemTemplate = BuildRow(content, "Row", Ui::Theme::Text, "");
     views.ItemTemplate->GetViews().Highlight->SetDefaultState({});
 
-    // The pinned copy lies over the list's lower edge, in the room the list's bottom padding leaves.
+    // The pinned copy lies under the list's panel, so that it never covers a row of the list.
     PlayerLeaderboardItem* pinned = BuildRow(view, "CurrentUserRow", Ui::Theme::Text, "");
-    pinned->GetNode()->Rect().AnchoredPosition = {0, ListY - ViewportHeight / 2 + RowHeight / 2 + Ui::Theme::RowSpacing};
+    pinned->GetNode()->Rect().AnchoredPosition = {0, ListY - ListHeight / 2 - Ui::Theme::RowSpacing - RowHeight / 2};
     views.CurrentUserLeaderboardItem = pinned;
 
     Node* managerNode = holder->CreateChild("PlayerLeaderboardManager");

@@ -25,7 +25,7 @@ public:
     static constexpr const char* AvatarName = "AvatarFrame/Avatar";
 
     static constexpr float RowHeight = 150;
-    static constexpr float ListHeight = 1240;
+    static constexpr float ListHeight = 1120;
     static constexpr float HighlightSeconds = 1.2f;
 
     // Builds under `page` (the Ranks page); returns the manager.

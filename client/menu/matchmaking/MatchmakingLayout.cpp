@@ -39,6 +39,7 @@ Side PlayerSide(Node* window, const char* name, float y) {
     views.Name = Ui::Text(side, "Name", RectTransform::Centered({420, 70}, {120, 40}), Theme::TitleFont);
     views.Trophies = Ui::Text(side, "Trophies", RectTransform::Centered({420, 60}, {120, -40}), Theme::BodyFont);
     views.Trophies->SetColor(Theme::Gold);
+    Ui::MirrorRowInFarsi(side);
     return views;
 }
 
@@ -51,8 +52,11 @@ MatchmakingManager* MatchmakingLayout::Build(Node* parent, bool isInGameplayStar
     auto* popup = holder->AddComponent<MatchMakingPopup>();
     Ui::PopupFrameOptions options;
     options.WindowSize = {Theme::PopupWindow.x, Theme::MenuPopupWindow.y / 2 + Theme::PopupWindow.y / 2};
-    options.TitleKey = "matchmaking_searching";
+    options.TitleKey = MatchMakingPopup::SearchingKey;
     options.CloseButton = false;
+    // Over the freshly loaded board the popup only fades out: it leaves the board in sight behind it.
+    if (isInGameplayStart)
+        options.BackdropColor = Theme::Clear;
     Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "Popup", popup, options);
 
     const float quarter = frame.WindowSize.y / 4;
@@ -67,7 +71,11 @@ MatchmakingManager* MatchmakingLayout::Build(Node* parent, bool isInGameplayStar
     Engine::AnimationTrack shrink;
     shrink.Target = frame.Window->GetHandle();
     shrink.Which = Engine::AnimationTrack::Property::Scale;
-    shrink.Keys = {{0, Vec3{1, 1, 1}}, {OutroSeconds * 0.6f, Vec3{1.05f, 1.05f, 1}}, {OutroSeconds, Vec3{0, 0, 1}}};
+    // On the match screen the window is gone in the first half of its second, so that the start banner
+    // under it shows for most of its time; the popup itself still hides after the full second.
+    const float swell = isInGameplayStart ? OutroSeconds * 0.1f : OutroSeconds * 0.6f;
+    const float gone = isInGameplayStart ? OutroSeconds * 0.45f : OutroSeconds;
+    shrink.Keys = {{0, Vec3{1, 1, 1}}, {swell, Vec3{1.05f, 1.05f, 1}}, {gone, Vec3{0, 0, 1}}, {OutroSeconds, Vec3{0, 0, 1}}};
     outro.Tracks.push_back(std::move(shrink));
     frame.Animator->AddState(std::move(outro));
 
@@ -89,6 +97,8 @@ MatchmakingManager* MatchmakingLayout::Build(Node* parent, bool isInGameplayStar
     popupViews.EnemynameTxt = enemy.Name;
     popupViews.EnemyTrophyTxt = enemy.Trophies;
     popupViews.Animator = frame.Animator;
+    popupViews.Title = frame.Title;
+    popupViews.ShowsFoundOpponent = isInGameplayStart;
     popup->SetViews(popupViews);
 
     MatchmakingManager::Views views;

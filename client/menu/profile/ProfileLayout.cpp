@@ -4,6 +4,7 @@
 #include "client/menu/profile/ProfileManager.h"
 #include "client/menu/profile/ProfilePopup.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
+#include "client/ui/InputCaret.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
 #include "client/ui/Theme.h"
@@ -29,21 +30,34 @@ Engine::Image* AvatarPicture(Node* parent, const char* name, Vec2 size, Vec2 at)
 }
 
 Engine::InputField* UsernameField(Node* parent, Vec2 at) {
+    // A rounded field like the other panels, lighter while it has the focus, with a caret after the text.
     Node* node = Ui::Panel(parent, "Username", RectTransform::Centered(Theme::InputSize, at), Theme::InputBackground);
+    auto* background = node->GetComponent<Engine::Image>();
+    background->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     auto* field = node->AddComponent<Engine::InputField>();
     Engine::TextLabel* label = Ui::Text(node, "Text", RectTransform::Stretch(), Theme::BodyFont);
     label->SetColor(Theme::InputText);
     field->SetTextComponent(label);
+    node->AddComponent<Ui::InputCaret>()->SetViews({field, label, background, Theme::InputBackground, Theme::InputFocusBackground});
+    Ui::MirrorInFarsi(node);
     return field;
 }
 
-// A statistic: its localised name and, beside it, the value the server sends.
+// A statistic: its localised name from where the text starts and, on the other side, the value the server sends.
 Engine::TextLabel* Statistic(Node* stats, const char* name, const char* key) {
     Node* row = stats->CreateChild(name);
-    row->Rect() = RectTransform::Centered({Theme::ProfileWindow.x - 2 * Theme::Margin, 80});
-    Ui::KeyText(row, "Name", {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {}, {}}, Theme::TextFont, key);
-    Engine::TextLabel* value = Ui::Text(row, "Value", {{0.7f, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}}, Theme::TextFont);
+    const float width = Theme::ProfileWindow.x - 2 * Theme::Margin;
+    row->Rect() = RectTransform::Centered({width, 80});
+    const float nameWidth = width * 0.7f;
+    Engine::TextLabel* label = Ui::KeyText(row, "Name", RectTransform::Centered({nameWidth, 80}, {-width / 2 + nameWidth / 2, 0}),
+                                           Theme::TextFont, key);
+    label->SetAlignment(Engine::TextAlignment::Left);
+    Engine::TextLabel* value = Ui::Text(row, "Value", RectTransform::Centered({width - nameWidth, 80}, {nameWidth / 2, 0}),
+                                        Theme::TextFont);
     value->SetText("-");
+    value->SetColor(Theme::Gold);
+    Ui::MirrorInFarsi(label->GetNode());
+    Ui::MirrorInFarsi(value->GetNode());
     return value;
 }
 
@@ -65,12 +79,17 @@ SelectAvatarPopup* BuildPicker(Node* holder) {
     layout->SetChildAlignment(Engine::ChildAlignment::UpperCenter);
 
     Node* item = Ui::Panel(grid, "AvatarItem", RectTransform::Centered(Theme::AvatarSize), Theme::Track);
+    item->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     auto* itemComponent = item->AddComponent<AvatarItemInProfile>();
     AvatarItemInProfile::Views itemViews;
     itemViews.Button = item->AddComponent<Engine::Button>();
-    itemViews.Picture = AvatarPicture(item, "Picture", Theme::AvatarSize - Vec2{16, 16}, {});
+    // The outline is a gold rim behind the picture, so that the chosen avatar stays in sight inside it.
     itemViews.SelectionOutline = Ui::Panel(item, "Selection", RectTransform::Stretch(), Theme::Gold);
+    itemViews.SelectionOutline->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
+    itemViews.SelectionOutline->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     itemViews.SelectionOutline->SetActive(false);
+    itemViews.Picture = AvatarPicture(item, "Picture", Theme::AvatarSize - Vec2{24, 24}, {});
+    itemViews.Picture->SetRaycastTarget(false);
     itemComponent->SetViews(itemViews);
     item->SetActive(false);
     views.AvatarItem = itemComponent;
@@ -107,10 +126,13 @@ ProfileManager* ProfileLayout::Build(Node& popups) {
     views.UsernameInput = UsernameField(frame.Window, {-90, nameY});
     const Vec2 small{160, Theme::InputSize.y};
     views.EditButton = Ui::TextButton(frame.Window, "EditButton", RectTransform::Centered(small, {Theme::InputSize.x / 2 + 20, nameY}),
-                                      "profile_edit_button", [popup] { popup->OnEditUsernameBtn(); }, Theme::SmallFont);
+                                      "profile_edit_button", [popup] { popup->OnEditUsernameBtn(); }, Theme::SmallFont,
+                                      Theme::SecondaryButton);
     views.SaveButton = Ui::TextButton(frame.Window, "SaveButton", RectTransform::Centered(small, {Theme::InputSize.x / 2 + 20, nameY}),
                                       "profile_save_button", [popup] { popup->OnSaveUsernameBtn(); }, Theme::SmallFont);
     views.SaveButton->SetActive(false);
+    Ui::MirrorInFarsi(views.EditButton);
+    Ui::MirrorInFarsi(views.SaveButton);
 
     Node* stats = frame.Window->CreateChild("Stats");
     stats->Rect() = RectTransform::Centered({Theme::ProfileWindow.x - 2 * Theme::Margin, 640}, {0, nameY - 400});

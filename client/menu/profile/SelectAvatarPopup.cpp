@@ -7,6 +7,7 @@
 #include "client/menu/shell/MenuHeaderManager.h"
 #include "client/menu/shell/ShowPopup.h"
 #include "client/services/pictures/AvatarManager.h"
+#include "client/ui/Theme.h"
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,7 @@ void SelectAvatarPopup::Open(Engine::Image* currentAvatarInProfile) {
     ShowPopup(*this);
     if (items.empty())
         BuildGrid();
+    ShowSelection(Account::PlayerPreferences::PlayerAvatar());
 }
 
 void SelectAvatarPopup::BuildGrid() {
@@ -33,6 +35,7 @@ void SelectAvatarPopup::BuildGrid() {
         copy->SetActive(true);
         auto* item = copy->GetComponent<AvatarItemInProfile>();
         items.push_back(item);
+        itemIds.push_back(avatar.ID);
         const AvatarItemInProfile::Views& itemViews = item->GetViews();
         if (itemViews.Picture)
             itemViews.Picture->SetSprite(SpriteFor(avatar.ID));
@@ -54,7 +57,28 @@ Engine::SpriteRef SelectAvatarPopup::SpriteFor(std::int32_t id) const {
 void SelectAvatarPopup::SelectAvatar(std::int32_t id) {
     selectedAvatarId = id;
     Log::Debug("SelectAvatar " + std::to_string(id));
-    views.CurrentAvatarImg->SetSprite(SpriteFor(id));
+    if (views.CurrentAvatarImg)
+        views.CurrentAvatarImg->SetSprite(SpriteFor(id));
+    ShowSelection(id);
+}
+
+void SelectAvatarPopup::ShowSelection(std::int32_t id) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (Engine::Node* outline = items[i]->GetViews().SelectionOutline)
+            outline->SetActive(itemIds[i] == id);
+    }
+}
+
+void SelectAvatarPopup::ShowRefused(std::int32_t id) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (itemIds[i] != id)
+            continue;
+        const AvatarItemInProfile::Views& itemViews = items[i]->GetViews();
+        if (itemViews.Picture)
+            itemViews.Picture->SetColor(Ui::Theme::LockedTint);
+        if (itemViews.SelectionOutline)
+            itemViews.SelectionOutline->SetActive(false);
+    }
 }
 
 void SelectAvatarPopup::OnSaveAvatarBtn() {
@@ -68,8 +92,11 @@ void SelectAvatarPopup::ChangeAvatar(std::int32_t ID) {
     Networking::RequestSender::Send(request,
         [self, ID](std::shared_ptr<Models::ChangeAvatarResponse> reply) {
             Log::Debug(std::string("<< ChangeAvatarResponse ") + Models::ChangeAvatarResultName(reply->Result));
-            if (reply->Result != Models::ChangeAvatarResult::OK)
+            if (reply->Result != Models::ChangeAvatarResult::OK) {
+                if (auto* popup = static_cast<SelectAvatarPopup*>(self.Get()); popup && reply->Result == Models::ChangeAvatarResult::NotActive)
+                    popup->ShowRefused(ID);
                 return;
+            }
             // The choice is the player's now, whether or not the picker is still there to show it.
             Account::PlayerPreferences::SetPlayerAvatar(ID);
             auto* popup = static_cast<SelectAvatarPopup*>(self.Get());

@@ -44,12 +44,17 @@ public:
 private:
     Engine::SpriteRef SpriteFor(std::int32_t id) const;
     void BuildGrid();
+    // Outlines the item of `id` and no other.
+    void ShowSelection(std::int32_t id);
+    // Dims the item of an avatar the server refused, so that it no longer looks like a choice.
+    void ShowRefused(std::int32_t id);
 
     Views views;
     Engine::Image* currentAvatarInProfilePopup = nullptr;
     std::int32_t selectedAvatarId = 0;
     std::vector<Engine::SpriteRef> avatarSprites;
     std::vector<AvatarItemInProfile*> items;
+    std::vector<std::int32_t> itemIds; // the avatar id of each item
 };
 
 } // namespace Quillmere::Menu

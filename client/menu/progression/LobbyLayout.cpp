@@ -50,6 +50,8 @@ LobbyManager* LobbyLayout::Build(Node* page) {
     views.BoosterPrizePicture = Ui::Panel(views.BoosterPrizeView, "Picture", RectTransform::Stretch(), Theme::Text)
                                     ->GetComponent<Engine::Image>();
     views.BoosterPrizePicture->SetRaycastTarget(false);
+    // Shown once the road tells which booster comes next; until then it would be an empty white square.
+    views.BoosterPrizeView->SetActive(false);
     views.PrizeLabel = Ui::Text(button, "Prize", RectTransform::Centered(Theme::AmountLabelSize, {prizeAt.x + 50, -20}), Theme::BodyFont);
     views.PrizeLabel->SetColor(Theme::Gold);
     views.SecondPrizeLabel = Ui::Text(button, "PrizeShadow", RectTransform::Centered(Theme::AmountLabelSize, {prizeAt.x + 50, -20}), Theme::BodyFont);
@@ -60,6 +62,7 @@ LobbyManager* LobbyLayout::Build(Node* page) {
     views.ClaimBadge->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     Ui::Text(views.ClaimBadge, "Label", RectTransform::Stretch(), Theme::BodyFont)->SetText("!");
     views.ClaimBadge->SetActive(false);
+    Ui::MirrorRowInFarsi(button);
 
     Ui::TextButton(lobby, "PlayButton", RectTransform::Centered(Theme::WideButtonSize, {0, -Theme::ScreenSize.y / 8}),
                    "lobby_boosters_button", [manager] { manager->OnPlayBtn(); }, Theme::TitleFont);

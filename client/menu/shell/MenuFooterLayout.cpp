@@ -60,7 +60,18 @@ MenuFooterLayout::Result MenuFooterLayout::Build(Node& parent, std::function<voi
                                                        {(k - 2) * width, 0}),
                                Theme::Text);
         node->AddComponent<Engine::Button>();
-        Ui::KeyText(node, "Label", RectTransform::Stretch(), Theme::SmallFont, PageKeys[k]);
+        // The page's picture stands in the tab's upper part, its name under it; the name is outlined so that
+        // it reads on the dark tab and on the bright one of the page shown alike.
+        const float tabHeight = Theme::FooterHeight - Theme::Margin;
+        Node* icon = Ui::Panel(node, "Icon", RectTransform::Centered(Theme::FooterIconSize, {0, tabHeight / 2 - Theme::FooterIconSize.y / 2 - Theme::CardInset}),
+                               Theme::Picture);
+        auto* iconImage = icon->GetComponent<Engine::Image>();
+        iconImage->SetSprite(Engine::MakeSprite(Theme::FooterIconSprites[k]));
+        iconImage->SetPreserveAspect(true);
+        iconImage->SetRaycastTarget(false);
+        Ui::Outlined(Ui::KeyText(node, "Label", RectTransform::Centered({width - Theme::RowSpacing, Theme::FooterLabelHeight},
+                                                                        {0, -tabHeight / 2 + Theme::FooterLabelHeight / 2 + Theme::CardInset}),
+                                 Theme::SmallFont, PageKeys[k]));
         auto* button = node->AddComponent<MenuFooterButton>();
         auto* animator = node->AddComponent<Engine::Animator>();
         animator->AddState(ScaleClip("Activate", node, 1, ButtonActiveScale));

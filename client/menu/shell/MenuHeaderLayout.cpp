@@ -26,6 +26,7 @@ Node* Counter(Node* bar, const char* name, const char* sprite, float x, Engine::
     *icon = Ui::Panel(counter, "Icon", RectTransform::Centered(Theme::IconSize, {-100, 0}), Theme::Text);
     (*icon)->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(sprite));
     *label = Ui::Text(counter, "Label", RectTransform::Centered({190, 100}, {45, 0}), Theme::BodyFont);
+    Ui::MirrorRowInFarsi(counter);
     return counter;
 }
 
@@ -74,6 +75,7 @@ MenuHeaderManager* MenuHeaderLayout::Build(Node& parent, std::function<void()> c
                              Theme::Picture);
     burger->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::MenuButtonSprite));
     burger->AddComponent<Engine::Button>();
+    Ui::MirrorRowInFarsi(bar);
 
     Node* effects = holder->CreateChild("Effects");
     effects->Rect() = RectTransform::Stretch();

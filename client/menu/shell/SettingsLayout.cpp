@@ -17,11 +17,13 @@ using Engine::Node;
 using Engine::RectTransform;
 namespace Theme = Ui::Theme;
 
-// A row: its localised name on the left, the switch on the right.
+// A row: its localised name where the text starts, the switch on the other side.
 Node* Row(Node* window, const char* name, const char* key, float y) {
     Node* row = window->CreateChild(name);
-    row->Rect() = RectTransform::Centered({Theme::SettingsWindow.x - 2 * Theme::Margin, 130}, {0, y});
-    Ui::KeyText(row, "Name", {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {}}, Theme::BodyFont, key);
+    const float width = Theme::SettingsWindow.x - 2 * Theme::Margin;
+    row->Rect() = RectTransform::Centered({width, 130}, {0, y});
+    Ui::KeyText(row, "Name", RectTransform::Centered({width / 2, 130}, {-width / 4, 0}), Theme::BodyFont, key)
+        ->SetAlignment(Engine::TextAlignment::Left);
     return row;
 }
 
@@ -57,6 +59,8 @@ SettingPopup* SettingsLayout::Build(Node& popups) {
     views.EnglishFlag = Engine::MakeSprite("flag_english");
     views.FarsiFlag = Engine::MakeSprite("flag_farsi");
     views.Flag->SetSprite(views.EnglishFlag);
+    for (const char* row : {"Music", "Sound", "Language"})
+        Ui::MirrorRowInFarsi(frame.Window->Find(row));
     popup->SetViews(views);
     frame.Root->SetActive(false);
     return popup;

@@ -6,8 +6,10 @@
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace Quillmere::Menu {
@@ -54,17 +56,37 @@ TutorialMainMenu* TutorialLayout::Build(Node& parent, std::function<void(std::in
     holder->Rect() = RectTransform::Stretch();
     holder->SetActive(false);
     Node* view = Ui::Panel(holder, "View", RectTransform::Stretch(), Theme::Backdrop);
-    Node* window = Ui::Panel(view, "Window", RectTransform::Centered(Theme::PopupWindow), Theme::Window);
-    Node* step1 = Ui::KeyText(window, "Step1", RectTransform::Centered({800, 380}, {0, 90}), Theme::TextFont, "tutor_step1")
-                      ->GetNode();
-    Node* step2 = Ui::KeyText(window, "Step2", RectTransform::Centered({800, 380}, {0, 90}), Theme::TextFont, "tutor_step2")
-                      ->GetNode();
+    // The same rounded window as every popup, taller: each step shows what it speaks of above its text.
+    const Engine::Vec2 size = Theme::TutorialWindow;
+    Node* window = Ui::Panel(view, "Window", RectTransform::Centered(size), Theme::Window);
+    window->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::WindowSprite));
+    const auto step = [&](const char* name, const char* key, std::initializer_list<const char*> pictures) {
+        Node* node = window->CreateChild(name);
+        node->Rect() = RectTransform::Stretch();
+        const float pictureY = size.y / 2 - Theme::Margin - Theme::TutorialPictureSize.y / 2;
+        float x = -(static_cast<float>(pictures.size()) - 1) / 2 * (Theme::TutorialPictureSize.x + Theme::Margin);
+        for (const char* sprite : pictures) {
+            auto* image = Ui::Panel(node, "Picture", RectTransform::Centered(Theme::TutorialPictureSize, {x, pictureY}), Theme::Picture)
+                              ->GetComponent<Engine::Image>();
+            image->SetSprite(Engine::MakeSprite(sprite));
+            image->SetPreserveAspect(true);
+            image->SetRaycastTarget(false);
+            x += Theme::TutorialPictureSize.x + Theme::Margin;
+        }
+        const float textTop = pictureY - Theme::TutorialPictureSize.y / 2 - Theme::RowSpacing;
+        const float textBottom = -size.y / 2 + Theme::ButtonRowInset + Theme::ButtonSize.y / 2 + Theme::RowSpacing;
+        Ui::KeyText(node, "Text", RectTransform::Centered({size.x - 2 * Theme::Margin, textTop - textBottom}, {0, (textTop + textBottom) / 2}),
+                    Theme::TextFont, key);
+        return node;
+    };
+    Node* step1 = step("Step1", "tutor_step1", {"die_3", "pawn_down", "token_Health", "token_Damage"});
+    Node* step2 = step("Step2", "tutor_step2", {"die_4", "booster_2", "nuke_missile"});
     step2->SetActive(false);
 
     TutorialMainMenu::Views views;
     auto* component = holder->AddComponent<TutorialMainMenu>();
     Node* next = Ui::TextButton(window, "NextButton",
-                                RectTransform::Centered(Theme::ButtonSize, {0, -(Theme::PopupWindow.y / 2 - Theme::ButtonRowInset)}),
+                                RectTransform::Centered(Theme::ButtonSize, {0, -(size.y / 2 - Theme::ButtonRowInset)}),
                                 "tutor_next", [component] { component->Next(); });
     views.NextLabel = next->GetComponentInChildren<Services::Localize>(true);
 

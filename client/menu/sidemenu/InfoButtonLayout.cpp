@@ -27,6 +27,9 @@ InfoButton* InfoButtonLayout::Build(Engine::Node& parent, const char* name, Engi
                              RectTransform::Centered(Theme::HintBubbleSize, {-(Theme::HintBubbleSize.x - Theme::IconSize.x) / 2,
                                                                                -(Theme::IconSize.y + Theme::HintBubbleSize.y) / 2}),
                              Theme::Window);
+    // The button stands in the corner where the text starts, its bubble opening towards the middle.
+    Ui::MirrorInFarsi(node);
+    Ui::MirrorInFarsi(views.Bubble);
     views.HintLabel = Ui::KeyText(views.Bubble, "Hint", RectTransform::Stretch(), Theme::SmallFont, hintKey)
                           ->GetNode()->GetComponent<Services::Localize>();
     // The bubble shows while the flag is set and hides when it clears.

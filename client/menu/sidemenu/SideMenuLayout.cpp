@@ -45,6 +45,7 @@ RatePopup* BuildRate(Node* holder) {
         star->AddComponent<Engine::Button>()->OnClick().Subscribe([popup, id] { popup->OnStarClicked(id); });
     }
     views.Stars = stars;
+    Ui::ReverseRowInFarsi(stars);
     views.RateButton = Ui::TextButton(frame.Window, "RateButton", frame.ButtonRect(Theme::ButtonSize), "rate_button",
                                       [popup] { popup->OnRateBtnClicked(); });
     popup->SetViews(views);
@@ -63,6 +64,7 @@ SupportPopup* BuildSupport(Node* holder) {
                    [popup] { popup->OnHelpBtn(); });
     Ui::TextButton(frame.Window, "EmailButton", frame.ButtonRect(Theme::RowButtonSize, Theme::RowButtonX), "support_email_button",
                    [popup] { popup->OnEmailBtn(); });
+    Ui::MirrorRowInFarsi(frame.Window);
     frame.Root->SetActive(false);
     return popup;
 }

@@ -1,7 +1,10 @@
 // The nuke counters: the local fire button fires any charge, says so in the log, sounds the shot and drains
-// its counter; the opponent's counter drains when the opponent's nuke flies.
+// its counter, and goes away until the next charge; the opponent's counter drains when the opponent's nuke
+// flies.
 
 #include "client/match/hud/GameplayUi.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
@@ -45,6 +48,21 @@ TEST_F(FireButtonTest, ASingleChargeCanBeFiredAndTheCounterDrainsInAFifthOfASeco
     down->ShootNukeClicked();
     EXPECT_EQ(log.Count(">>>>>>>>>>>>ShootNukeClicked"), 2);
     EXPECT_EQ(Played("nuke_shot"), 1);
+}
+
+TEST_F(FireButtonTest, TheFireButtonComesWithAChargeAndLeavesOnceFired) {
+    GameplayUi* down = controller->Ui(Side::Down);
+    Engine::Node* button = down->GetViews().nukeBtn->GetNode();
+    ASSERT_FALSE(button->ActiveSelf());
+    down->AddEnergy(0);
+    Step(0.35);
+    ASSERT_TRUE(button->ActiveSelf());
+    down->ShootNukeClicked();
+    Step(0.35);
+    EXPECT_FALSE(button->ActiveSelf()) << "no fire button is offered at 0/3";
+    down->AddEnergy(0);
+    Step(0.35);
+    EXPECT_TRUE(button->ActiveSelf()) << "the next charge brings it back";
 }
 
 TEST_F(FireButtonTest, TheOpponentsCounterDrainsOverThreeTenthsOfASecondWhenItsNukeFlies) {

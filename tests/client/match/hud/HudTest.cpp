@@ -71,6 +71,16 @@ TEST_F(HudTest, AHealOfTwentyFromSeventyShowsTheNumberTheWhiteTrailAndGrowsAfter
     EXPECT_EQ(down->HealthAmount(), 90);
 }
 
+TEST_F(HudTest, AHealAtFullHealthSoundsButFloatsNoNumber) {
+    down->SetHealth(100, 0, 0, false, true);
+    Step(0.05);
+    down->SetHealth(100, 0, 0, true, false);
+    Step(0.05);
+    EXPECT_TRUE(Pops().empty()) << "a +0 would only puzzle the player";
+    EXPECT_EQ(Played("heal"), 1);
+    EXPECT_EQ(down->GetViews().healthTxt->Text(), "100");
+}
+
 TEST_F(HudTest, AHitLargerThanTheHealthEmptiesTheBarAtOnceAndShowsTheServersValue) {
     up->SetHealth(30, 0, 0, false, true);
     Step(0.05);

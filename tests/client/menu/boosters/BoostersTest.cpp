@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRaycaster.h"
 
 namespace Quillmere::Menu::Testing {
 namespace {
@@ -545,6 +546,45 @@ TEST_F(BoostersTest, TheInfoButtonTellsTheBoostersNameAndDescription) {
     EXPECT_EQ(info->Find("Window/Name")->GetComponent<Services::Localize>()->Key(), "booster_name_3");
     EXPECT_EQ(info->Find("Window/Description")->GetComponent<Services::Localize>()->Key(), "booster_description_3");
     EXPECT_EQ(info->Find("Window/Picture/Frame/Picture")->GetComponent<Engine::Image>()->SpriteName(), "booster_3");
+}
+
+TEST_F(BoostersTest, TheInfoSaysWhichDieChargesTheBoosterAndHowManyItNeeds) {
+    Models::PlayerBoostersData data;
+    data.MenuBoosters = {Catalogued(3, Models::Rarity::Gold, true, true, false, 5)}; // four fives fill it
+    data.UnlockedBoosters = {Held(3, 1)};
+    Open(data);
+    Press(Card(0)->GetViews().Root);
+    ASSERT_TRUE(Press(Card(0)->GetViews().InfoButton));
+    Engine::Node* info = popups->Find(BoostersLayout::InfoPopupName);
+    ASSERT_TRUE(info->Find("Window/Charge")->ActiveInHierarchy());
+    EXPECT_EQ(info->Find("Window/Charge/Die")->GetComponent<Engine::Image>()->SpriteName(), "die_5");
+    const std::string text = info->Find("Window/Charge/Text")->GetComponent<Engine::TextLabel>()->Text();
+    EXPECT_NE(text.find('4'), std::string::npos) << text;
+    EXPECT_EQ(text.find('#'), std::string::npos) << text;
+}
+
+TEST_F(BoostersTest, ASelectedCardStaysInsideTheListWithPlayAndInfoSideBySide) {
+    Models::PlayerBoostersData data;
+    data.MenuBoosters = {Catalogued(1, false), Catalogued(2, false), Catalogued(3, false)};
+    data.UnlockedBoosters = {Held(1, 1), Held(2, 1), Held(3, 1)};
+    Open(data);
+    // The first row's corner cards are the ones the list's edges would cut.
+    for (std::size_t index : {std::size_t{0}, std::size_t{2}}) {
+        ASSERT_TRUE(Press(Card(index)->GetViews().Root));
+        StepSeconds(0.3);
+        const Booster::Views& views = Card(index)->GetViews();
+        ASSERT_FLOAT_EQ(views.Root->Scale().x, 1.2f);
+        const auto card = Engine::UiRaycaster::ScreenRectOf(*views.Root);
+        const auto list = Engine::UiRaycaster::ScreenRectOf(*views.Root->Parent()->Parent());
+        ASSERT_TRUE(card && list);
+        EXPECT_GE(card->Min.x, list->Min.x) << index;
+        EXPECT_LE(card->Max.x, list->Max.x) << index;
+        EXPECT_LE(card->Max.y, list->Max.y) << "the badges on the card's top stay in sight";
+        const auto play = Engine::UiRaycaster::ScreenRectOf(*views.PlayButton);
+        const auto infoButton = Engine::UiRaycaster::ScreenRectOf(*views.InfoButton);
+        ASSERT_TRUE(play && infoButton);
+        EXPECT_TRUE(play->Max.x <= infoButton->Min.x || infoButton->Max.x <= play->Min.x) << "the info button covers Play";
+    }
 }
 
 TEST_F(BoostersTest, TheDailyResetWaitEndsWithTheScreen) {

@@ -1,5 +1,6 @@
 // The Ranks page's leaderboard: fetched once, the top three with their own look, the local player's row with
-// the server's rank text, and the pinned copy that follows the row in and out of view.
+// the server's rank text, and the pinned copy that follows the row in and out of view, under the list so that
+// it covers none of its rows; a title over the list names the page.
 
 #include "tests/client/menu/MenuTestKit.h"
 
@@ -125,6 +126,19 @@ TEST_F(LeaderboardTest, AnAbsentPlayerSeesThePinnedCopyFromTheStartWithTheirOwnD
     EXPECT_EQ(Label(pinned.NameLabel), "Rowan");
     EXPECT_EQ(Label(pinned.TrophyLabel), "340");
     EXPECT_EQ(pinned.Avatar->GetSprite(), Services::AvatarManager::Instance()->GetSpriteByID(2));
+}
+
+TEST_F(LeaderboardTest, ThePinnedCopyCoversNoRowAndThePageHasATitle) {
+    Open(Board(30, 14));
+    ASSERT_TRUE(PinnedShown());
+    const auto pinned = Engine::UiRaycaster::ScreenRectOf(*Find(LeaderboardLayout::PinnedRowName));
+    const auto list = Engine::UiRaycaster::ScreenRectOf(*Find(LeaderboardLayout::ListName));
+    ASSERT_TRUE(pinned && list);
+    EXPECT_LE(pinned->Max.y, list->Min.y) << "the copy stands under the list, not over its last rows";
+    const auto title = Engine::UiRaycaster::ScreenRectOf(*Find("Leaderboard/View/Title"));
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->Min.y, list->Max.y) << "the title stands over the list";
+    EXPECT_FALSE(Find("Leaderboard/View/Title")->GetComponent<Engine::TextLabel>()->Text().empty());
 }
 
 TEST_F(LeaderboardTest, AShorterListHidesTheRowsItNoLongerHolds) {

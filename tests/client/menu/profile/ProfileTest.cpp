@@ -224,6 +224,32 @@ TEST_F(ProfileTest, SavingWithoutATapAsksForAvatarZeroAndOnlyOkChangesIt) {
     EXPECT_TRUE(Shown(ProfileLayout::ProfilePopupName));
 }
 
+TEST_F(ProfileTest, ThePickerOutlinesTheChosenAvatarAndDimsOneTheServerRefuses) {
+    Open();
+    Click(ProfileLayout::AvatarButtonName);
+    world.StepFrame();
+    const std::string grid = std::string(ProfileLayout::GridName) + "/";
+    const auto outlined = [&] {
+        std::vector<std::string> names;
+        for (const char* id : {"0", "1", "2", "9"})
+            if (Shown(grid + "Avatar " + id + "/Selection"))
+                names.push_back(id);
+        return names;
+    };
+    EXPECT_EQ(outlined(), std::vector<std::string>{"1"}) << "the avatar worn now";
+    ASSERT_TRUE(Click(grid + "Avatar 9"));
+    EXPECT_EQ(outlined(), std::vector<std::string>{"9"});
+
+    Click(ProfileLayout::PickerSaveButtonName);
+    Models::ChangeAvatarResponse refused;
+    refused.Result = Models::ChangeAvatarResult::NotActive;
+    env.sender.Answer(env.sender.Count() - 1, refused);
+    const Engine::Color refusedColor = Find(grid + "Avatar 9/Picture")->GetComponent<Engine::Image>()->GetColor();
+    EXPECT_LT(refusedColor.r, 0.8f) << "a refused avatar no longer looks like a choice";
+    EXPECT_EQ(Find(grid + "Avatar 2/Picture")->GetComponent<Engine::Image>()->GetColor(), (Engine::Color{1, 1, 1, 1}));
+    EXPECT_TRUE(outlined().empty());
+}
+
 TEST_F(ProfileTest, TheHeaderShowsTheAvatarOnceTheServerAcceptsIt) {
     MenuHeaderLayout::Build(*canvas, {});
     world.StepFrame();
