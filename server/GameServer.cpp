@@ -230,6 +230,7 @@ void GameServer::ScheduleTick() {
     tick.async_wait([this](const asio::error_code& error) {
         if (error || !running)
             return;
+        tickLate.Record(std::chrono::steady_clock::now() - tick.expiry());
         matches.Tick(MatchClock::now());
         ScheduleTick();
     });

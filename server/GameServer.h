@@ -13,6 +13,7 @@
 #include "server/ServerOptions.h"
 #include "server/Session.h"
 #include "server/StorageThread.h"
+#include "server/TickLateness.h"
 #include "server/WaitingConnections.h"
 
 #include <asio.hpp>
@@ -61,6 +62,8 @@ public:
     // What the replies and events not yet written hold, over every connection.
     std::size_t OutboxHeldBytes() const { return outboxHeld; }
     const StorageThread& Storage() const { return storage; }
+    // How late the match ticks fire: what a crowded game thread shows first.
+    TickLateness& TickLate() { return tickLate; }
 
 private:
     // Who asked, as the game thread knew it when the request was taken.
@@ -118,6 +121,7 @@ private:
     std::chrono::milliseconds acceptBackoff = AcceptRetryFirst;
     bool acceptFailing = false;
     asio::steady_timer tick;
+    TickLateness tickLate;
     asio::steady_timer sweep;
     WaitingConnections waiting;
     std::unordered_map<std::string, std::size_t> connectionsByAddress;

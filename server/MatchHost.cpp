@@ -124,13 +124,16 @@ void MatchHost::Start(MatchPlayerConfig first, MatchPlayerConfig second, MatchCl
     for (Seat seat : {Seat::First, Seat::Second})
         if (!match->Player(seat).IsBot)
             roomOfPlayer[match->Player(seat).PlayerID] = match.get();
+    MarkPending(match.get());
     rooms.push_back(std::move(match));
 }
 
 Match* MatchHost::Touch(int playerId, MatchClock::time_point now) {
     Match* room = RoomOf(playerId);
-    if (room)
+    if (room) {
         room->Tick(std::max(now, room->Now()));
+        MarkPending(room);
+    }
     return room;
 }
 
@@ -169,21 +172,44 @@ void MatchHost::Tick(MatchClock::time_point now) {
     Pair(now);
     for (const auto& room : rooms)
         room->Tick(std::max(now, room->Now()));
-    Flush();
+    // Every room has been advanced, so every room is flushed.
+    pendingRooms.clear();
+    bool anyOver = false;
+    for (const auto& room : rooms)
+        anyOver = FlushRoom(*room) || anyOver;
+    if (anyOver)
+        std::erase_if(rooms, [](const std::unique_ptr<Match>& room) { return room->IsOver(); });
+}
+
+void MatchHost::MarkPending(Match* room) {
+    if (std::find(pendingRooms.begin(), pendingRooms.end(), room) == pendingRooms.end())
+        pendingRooms.push_back(room);
 }
 
 void MatchHost::Flush() {
-    for (const auto& room : rooms) {
-        std::vector<OutboxEntry> events = room->TakeOutbox();
-        if (room->IsOver()) {
-            Finish(*room, std::move(events));
-            continue;
-        }
-        for (OutboxEntry& entry : events)
-            if (!entry.ToBot && entry.Event)
-                channel.SendToPlayer(entry.PlayerID, *entry.Event);
+    if (pendingRooms.empty())
+        return;
+    bool anyOver = false;
+    // The list is taken first: a room noted while the others are being sent waits for the next flush rather
+    // than being walked while the list changes.
+    std::vector<Match*> flushing;
+    flushing.swap(pendingRooms);
+    for (Match* room : flushing)
+        anyOver = FlushRoom(*room) || anyOver;
+    if (anyOver)
+        std::erase_if(rooms, [](const std::unique_ptr<Match>& room) { return room->IsOver(); });
+}
+
+bool MatchHost::FlushRoom(Match& room) {
+    std::vector<OutboxEntry> events = room.TakeOutbox();
+    if (room.IsOver()) {
+        Finish(room, std::move(events));
+        return true;
     }
-    std::erase_if(rooms, [](const std::unique_ptr<Match>& room) { return room->IsOver(); });
+    for (OutboxEntry& entry : events)
+        if (!entry.ToBot && entry.Event)
+            channel.SendToPlayer(entry.PlayerID, *entry.Event);
+    return false;
 }
 
 void MatchHost::Finish(Match& match, std::vector<OutboxEntry> lastEvents) {

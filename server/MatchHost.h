@@ -44,8 +44,9 @@ public:
 
     // Pairs searchers, seats computer opponents, advances every match.
     void Tick(MatchClock::time_point now);
-    // Sends what the rooms have queued and closes the finished ones; run after each reply has gone out. A finished
-    // room's last events wait until its outcome is stored.
+    // Sends what the rooms touched since the last flush have queued and closes the finished ones; run after each
+    // reply has gone out. Only a request, a new pairing or a tick queues events, so no other room has any to send.
+    // A finished room's last events wait until its outcome is stored.
     void Flush();
 
     std::size_t RoomCount() const { return rooms.size(); }
@@ -66,6 +67,10 @@ private:
     // The search, once the seat is known.
     Models::FindMatchResponse JoinSearch(int playerId, std::optional<MatchPlayerConfig> seat, MatchClock::time_point now);
     void Finish(Match& match, std::vector<OutboxEntry> lastEvents);
+    // Notes a room that may have queued events since the last flush.
+    void MarkPending(Match* room);
+    // Sends one room's queued events; true when the room is over and its end has been handed to storage.
+    bool FlushRoom(Match& room);
 
     MatchAccounts& accounts;
     PlayerChannel& channel;
@@ -74,6 +79,8 @@ private:
     std::vector<Search> searching;
     std::vector<std::unique_ptr<Match>> rooms;
     std::unordered_map<int, Match*> roomOfPlayer;
+    // The rooms with events that may wait for the next flush: a handful, however many rooms run.
+    std::vector<Match*> pendingRooms;
 };
 
 } // namespace Quillmere::Server

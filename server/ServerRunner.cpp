@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <pthread.h>
+#include <time.h>
+
 namespace Quillmere::Server {
 namespace fs = std::filesystem;
 
@@ -134,6 +137,15 @@ int ServerRunner::Run() {
 
 void ServerRunner::RunInBackground() {
     background = std::thread([this] { io.run(); });
+}
+
+std::chrono::nanoseconds ServerRunner::GameThreadTime() {
+    clockid_t clock{};
+    timespec used{};
+    if (!background.joinable() || pthread_getcpuclockid(background.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &used) != 0)
+        return std::chrono::nanoseconds(0);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 void ServerRunner::Stop() {

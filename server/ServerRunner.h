@@ -7,6 +7,7 @@
 
 #include <asio.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -34,6 +35,10 @@ public:
     void Stop();
 
     std::uint16_t GamePort() const { return gamePort; }
+    // For load measurements while it runs in the background: the game protocol endpoint, and the processor
+    // time the game thread has used so far (zero when it cannot be read).
+    GameServer* Game() { return game.get(); }
+    std::chrono::nanoseconds GameThreadTime();
     std::uint16_t HttpPort() const { return httpPort; }
     const ServerOptions& Options() const { return options; }
 

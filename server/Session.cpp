@@ -179,8 +179,12 @@ void Session::Enqueue(Append append) {
         Close(SessionCloseReason::OutboxFull);
         return;
     }
-    if (!writing)
-        WriteNext();
+    if (writing)
+        return;
+    // The write waits until the handler that queued this frame is done, so that whatever else it queues for this
+    // client (the other replies of its turn, the events they caused) goes out in the same write.
+    writing = true;
+    asio::post(socket.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
 }
 
 void Session::ReportHeld() {

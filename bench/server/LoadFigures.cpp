@@ -11,9 +11,15 @@ double Percentile(std::vector<double> values, double fraction) {
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    const std::size_t index =
-        std::min(values.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
+    const double rank = std::clamp(fraction, 0.0, 1.0) * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(rank);
+    const std::size_t above = std::min(values.size() - 1, below + 1);
+    const double weight = rank - static_cast<double>(below);
+    return values[below] + (values[above] - values[below]) * weight;
+}
+
+bool FewAbove(std::size_t count, double fraction) {
+    return static_cast<double>(count) * (1.0 - fraction) < 10.0;
 }
 
 double Max(const std::vector<double>& values) {

@@ -25,6 +25,12 @@ struct Settings {
     int Clients = 200;
     int Requests = 20000;
     int AuthDelayMs = 200;
+    // matches: the time between a player's moves, the time over which the players arrive, the length of a match
+    // (of the server started here) and the threads the players run on.
+    int MoveIntervalMs = 1000;
+    int RampSeconds = 10;
+    int MatchSeconds = 30;
+    int ClientThreads = 4;
     // Addresses the players are spread over; 0: as many as keep each within PlayersPerAddress.
     int Sources = 0;
     std::string AttackerAddress = "127.0.0.2";

@@ -5,6 +5,7 @@
 //   hold      many connections opened in waves and held, each pinging now and then, with the server's resident
 //             memory before and after;
 //   slowhttp  many HTTP connections sending a header byte now and then, beside server list requests;
+//   matches   many players, each in a match of its own against the computer, moving once a second to the end;
 // and the hostile crowd's scenarios of HostileScenarios.h. It starts its own server unless given a port.
 
 #include "bench/server/BlockingClient.h"
@@ -12,6 +13,7 @@
 #include "bench/server/LoadClient.h"
 #include "bench/server/LoadFigures.h"
 #include "bench/server/LoadSettings.h"
+#include "bench/server/MatchScenario.h"
 
 #include "engine/support/Log.h"
 #include "messages/Frame.h"
@@ -75,11 +77,13 @@ int RunAuth(const Settings& settings) {
     std::cout << fmt::format("connections {} x {} waves (failed {}), {} pings each{}\n", settings.Connections,
                              settings.Waves, result.Failures, settings.Pings,
                              timedOut ? ", stopped at the time limit" : "");
-    std::cout << fmt::format("authenticate: {} replies, median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n",
+    std::cout << fmt::format("authenticate: {} replies, median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms{}\n",
                              result.AuthenticateMilliseconds.size(), Percentile(result.AuthenticateMilliseconds, 0.5),
-                             Percentile(result.AuthenticateMilliseconds, 0.99), Max(result.AuthenticateMilliseconds));
-    std::cout << fmt::format("ping:         {} replies, median {:.3f} ms, p99 {:.3f} ms\n", result.PingMilliseconds.size(),
-                             Percentile(result.PingMilliseconds, 0.5), Percentile(result.PingMilliseconds, 0.99));
+                             Percentile(result.AuthenticateMilliseconds, 0.99), Max(result.AuthenticateMilliseconds),
+                             FewAbove(result.AuthenticateMilliseconds.size(), 0.99) ? " (p99 from few samples)" : "");
+    std::cout << fmt::format("ping:         {} replies, median {:.3f} ms, p99 {:.3f} ms{}\n", result.PingMilliseconds.size(),
+                             Percentile(result.PingMilliseconds, 0.5), Percentile(result.PingMilliseconds, 0.99),
+                             FewAbove(result.PingMilliseconds.size(), 0.99) ? " (p99 from few samples)" : "");
     std::cout << fmt::format("throughput:   {} requests in {:.3f} s = {:.0f} requests/s\n", requests, seconds,
                              seconds > 0 ? static_cast<double>(requests) / seconds : 0.0);
     return result.Failures == 0 && !timedOut ? 0 : 1;
@@ -347,11 +351,12 @@ int main(int argc, char** argv) {
     std::string durability = "full";
     CLI::App app{"Load test of the reference server over loopback"};
     app.add_option("--scenario", settings.Scenario,
-                   "auth, flood, hold, slowhttp, takeover, idleflood, noread or accounts")
-        ->check(CLI::IsMember({"auth", "flood", "hold", "slowhttp", "takeover", "idleflood", "noread", "accounts"}))
+                   "auth, flood, hold, slowhttp, takeover, idleflood, noread, accounts or matches")
+        ->check(CLI::IsMember(
+            {"auth", "flood", "hold", "slowhttp", "takeover", "idleflood", "noread", "accounts", "matches"}))
         ->capture_default_str();
     app.add_option("--connections", settings.Connections,
-                   "Concurrent connections (auth, hold; takeover: the attacker's; accounts: the scripts')")
+                   "Concurrent connections (auth, hold, matches; takeover: the attacker's; accounts: the scripts')")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
     app.add_option("--pings", settings.Pings, "Pings per connection after authenticating (auth)")
@@ -372,6 +377,18 @@ int main(int argc, char** argv) {
     app.add_option("--requests", settings.Requests, "Requests each of them sends (noread)")->capture_default_str();
     app.add_option("--auth-delay-ms", settings.AuthDelayMs, "Time a player takes from connecting to authenticating "
                    "(idleflood)")
+        ->capture_default_str();
+    app.add_option("--move-interval-ms", settings.MoveIntervalMs, "Time between a player's moves (matches)")
+        ->check(CLI::Range(10, 60000))
+        ->capture_default_str();
+    app.add_option("--ramp-seconds", settings.RampSeconds, "Time over which the players arrive (matches)")
+        ->check(CLI::Range(0, 3600))
+        ->capture_default_str();
+    app.add_option("--match-seconds", settings.MatchSeconds, "Length of a match of the server started here (matches)")
+        ->check(CLI::Range(5, 3600))
+        ->capture_default_str();
+    app.add_option("--client-threads", settings.ClientThreads, "Threads the players run on (matches)")
+        ->check(CLI::Range(1, 64))
         ->capture_default_str();
     app.add_option("--sources", settings.Sources,
                    "Loopback addresses the players come from (default: enough for 2000 each)");
@@ -419,6 +436,11 @@ int main(int argc, char** argv) {
         if (settings.Scenario != "accounts")
             options.NewAccountsPerAddressPerMinute = 0;
         // The attacker's version must update; the players' does not.
+        // The players of the matches scenario get the computer at the first tick.
+        if (settings.Scenario == "matches") {
+            options.MatchSeconds = settings.MatchSeconds;
+            options.BotAfterSeconds = 0;
+        }
         if (settings.Variant == "force-update")
             options.MinimumVersion = "1.0.0";
         settings.Database = (folder / "server.sqlite3").string();
@@ -447,6 +469,8 @@ int main(int argc, char** argv) {
         code = RunNoRead(settings);
     else if (settings.Scenario == "accounts")
         code = RunAccounts(settings);
+    else if (settings.Scenario == "matches")
+        code = RunMatches(settings, server.get());
     else
         code = RunAuth(settings);
 

@@ -1,5 +1,6 @@
 #include "client/ui/LayoutKit.h"
 
+#include "client/services/audio/AudioLayout.h"
 #include "client/services/localization/LocalizedLanguage.h"
 #include "client/services/localization/Localize.h"
 #include "engine/scene/Node.h"
@@ -48,6 +49,7 @@ Node* TextButton(Node* parent, const char* name, RectTransform rect, std::string
     Node* node = Panel(parent, name, rect, color);
     node->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     auto* button = node->AddComponent<Engine::Button>();
+    Services::AudioLayout::AddClickSound(*node);
     if (onClick)
         button->OnClick().Subscribe(std::move(onClick));
     KeyText(node, "Label", RectTransform::Stretch(), labelSize, key);

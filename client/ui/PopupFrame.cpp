@@ -1,5 +1,6 @@
 #include "client/ui/PopupFrame.h"
 
+#include "client/services/audio/AudioLayout.h"
 #include "client/services/localization/LocalizedLanguage.h"
 #include "client/services/localization/Localize.h"
 #include "client/services/popups/ClosePopup.h"
@@ -51,6 +52,7 @@ Node* AddCloseButton(Node* window, Vec2 windowSize, std::function<void()> onClic
     Node* button = Panel(window, "CloseButton", RectTransform::Centered(size, corner), Theme::DangerButton);
     button->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::ButtonSprite));
     button->AddComponent<Engine::Button>()->OnClick().Subscribe(std::move(onClick));
+    Services::AudioLayout::AddClickSound(*button);
     Text(button, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("X");
     auto* placement = button->AddComponent<Services::Localize>();
     placement->Target = Services::TargetComponent::ElementRect;

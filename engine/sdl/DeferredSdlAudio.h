@@ -1,6 +1,6 @@
 #pragma once
-// Sound output whose device opens on a thread of its own, so that neither opening it nor SDL's slow shutdown
-// after a failed open can hold up the first frame. Until the device is open it plays nothing, as the headless
+// Sound output whose device opens on a thread of its own, so that neither opening it (and decoding every clip)
+// nor SDL's slow shutdown after a failed open can hold up a frame. Until the device is open it plays nothing, as the headless
 // backend does (the audio model ends voices by their clips' lengths); looping voices started meanwhile (the
 // screen's music) start on the device once it is open. Without a device it stays silent for good.
 

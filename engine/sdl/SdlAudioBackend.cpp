@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlAudioBackend.h"
 
+#include "engine/sdl/OutputLimiter.h"
 #include "engine/support/Log.h"
 
 #include <SDL.h>
@@ -13,6 +14,11 @@ namespace Quillmere::Engine::Sdl {
 namespace {
 
 constexpr int Channels = 32;
+// The rate and the one channel the clips are made in: mixing so loses nothing (no sound is placed left or
+// right) and keeps the decoded clips a quarter of the size of 44.1 kHz stereo; SDL converts the mixed stream
+// to the device's rate and channels.
+constexpr int OutputChannels = 1;
+constexpr int MixFrequency = 22050;
 
 bool IsSafeName(const std::string& name) {
     return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
@@ -26,17 +32,23 @@ int Volume(float gain) {
 }
 
 // SDL_mixer's channel volume only attenuates; the part of a gain above 1 (a mixer group boosted above
-// 0 dB) is applied by this effect on the channel's samples, saturating instead of wrapping.
+// 0 dB) is applied by this effect on the channel's samples. They are floats, so nothing saturates here:
+// the limiter on the mixed stream keeps the sum under full scale.
 void BoostEffect(int, void* stream, int length, void* data) {
     const float boost = static_cast<std::atomic<float>*>(data)->load(std::memory_order_relaxed);
     if (boost <= 1.0f)
         return;
-    auto* samples = static_cast<Sint16*>(stream);
-    const int count = length / static_cast<int>(sizeof(Sint16));
-    for (int i = 0; i < count; ++i) {
-        const float value = static_cast<float>(samples[i]) * boost;
-        samples[i] = static_cast<Sint16>(std::clamp(value, -32768.0f, 32767.0f));
-    }
+    auto* samples = static_cast<float*>(stream);
+    const int count = length / static_cast<int>(sizeof(float));
+    for (int i = 0; i < count; ++i)
+        samples[i] *= boost;
+}
+
+void LimitEffect(void* data, Uint8* stream, int length) {
+    auto* limiter = static_cast<OutputLimiter*>(data);
+    static_assert(sizeof(float) == 4);
+    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * static_cast<std::size_t>(limiter->Channels()));
+    limiter->Process(reinterpret_cast<float*>(stream), frames);
 }
 
 } // namespace
@@ -46,6 +58,7 @@ SdlAudioBackend::SdlAudioBackend(std::filesystem::path soundDirectory) : directo
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open)
         return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks)
         if (chunk)
@@ -64,7 +77,11 @@ bool SdlAudioBackend::Open() {
         return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Voices are mixed in float so that their sum may pass full scale on its way to the limiter; SDL converts
+    // the limited stream to whatever the device takes.
+    // No change of rate, channels or format is allowed: SDL converts to whatever the device takes, so the
+    // mix is always what the boost and the limiter expect.
+    if (Mix_OpenAudioDevice(MixFrequency, AUDIO_F32SYS, OutputChannels, 1024, nullptr, 0) != 0) {
         Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -77,10 +94,31 @@ bool SdlAudioBackend::Open() {
         boosts[i].store(1.0f);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    // The boost effect reads 16-bit samples; on any other device format gains stop at 1.
-    canBoost = Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS;
+    // The boost and the limiter work on float samples in one channel; in any other mix gains stop at 1.
+    const bool queried = Mix_QuerySpec(&frequency, &format, &channels) != 0;
+    canBoost = queried && format == AUDIO_F32SYS && channels == OutputChannels;
+    if (canBoost) {
+        limiter = std::make_unique<OutputLimiter>(frequency, channels);
+        Mix_SetPostMix(LimitEffect, limiter.get());
+    }
+    Log::Debug("audio: output " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
+               (canBoost ? "32-bit float, limited" : "format " + std::to_string(format) + ", gains at most 1"));
     open = true;
+    LoadAll();
     return true;
+}
+
+void SdlAudioBackend::LoadAll() {
+    std::error_code error;
+    std::set<std::string> names;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        const std::string extension = file.extension().string();
+        if (extension == ".ogg" || extension == ".wav" || extension == ".mp3")
+            names.insert(file.stem().string());
+    }
+    for (const std::string& name : names)
+        Load(name);
 }
 
 Mix_Chunk* SdlAudioBackend::Load(const std::string& clip) {

@@ -1,8 +1,9 @@
 #pragma once
 // Sound output over SDL_mixer: each voice of the audio model plays a clip loaded by name from the sound
 // folder (OGG, WAV or MP3) on a mixer channel. A clip without a file is reported once and plays nothing;
-// without an audio device every voice is silent, after one warning. Gains above 1 (groups boosted above
-// 0 dB) are applied to the samples, up to MaxBoost; clips are therefore mastered with headroom.
+// without an audio device every voice is silent, after one warning. Voices are mixed in float: gains above 1
+// (groups boosted above 0 dB) are applied to the samples, up to MaxBoost, and a limiter keeps the mixed
+// stream under full scale. Clips are still mastered with headroom, so that it seldom has work to do.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -18,6 +19,8 @@ struct Mix_Chunk;
 
 namespace Quillmere::Engine::Sdl {
 
+class OutputLimiter;
+
 class SdlAudioBackend : public AudioBackend {
 public:
     explicit SdlAudioBackend(std::filesystem::path soundDirectory);
@@ -25,7 +28,9 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    // Opens the audio device. False (after one warning) when there is none; the backend then stays silent.
+    // Opens the audio device and decodes every clip of the sound folder, so that no frame waits for a file
+    // later (a long music loop takes tens of milliseconds). False (after one warning) when there is no
+    // device; the backend then stays silent.
     bool Open();
     bool IsOpen() const { return open; }
 
@@ -45,6 +50,7 @@ public:
 
 private:
     Mix_Chunk* Load(const std::string& clip);
+    void LoadAll();
     int ChannelOf(AudioVoiceId voice) const;
     void ApplyGain(int channel, float gain);
 
@@ -60,6 +66,8 @@ private:
     // Read by the mixer's thread in the boost effect.
     std::unique_ptr<std::atomic<float>[]> boosts;
     bool canBoost = false;
+    // Runs on the mixer's thread after every channel has been mixed.
+    std::unique_ptr<OutputLimiter> limiter;
 };
 
 } // namespace Quillmere::Engine::Sdl

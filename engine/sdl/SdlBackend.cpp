@@ -6,6 +6,7 @@
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Screens.h"
 #include "engine/ui/InputSystem.h"
+#include "engine/ui/ShowAhead.h"
 #include "engine/support/Log.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/FontLibrary.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -176,8 +178,50 @@ void SdlBackend::LogFrameTimes() {
     frameMilliseconds.clear();
 }
 
+namespace {
+
+// Processor time the calling thread has used, in milliseconds.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+void SdlBackend::CountSessionFrame(double milliseconds, double workMilliseconds) {
+    constexpr double FrameBudgetMilliseconds = 1000.0 / 60.0;
+    if (session.Count++ == 0)
+        return;
+    if (milliseconds > FrameBudgetMilliseconds)
+        ++session.OverBudget;
+    if (milliseconds > session.Longest) {
+        session.Longest = milliseconds;
+        session.LongestScreen = frameScreen;
+    }
+    if (workMilliseconds > session.LongestWork) {
+        session.LongestWork = workMilliseconds;
+        session.LongestWorkScreen = frameScreen;
+    }
+}
+
+void SdlBackend::LogSessionFrames() {
+    if (session.Count < 2)
+        return;
+    char line[260];
+    std::snprintf(line, sizeof line,
+                  "window: session of %zu frames: longest after the first %.2f ms on %s, %zu over 16.7 ms; "
+                  "in the main thread's processor time %.2f ms on %s",
+                  session.Count, session.Longest, session.LongestScreen.empty() ? "(none)" : session.LongestScreen.c_str(),
+                  session.OverBudget, session.LongestWork,
+                  session.LongestWorkScreen.empty() ? "(none)" : session.LongestWorkScreen.c_str());
+    Log::Debug(line);
+}
+
 void SdlBackend::Shutdown() {
     LogFrameTimes();
+    LogSessionFrames();
+    session = {};
     if (eventPass)
         world.RemoveSystem(eventPass.get());
     if (renderPass)
@@ -209,6 +253,7 @@ void SdlBackend::BeginFrame() {
     if (!window)
         return;
     frameStart = std::chrono::steady_clock::now();
+    frameWorkStart = ThreadMilliseconds();
     frameStarted = true;
     if (audio)
         audio->Poll();
@@ -259,15 +304,23 @@ void SdlBackend::Render() {
         return;
     const bool screenshotDue = !screenshotFile.empty() && world.GetClock().UnscaledTime() >= screenshotAt;
     scene->RecordLabels(screenshotDue);
-    scene->Render(world);
-    // The back buffer is only defined until it is presented, so the screenshot is read before that.
-    if (screenshotDue)
-        TakeScreenshot();
-    SDL_RenderPresent(renderer);
+    const bool shown = DrawOrHold();
+    if (shown) {
+        // The back buffer is only defined until it is presented, so the screenshot is read before that.
+        if (screenshotDue)
+            TakeScreenshot();
+        SDL_RenderPresent(renderer);
+    }
     sprites->EndFrame();
     text->EndFrame();
     fonts->EndFrame();
-    if (!firstFrameLogged) {
+    // Every picture the screen may show later (its hidden popups and windows) is made ready behind the one
+    // it shows now, and kept while the screen lives; not in the process's first frame, which it would delay.
+    if (prepareWanted && shown && firstFrameLogged) {
+        prepareWanted = false;
+        scene->Prepare(world);
+    }
+    if (shown && !firstFrameLogged) {
         firstFrameLogged = true;
         // Wall-clock time, so that a script can measure from the moment it started the program.
         const auto epoch = std::chrono::system_clock::now().time_since_epoch();
@@ -280,10 +333,47 @@ void SdlBackend::Render() {
             LogFrameTimes();
             frameScreen = screen;
         }
-        frameMilliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        frameMilliseconds.push_back(milliseconds);
+        CountSessionFrame(milliseconds, ThreadMilliseconds() - frameWorkStart);
         frameStarted = false;
     }
+}
+
+bool SdlBackend::DrawOrHold() {
+    // A new screen is drawn only once the pictures it shows are rasterised: they are made in the background
+    // while the window keeps the last picture of the screen left (its transition, or the loading screen),
+    // for at most MaxHoldMilliseconds. The process's very first screen has no picture to keep.
+    constexpr double MaxHoldMilliseconds = 400;
+    const std::string& screen = Screens::ActiveName();
+    bool prepare = false;
+    if (screen != preparedScreen) {
+        preparedScreen = screen;
+        holding = firstFrameLogged;
+        holdStart = std::chrono::steady_clock::now();
+        sprites->Unpin();
+        prepare = true;
+    }
+    if (ShowAhead::Serial() != preparedSerial) {
+        preparedSerial = ShowAhead::Serial();
+        prepare = true;
+    }
+    sprites->SetDeferFirstRasters(holding);
+    scene->Render(world);
+    sprites->SetDeferFirstRasters(false);
+    prepareWanted = prepareWanted || prepare;
+    if (!holding)
+        return true;
+    const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - holdStart).count();
+    if (sprites->TakeDeferredCount() > 0 && held < MaxHoldMilliseconds)
+        return false;
+    holding = false;
+    if (held >= MaxHoldMilliseconds) {
+        // What is still missing is drawn on the spot in this frame.
+        scene->Render(world);
+    }
+    return true;
 }
 
 void SdlBackend::RequestScreenshot(std::filesystem::path file) { ScheduleScreenshot(std::move(file), 0); }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,12 +141,34 @@ private:
     double screenshotAt = 0;
     std::optional<ScreenshotError> lastScreenshotError;
     int screenshotsTaken = 0;
+    // Draws the frame; false when it is not to be shown because the new screen's pictures are still made.
+    bool DrawOrHold();
+    std::string preparedScreen;
+    std::uint64_t preparedSerial = 0;
+    bool holding = false;
+    bool prepareWanted = false;
+    std::chrono::steady_clock::time_point holdStart;
     void LogFrameTimes();
     std::chrono::steady_clock::time_point frameStart;
     bool frameStarted = false;
     bool firstFrameLogged = false;
     std::string frameScreen;
     std::vector<double> frameMilliseconds;
+    // The whole session's longest frame after the very first (which opens fonts and the first textures),
+    // and how many frames overran the 60 Hz budget; logged at shutdown.
+    // The longest in the main thread's own processor time too: on a loaded machine the wall clock also
+    // counts the time other programs had the processor.
+    struct SessionFrames {
+        std::size_t Count = 0;
+        std::size_t OverBudget = 0;
+        double Longest = 0;
+        std::string LongestScreen;
+        double LongestWork = 0;
+        std::string LongestWorkScreen;
+    } session;
+    double frameWorkStart = 0;
+    void CountSessionFrame(double milliseconds, double workMilliseconds);
+    void LogSessionFrames();
 };
 
 } // namespace Quillmere::Engine::Sdl

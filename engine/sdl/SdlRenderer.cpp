@@ -213,32 +213,98 @@ void SdlRenderer::DrawImage(const Image& image, const ElementFrame& rectFrame) {
         DrawTriangles({}, rectFrame, fractions, color);
         return;
     }
-    ElementFrame frame = rectFrame;
-    if (image.PreserveAspect()) {
-        auto [naturalWidth, naturalHeight] = sprites.NaturalSize(name);
-        if (naturalWidth > 0 && naturalHeight > 0) {
-            const float aspect = static_cast<float>(naturalWidth) / static_cast<float>(naturalHeight);
-            Vec2 size = frame.Size;
-            if (std::fabs(size.x) / std::fabs(size.y) > aspect)
-                size.x = std::copysign(std::fabs(size.y) * aspect, size.x);
-            else
-                size.y = std::copysign(std::fabs(size.x) / aspect, size.y);
-            frame.Min = {frame.Min.x + (frame.Size.x - size.x) * 0.5f, frame.Min.y + (frame.Size.y - size.y) * 0.5f};
-            frame.Size = size;
-        }
-    }
+    const ElementFrame frame = SpriteFrame(image, rectFrame);
     // The sprite is rasterised at the size it takes on the output.
-    const float k = mapping.Scale();
-    const int width = static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({1, 0})) * k));
-    const int height = static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({0, 1})) * k));
+    const auto [width, height] = OutputPixels(frame);
     if (const float border = sprites.SliceBorder(name); border > 0 && DrawSliced(image, frame, border, width, height))
         return;
     const SpriteTexture texture = sprites.Get(name, width, height);
     if (!texture) {
-        DrawPlaceholder(frame, color);
+        // A sprite being made in the background is left out until it is ready.
+        if (sprites.IsMissing(name))
+            DrawPlaceholder(frame, color);
         return;
     }
     DrawTriangles(texture, frame, fractions, color);
+}
+
+ElementFrame SdlRenderer::SpriteFrame(const Image& image, const ElementFrame& rectFrame) {
+    ElementFrame frame = rectFrame;
+    if (!image.PreserveAspect())
+        return frame;
+    auto [naturalWidth, naturalHeight] = sprites.NaturalSize(image.SpriteName());
+    if (naturalWidth > 0 && naturalHeight > 0) {
+        const float aspect = static_cast<float>(naturalWidth) / static_cast<float>(naturalHeight);
+        Vec2 size = frame.Size;
+        if (std::fabs(size.x) / std::fabs(size.y) > aspect)
+            size.x = std::copysign(std::fabs(size.y) * aspect, size.x);
+        else
+            size.y = std::copysign(std::fabs(size.x) / aspect, size.y);
+        frame.Min = {frame.Min.x + (frame.Size.x - size.x) * 0.5f, frame.Min.y + (frame.Size.y - size.y) * 0.5f};
+        frame.Size = size;
+    }
+    return frame;
+}
+
+std::pair<int, int> SdlRenderer::OutputPixels(const ElementFrame& frame) const {
+    const float k = mapping.Scale();
+    return {static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({1, 0})) * k)),
+            static_cast<int>(std::ceil(Distance(frame.Point({0, 0}), frame.Point({0, 1})) * k))};
+}
+
+std::pair<int, int> SdlRenderer::SlicedRasterSize(const std::string& name, const ElementFrame& frame, float border,
+                                                  int width, int height) {
+    auto [naturalWidth, naturalHeight] = sprites.NaturalSize(name);
+    if (naturalWidth <= 0 || naturalHeight <= 0 || width <= 0 || height <= 0)
+        return {0, 0};
+    // A document unit is drawn as one layout pixel, so corners keep their designed size in windows of every
+    // size; a rectangle too small for two borders shrinks them until they fit.
+    const float pixelsPerUnit = frame.UnitLength() * mapping.Scale();
+    const float scale = std::min({pixelsPerUnit, static_cast<float>(width) / (2 * border),
+        static_cast<float>(height) / (2 * border)});
+    if (!(scale > 0))
+        return {0, 0};
+    return {static_cast<int>(std::ceil(naturalWidth * scale)), static_cast<int>(std::ceil(naturalHeight * scale))};
+}
+
+void SdlRenderer::Prepare(World& world) {
+    PrepareLayers(world.ScreenRoot());
+    PrepareLayers(world.PersistentRoot());
+}
+
+// Hidden nodes are walked too: they are what the screen shows later.
+void SdlRenderer::PrepareLayers(const Node& node) {
+    if (const auto* layer = node.GetComponent<DrawLayer>(); layer && node.HasRect()) {
+        PrepareTree(node, ElementGeometry::OfLayer(*layer));
+        return;
+    }
+    for (const auto& child : node.Children())
+        PrepareLayers(*child);
+}
+
+void SdlRenderer::PrepareTree(const Node& node, const ElementFrame& frame) {
+    if (node.HasRect()) {
+        for (const auto& component : node.Components()) {
+            const auto* image = dynamic_cast<const Image*>(component.get());
+            if (!image || image->SpriteName().empty() || frame.Size.x == 0 || frame.Size.y == 0)
+                continue;
+            const std::string& name = image->SpriteName();
+            const auto [width, height] = OutputPixels(SpriteFrame(*image, frame));
+            const float border = sprites.SliceBorder(name);
+            const auto [slicedWidth, slicedHeight] =
+                border > 0 ? SlicedRasterSize(name, frame, border, width, height) : std::pair{0, 0};
+            if (slicedWidth > 0 && slicedHeight > 0)
+                sprites.Prepare(name, slicedWidth, slicedHeight);
+            else if (width > 0 && height > 0)
+                sprites.Prepare(name, width, height);
+        }
+    }
+    for (const auto& child : node.Children()) {
+        if (child->HasRect() && child->GetComponent<DrawLayer>())
+            PrepareLayers(*child);
+        else
+            PrepareTree(*child, ElementGeometry::Child(frame, *child));
+    }
 }
 
 bool SdlRenderer::DrawSliced(const Image& image, const ElementFrame& frame, float border, int width, int height) {
@@ -259,19 +325,14 @@ bool SdlRenderer::DrawSliced(const Image& image, const ElementFrame& frame, floa
             return true;
     }
     auto [naturalWidth, naturalHeight] = sprites.NaturalSize(image.SpriteName());
-    if (naturalWidth <= 0 || naturalHeight <= 0 || width <= 0 || height <= 0)
+    const auto [rasterWidth, rasterHeight] = SlicedRasterSize(image.SpriteName(), frame, border, width, height);
+    if (rasterWidth <= 0 || rasterHeight <= 0)
         return false;
-    // A document unit is drawn as one layout pixel, so corners keep their designed size in windows of every
-    // size; a rectangle too small for two borders shrinks them until they fit.
-    const float pixelsPerUnit = frame.UnitLength() * mapping.Scale();
-    const float scale = std::min({pixelsPerUnit, static_cast<float>(width) / (2 * border),
-        static_cast<float>(height) / (2 * border)});
-    if (!(scale > 0))
-        return false;
-    const SpriteTexture texture = sprites.Get(image.SpriteName(), static_cast<int>(std::ceil(naturalWidth * scale)),
-        static_cast<int>(std::ceil(naturalHeight * scale)));
+    const SpriteTexture texture = sprites.Get(image.SpriteName(), rasterWidth, rasterHeight);
     if (!texture || texture.Width <= 0 || texture.Height <= 0)
         return false;
+    const float scale = std::min({frame.UnitLength() * mapping.Scale(), static_cast<float>(width) / (2 * border),
+        static_cast<float>(height) / (2 * border)});
     const float drawnBorder = border * scale;
     const Vec2 rectBorder{drawnBorder / static_cast<float>(width), drawnBorder / static_cast<float>(height)};
     const Vec2 uvBorder{border / static_cast<float>(naturalWidth), border / static_cast<float>(naturalHeight)};

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <unordered_map>
 #include <string>
 #include <string_view>
@@ -48,6 +50,10 @@ public:
     void SetClearColor(Color color) { clearColor = color; }
     // Draws one frame into the renderer's target without presenting it.
     void Render(const World& world);
+    // Has the sprite cache make ready, in the background, every picture of the world's layers, hidden ones
+    // included, at the size it takes on the output now: what a screen may show is rasterised before it
+    // shows. Uses the mapping of the last frame drawn.
+    void Prepare(World& world);
     // The mapping of the last frame drawn (window pixels to screen pixels and back).
     const ScreenMapping& Mapping() const { return mapping; }
     // Graphics drawn in the last frame.
@@ -93,6 +99,15 @@ private:
     // Frames are in screen pixels (ElementGeometry); they are mapped onto the output as they are drawn.
     void DrawTree(const Node& node, const ElementFrame& frame);
     void DrawImage(const Image& image, const ElementFrame& frame);
+    // The frame a sprite fills: the element's own, or the part that keeps the sprite's proportions.
+    ElementFrame SpriteFrame(const Image& image, const ElementFrame& frame);
+    // The whole pixels a frame takes on the output, across and up.
+    std::pair<int, int> OutputPixels(const ElementFrame& frame) const;
+    // The pixel size of a sliced sprite's raster for a frame of this many pixels; zero when it cannot slice.
+    std::pair<int, int> SlicedRasterSize(const std::string& name, const ElementFrame& frame, float border, int width,
+                                         int height);
+    void PrepareLayers(const Node& node);
+    void PrepareTree(const Node& node, const ElementFrame& frame);
     void DrawLabel(const TextLabel& label, const ElementFrame& frame);
     void DrawPlaceholder(const ElementFrame& frame, Color tint);
     // The pixel size to make a label's text at, given the size it is drawn at now.

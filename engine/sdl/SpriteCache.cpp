@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -185,9 +186,16 @@ SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int hei
             nearest->LastUsed = frame;
             return nearest->Texture;
         }
+        if (deferFirstRasters || firstRasterMilliseconds >= FirstRasterMillisecondsPerFrame) {
+            rasteriser.Request(name, source.Document, width, height);
+            ++deferredCount;
+            return {};
+        }
     }
     ++rasterised;
+    const auto started = std::chrono::steady_clock::now();
     SpriteTexture made = Make(name, source, width, height);
+    firstRasterMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (!made.Texture) {
         source.Type = Kind::Missing;
         if (missing.insert(name).second)
@@ -198,13 +206,43 @@ SpriteTexture SpriteCache::Get(const std::string& name, int widthPixels, int hei
     return made;
 }
 
+SpriteCache::Cached* SpriteCache::Usable(const std::string& name, int width, int height) {
+    for (auto it = textures.lower_bound(Key{name, 0, 0}); it != textures.end() && std::get<0>(it->first) == name; ++it) {
+        const auto [cachedName, cachedWidth, cachedHeight] = it->first;
+        if (cachedWidth >= width && cachedHeight >= height && cachedWidth <= 2 * width && cachedHeight <= 2 * height)
+            return &it->second;
+    }
+    return nullptr;
+}
+
+void SpriteCache::Prepare(const std::string& name, int widthPixels, int heightPixels) {
+    Source& source = Find(name);
+    if (source.Type != Kind::Vector)
+        return;
+    const int width = SizeStep(std::clamp(widthPixels, 1, MaxSide));
+    const int height = SizeStep(std::clamp(heightPixels, 1, MaxSide));
+    if (Cached* ready = Usable(name, width, height)) {
+        ready->Pinned = true;
+        return;
+    }
+    const Key key{name, width, height};
+    if (pinning.insert(key).second)
+        rasteriser.Request(name, source.Document, width, height);
+}
+
+void SpriteCache::Unpin() {
+    pinning.clear();
+    for (auto& [key, cached] : textures)
+        cached.Pinned = false;
+}
+
 void SpriteCache::TakeBackgroundRasters() {
     for (SvgRasteriser::Finished& done : rasteriser.TakeFinished()) {
         const Key key{done.Name, done.Width, done.Height};
         if (done.Surface && !textures.count(key)) {
             if (SpriteTexture made = atlas.Add(done.Surface)) {
                 ++rasterised;
-                textures[key] = {made, frame};
+                textures[key] = {made, frame, pinning.erase(key) > 0};
             }
         }
         SDL_FreeSurface(done.Surface);
@@ -240,12 +278,13 @@ SpriteTexture SpriteCache::Make(const std::string& name, Source& source, int wid
 
 void SpriteCache::EndFrame() {
     ++frame;
+    firstRasterMilliseconds = 0;
     TakeBackgroundRasters();
     if (textures.size() <= KeptTextures / 2)
         return;
     for (auto it = textures.begin(); it != textures.end();) {
         const std::uint64_t idle = frame - it->second.LastUsed;
-        if (idle > IdleFrames || (textures.size() > KeptTextures && idle > 1)) {
+        if (!it->second.Pinned && (idle > IdleFrames || (textures.size() > KeptTextures && idle > 1))) {
             atlas.Remove(it->second.Texture);
             it = textures.erase(it);
         } else {

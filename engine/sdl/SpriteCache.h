@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Quillmere::Engine::Sdl {
@@ -51,6 +52,23 @@ public:
     void SetPixelSource(PixelSource source) { pixelSource = std::move(source); }
     // Takes in the rasters made in the background, and frees textures not used for a while.
     void EndFrame();
+
+    // While set, a sprite seen for the first time is rasterised in the background instead of on the spot,
+    // and Get answers an empty texture for it meanwhile (a frame that will not be shown: see SdlBackend).
+    void SetDeferFirstRasters(bool value) { deferFirstRasters = value; }
+    // How many first rasters Get has put off since the last call.
+    int TakeDeferredCount() { return std::exchange(deferredCount, 0); }
+    // Rasterising on the spot stops for the frame once it has taken this long: the sprites seen first after
+    // that (a popup full of new pictures, cards grown from a server's answer) are made in the background
+    // and show a frame or two later, instead of stopping the frame for all of them.
+    static constexpr double FirstRasterMillisecondsPerFrame = 4;
+    // Whether the sprite has no picture at all (drawn as a placeholder), rather than one not made yet.
+    bool IsMissing(const std::string& name) const { return missing.contains(name); }
+    // Makes a sprite ready in the background at about this size, for an element that will show later; it
+    // is kept, used or not, until Unpin. Nothing to do for a sprite that already has a raster there.
+    void Prepare(const std::string& name, int widthPixels, int heightPixels);
+    // The sprites made ready for the screen left may go like any other once they are not used.
+    void Unpin();
     // Waits for the rasters asked for in the background and takes them in (for tests).
     void WaitForBackgroundRasters();
 
@@ -74,10 +92,13 @@ private:
     struct Cached {
         SpriteTexture Texture;
         std::uint64_t LastUsed;
+        bool Pinned = false;
     };
     using Key = std::tuple<std::string, int, int>;
 
     Source& Find(const std::string& name);
+    // A raster of the vector sprite usable at this rasterising size: its own, or a larger one up to twice it.
+    Cached* Usable(const std::string& name, int width, int height);
     SpriteTexture Make(const std::string& name, Source& source, int width, int height);
     void TakeBackgroundRasters();
 
@@ -89,6 +110,11 @@ private:
     std::set<std::string> missing;
     std::uint64_t frame = 0;
     std::uint64_t rasterised = 0;
+    bool deferFirstRasters = false;
+    double firstRasterMilliseconds = 0; // spent on the spot in this frame
+    int deferredCount = 0;
+    // Sizes asked for by Prepare that are still being made; they arrive pinned.
+    std::set<Key> pinning;
     SvgRasteriser rasteriser; // last: its thread stops before anything it could touch goes
 };
 

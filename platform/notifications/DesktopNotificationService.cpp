@@ -88,7 +88,11 @@ bool DesktopNotificationService::Store() const {
 
 Expected<void, NotificationError> DesktopNotificationService::Schedule(const LocalNotification& notification) {
     std::erase_if(scheduled, [&](const Entry& entry) { return entry.Notification.Id == notification.Id; });
-    scheduled.push_back(Entry{notification, clock() + notification.Delay});
+    // The clock counts nanoseconds, which hold only some 292 years: a delay beyond a century (from a caller
+    // that did not bound it) is kept as a century rather than overflowing into the past.
+    constexpr milliseconds century = std::chrono::duration_cast<milliseconds>(std::chrono::years(100));
+    const milliseconds delay = std::clamp(notification.Delay, -century, century);
+    scheduled.push_back(Entry{notification, clock() + delay});
     if (!Store())
         return MakeUnexpected(NotificationError::StoreFailed);
     return {};

@@ -62,6 +62,19 @@ TEST_F(DesktopNotificationTest, ScheduleIsKeptForALaterRunWhichCanCancelIt) {
     EXPECT_TRUE(NewRun()->Scheduled().empty());
 }
 
+TEST_F(DesktopNotificationTest, DelaysBeyondTheClocksRangeAreKeptFarAwayNotWrapped) {
+    auto run = NewRun();
+    ASSERT_TRUE(run->Schedule(Reminder(31, std::chrono::milliseconds::max())));
+    ASSERT_TRUE(run->Schedule(Reminder(42, std::chrono::milliseconds::min())));
+    ASSERT_EQ(run->Scheduled().size(), 2u);
+    EXPECT_GT(run->Scheduled()[0].Due, now + std::chrono::years(99));
+    EXPECT_LT(run->Scheduled()[1].Due, now);
+    // Only the one in the past is due.
+    EXPECT_EQ(run->ShowDue(), 1);
+    ASSERT_EQ(display.shown.size(), 1u);
+    EXPECT_EQ(display.shown[0].Id, 42);
+}
+
 TEST_F(DesktopNotificationTest, EveryParameterSurvivesTheFile) {
     LocalNotification original = Reminder(42, 90min, "Free booster ready — رایگان");
     original.Sound = false;

@@ -193,6 +193,45 @@ TEST_F(MatchHostTest, TheEndReachesThePlayersOnlyOnceTheOutcomeIsStored) {
     EXPECT_EQ(host->PlayerBack(a, t0 + 6s)->RequestValidityState, M::RequestValidityState::Invalid);
 }
 
+TEST_F(MatchHostTest, OneFlushSendsEveryRoomTheRequestsSinceTheLastReached) {
+    // Three players, each against the computer, in rooms of their own; two of them resign before the next flush.
+    const std::vector<int> players{OnlinePlayer("host-many-a"), OnlinePlayer("host-many-b"),
+                                   OnlinePlayer("host-many-c")};
+    // Each searches alone, so that each gets the computer.
+    for (int player : players) {
+        ASSERT_EQ(Find(player, 1, t0), M::FindMatchResponseResult::OK);
+        host->Tick(t0 + 8s);
+        ASSERT_EQ(channel->EventsOf<M::MatchStartEvent>(player).size(), 1u) << "the tick sends the room's start";
+    }
+    ASSERT_EQ(host->RoomCount(), 3u);
+
+    ASSERT_EQ(host->Resign(players[0], t0 + 9s)->RequestValidityState, M::RequestValidityState::Valid);
+    ASSERT_EQ(host->Resign(players[1], t0 + 9s)->RequestValidityState, M::RequestValidityState::Valid);
+    host->Flush();
+    EXPECT_EQ(channel->EventsOf<M::MatchEndEvent>(players[0]).size(), 1u) << "the earlier request's room is not skipped";
+    EXPECT_EQ(channel->EventsOf<M::MatchEndEvent>(players[1]).size(), 1u);
+    EXPECT_TRUE(channel->EventsOf<M::MatchEndEvent>(players[2]).empty());
+    EXPECT_EQ(host->RoomCount(), 1u);
+
+    // The room left still plays on, and still hears its end at once after its own request.
+    ASSERT_EQ(host->Resign(players[2], t0 + 10s)->RequestValidityState, M::RequestValidityState::Valid);
+    host->Flush();
+    EXPECT_EQ(channel->EventsOf<M::MatchEndEvent>(players[2]).size(), 1u);
+    EXPECT_EQ(host->RoomCount(), 0u);
+}
+
+TEST_F(MatchHostTest, APairingMadeByOneRequestReachesBothPlayersAtOnce) {
+    const int waiting = OnlinePlayer("host-pair-waiting");
+    const int asking = OnlinePlayer("host-pair-asking");
+    ASSERT_EQ(Find(waiting, 1, t0), M::FindMatchResponseResult::OK);
+    host->Flush();
+    ASSERT_EQ(Find(asking, 1, t0 + 1s), M::FindMatchResponseResult::OK);
+    host->Flush();
+    EXPECT_EQ(channel->EventsOf<M::MatchStartEvent>(waiting).size(), 1u)
+        << "the player who did not ask is in the new room too";
+    EXPECT_EQ(channel->EventsOf<M::MatchStartEvent>(asking).size(), 1u);
+}
+
 TEST_F(MatchHostTest, EventsForAPlayerWithoutAConnectionAreDropped) {
     const int a = OnlinePlayer("host-away-a");
     const int b = OnlinePlayer("host-away-b");

@@ -4,6 +4,7 @@
 #include "client/account/auth/PlayerPreferences.h"
 #include "client/transport/request/RequestSender.h"
 #include "client/account/connection/InternetConnectionManager.h"
+#include "client/account/startup/MenuDataBounds.h"
 #include "client/account/connection/LoadingFlow.h"
 #include "client/account/connection/LocationChecker.h"
 #include "client/account/connection/ServerManager.h"
@@ -109,10 +110,24 @@ void AuthenticationManager::StartGooglePlayPolicyProcess() {
         Authenticate();
         return;
     }
-    if (LoadingScreen::Instance())
-        LoadingScreen::Instance()->ShowPolicyPopUp();
-    else
+    if (!LoadingScreen::Instance()) {
         Log::Error("No loading screen to ask for the privacy policy");
+        return;
+    }
+    LoadingScreen::Instance()->ShowPolicyPopUp();
+    // NOTE: the server drops a connection that has not authenticated within seconds, and a player may read the
+    // policy for minutes; holding the connection would only cycle reconnects and location lookups meanwhile.
+    if (ServerManager* server = ServerManager::Instance())
+        server->SuspendConnection();
+}
+
+void AuthenticationManager::OnPolicyAccepted() {
+    ServerManager* server = ServerManager::Instance();
+    if (server && server->IsConnectionSuspended()) {
+        server->ResumeConnection();
+        return;
+    }
+    Authenticate();
 }
 
 void AuthenticationManager::Authenticate() {
@@ -193,7 +208,7 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
     ServerManager::allAvatars = configs.Avatars.value_or(std::vector<Models::Avatar>{});
 
     if (res.PlayerData)
-        SetPlayerData(*res.PlayerData);
+        SetPlayerData(Bounds::Bounded(*res.PlayerData));
     else
         Log::Warning("The authentication reply has no player data; the stored profile stays as it was");
 
@@ -213,7 +228,7 @@ void AuthenticationManager::AfterSuccessfullAuthentication(const Models::Authent
 
     if (InternetConnectionManager* internet = InternetConnectionManager::Instance()) {
         if (configs.CheckInternetConnection)
-            internet->Initialize(*configs.CheckInternetConnection);
+            internet->Initialize(Bounds::Bounded(*configs.CheckInternetConnection));
         else
             Log::Warning("The authentication reply has no internet-check settings; the built-in ones stay");
     }

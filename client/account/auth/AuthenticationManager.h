@@ -44,8 +44,11 @@ public:
     // Called by the connection lifecycle when the connection is up on the loading screen.
     void StartAuthenticationProcess();
     void StartGooglePlayPolicyProcess();
-    // Sends the authentication request; also run by the policy popup's accept button.
+    // Sends the authentication request.
     void Authenticate();
+    // The policy popup's accept button: authenticates at once, or, when the connection was closed while the
+    // player read the policy, connects again (and the connection's arrival authenticates).
+    void OnPolicyAccepted();
     void AfterSuccessfullAuthentication(const Models::AuthenticateResponse& res, Engine::Duration requestRequiredTime);
     static void SetPlayerData(const Models::PlayerDataAfterAuthenticate& playerData);
 

@@ -127,7 +127,7 @@ void LoadingScreen::OnAcceptPolicyBtn() {
     Engine::Preferences::Shared().SetInt(AuthenticationManager::AcceptedGooglePlayPolicyKey, 1);
     PlayClose(views.policyPopupAnimator, views.policyPopup);
     if (AuthenticationManager* manager = AuthenticationManager::Instance())
-        manager->Authenticate();
+        manager->OnPolicyAccepted();
 }
 
 void LoadingScreen::ShowUpdatePopup(const std::string& message, bool isForce, Action closeAction) {

@@ -199,7 +199,7 @@ void ServerManager::OnServerConnected(const std::string& ip, int port) {
 // ---- The connection ----
 
 void ServerManager::ConnectToServer() {
-    if (!NetworkReachable())
+    if (connectionSuspended || !NetworkReachable())
         return;
     if (serverIP.empty() || !ServerAddress::IsUsablePort(serverPort)) {
         Log::Error("No usable server address to connect to: " + ServerAddress::Format(serverIP, serverPort));
@@ -288,7 +288,29 @@ void ServerManager::ConnectionLost() {
 void ServerManager::HandleDisconnected() {
     Log::Error("Disconnected from Server");
     isConnectedToServer = false;
-    StartReconnectProcess();
+    if (!connectionSuspended)
+        StartReconnectProcess();
+}
+
+void ServerManager::SuspendConnection() {
+    if (connectionSuspended)
+        return;
+    Log::Debug("Closing the connection while the player answers the loading screen");
+    connectionSuspended = true;
+    isConnectedToServer = false;
+    RetireConnection();
+    PumpConnection(); // nothing is pumped while suspended
+    StopRoutine(reconnectLoop);
+    isReconnecting = false;
+    if (DialogPopupManager* dialog = DialogPopupManager::Instance())
+        dialog->DisableConnectionLostUI();
+}
+
+void ServerManager::ResumeConnection() {
+    if (!connectionSuspended)
+        return;
+    connectionSuspended = false;
+    ConnectToServer();
 }
 
 void ServerManager::HandleConnectionFailed() {

@@ -80,6 +80,12 @@ public:
 
     // Treats the connection as dropped, exactly as a transport disconnect.
     void ConnectionLost();
+    // For a question on the loading screen that the player may take minutes over (the privacy policy): the
+    // connection is closed rather than held unauthenticated until the server's time-out drops it, and nothing
+    // reconnects (neither a drop nor the internet check) until ResumeConnection connects again.
+    void SuspendConnection();
+    void ResumeConnection();
+    bool IsConnectionSuspended() const { return connectionSuspended; }
     // The content host for the address in use; none before a server-list reply or when the address is not
     // listed in it.
     std::optional<std::string> GetCDN() const;
@@ -153,6 +159,7 @@ private:
     bool isConnectedToServer = false;
     bool isReconnecting = false;
     bool isAuthenticated = false;
+    bool connectionSuspended = false;
     bool duplicate = false;
     bool restartPending = false;
     Engine::RoutineHandle reconnectLoop;

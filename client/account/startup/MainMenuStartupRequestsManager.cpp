@@ -1,5 +1,6 @@
 #include "client/account/startup/MainMenuStartupRequestsManager.h"
 
+#include "client/account/startup/MenuDataBounds.h"
 #include "client/transport/request/RequestSender.h"
 #include "client/account/startup/IBoosterCollection.h"
 #include "client/account/startup/IMenuHeader.h"
@@ -123,7 +124,7 @@ void MainMenuStartupRequestsManager::GetPlayerDataJob() {
             if (!manager)
                 return;
             if (res->PlayerData)
-                manager->DistributePlayerData(*res->PlayerData);
+                manager->DistributePlayerData(Bounds::Bounded(*res->PlayerData));
             else
                 Log::Error("GetPlayerDataResponse without player data; the main menu keeps what it shows");
             manager->OnRequestIsDone(RequestNames::GetPlayerData);

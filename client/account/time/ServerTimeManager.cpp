@@ -46,7 +46,9 @@ Engine::DateTime ServerTimeManager::ConvertStringToDateTime(std::string_view dat
 }
 
 void ServerTimeManager::Initialize(std::string_view serverTime, Engine::Duration requestRequiredTime) {
-    const std::optional<Engine::DateTime> stamp = Parse(serverTime);
+    std::optional<Engine::DateTime> stamp = Parse(serverTime);
+    if (stamp && (stamp->Year < FirstConvertedYear || stamp->Year > LastConvertedYear))
+        stamp.reset();
     if (!stamp) {
         // A placeholder stamp would shift every later conversion by some two thousand years.
         Log::Warning("ServerTimeManager: the server's time \"" + Log::Printable(serverTime) +

@@ -20,7 +20,7 @@ public:
 
     // serverTime: the server's "year,month,day,hour,minute,second" stamp; requestRequiredTime: the round trip of
     // the request that carried it. Half the round trip is taken as the stamp's age on arrival. A stamp that is
-    // not a date-time leaves the difference as it was.
+    // not a date-time, or a placeholder year outside the converted range, leaves the difference as it was.
     static void Initialize(std::string_view serverTime, Engine::Duration requestRequiredTime);
 
     // The server's text as a date-time of the server's clock. Text that does not hold six integers forming a

@@ -429,6 +429,8 @@ Engine::Routine GameplayController::EndGameRoutine(Models::MatchEndEvent data) {
     else if (data.Result == Models::GameResult::Lose)
         views.towerDown->DestroyTower();
     gameEnded = true;
+    if (TopCanvas* canvas = TopCanvas::Instance(); canvas && canvas->EndWindow())
+        canvas->EndWindow()->Prepare(data, _boosterId);
     co_await Engine::WaitMilliseconds(ResultWindowDelayMilliseconds);
     if (TopCanvas* canvas = TopCanvas::Instance(); canvas && canvas->EndWindow())
         canvas->EndWindow()->Open(data, _boosterId, _enemyBoosterId);

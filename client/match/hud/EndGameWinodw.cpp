@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/support/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ShowAhead.h"
 #include "engine/ui/TextLabel.h"
 
 #include <string>
@@ -65,6 +66,42 @@ const char* EndGameWinodw::MirroredResultName(Models::GameResult result) {
     return "Error";
 }
 
+void EndGameWinodw::SetResultSprites(Models::GameResult result, std::int32_t boosterID) {
+    GameplayNetwork* network = GameplayNetwork::Instance();
+    const int i = network ? network->PlayerIndex() : 0;
+    const Models::RoomPlayerInfo* me = InfoAt(i);
+    const Models::RoomPlayerInfo* enemy = InfoAt((i + 1) % 2);
+    if (auto* avatars = Services::AvatarManager::Instance()) {
+        if (me && views.playerAvatar)
+            avatars->SetAvatarImage(views.playerAvatar, me->Avatar);
+        if (enemy && views.enemyAvatar)
+            avatars->SetAvatarImage(views.enemyAvatar, enemy->Avatar);
+    }
+    auto setSprites = [this](const Engine::SpriteRef& window, const Engine::SpriteRef& ribbon,
+                          const Engine::SpriteRef& avatar) {
+        SetSprite(views.windowImg, window);
+        SetSprite(views.ribbonImg, ribbon);
+        SetSprite(views.avatarImgL, avatar);
+        SetSprite(views.avatarImgR, avatar);
+    };
+    switch (result) {
+    case Models::GameResult::Win: setSprites(views.winSprite, views.ribbonWinSprite, views.avatarWinSprite); break;
+    case Models::GameResult::Lose:
+        setSprites(views.loseSprite, views.ribbonLoseSprite, views.avatarLoseSprite);
+        if (auto* pictures = Services::ResourcesStaticData::Instance()) {
+            SetFoundSprite(views.boosterImage, pictures->GetBoosterSprite(boosterID, true, true));
+            SetFoundSprite(views.boosterFrameImage, pictures->GetBoosterFrameSprite(boosterID));
+        }
+        break;
+    case Models::GameResult::Draw: setSprites(views.drawSprite, views.ribbonDrawSprite, views.avatarDrawSprite); break;
+    }
+}
+
+void EndGameWinodw::Prepare(const Models::MatchEndEvent& data, std::int32_t boosterID) {
+    SetResultSprites(data.Result, boosterID);
+    Engine::ShowAhead::Request();
+}
+
 void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t boosterID, std::int32_t enemyBoosterId) {
     GameplayNetwork* network = GameplayNetwork::Instance();
     const int i = network ? network->PlayerIndex() : 0;
@@ -76,29 +113,16 @@ void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t booster
     const Models::RoomPlayerInfo* enemy = InfoAt(o);
     SetText(views.name1Txt, me ? me->Username.value_or("") : "");
     SetText(views.name2Txt, enemy ? enemy->Username.value_or("") : "");
-    if (auto* avatars = Services::AvatarManager::Instance()) {
-        if (me)
-            avatars->SetAvatarImage(views.playerAvatar, me->Avatar);
-        if (enemy)
-            avatars->SetAvatarImage(views.enemyAvatar, enemy->Avatar);
-    }
 
     Show(views.coinChangeRow, data.CoinChange != 0);
     Show(views.trophyChangeRow, data.TrophyChange != 0);
     Show(views.boosterLoseRow, data.Result == Models::GameResult::Lose);
 
     AnalyticsManager* analytics = AnalyticsManager::Instance();
-    auto setSprites = [this](const Engine::SpriteRef& window, const Engine::SpriteRef& ribbon,
-                          const Engine::SpriteRef& avatar) {
-        SetSprite(views.windowImg, window);
-        SetSprite(views.ribbonImg, ribbon);
-        SetSprite(views.avatarImgL, avatar);
-        SetSprite(views.avatarImgR, avatar);
-    };
+    SetResultSprites(data.Result, boosterID);
     switch (data.Result) {
     case Models::GameResult::Win:
         SetText(views.resultTxt, Services::LocalizationManager::GetLocalizedValue("gameplay_result_win"));
-        setSprites(views.winSprite, views.ribbonWinSprite, views.avatarWinSprite);
         SetText(views.coinChangeText, std::to_string(data.CoinChange));
         SetText(views.trophyChangeText, "+" + std::to_string(data.TrophyChange));
         if (analytics)
@@ -106,19 +130,13 @@ void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t booster
         break;
     case Models::GameResult::Lose:
         SetText(views.resultTxt, Services::LocalizationManager::GetLocalizedValue("gameplay_result_lose"));
-        setSprites(views.loseSprite, views.ribbonLoseSprite, views.avatarLoseSprite);
         SetText(views.trophyChangeText, "-" + std::to_string(data.TrophyChange));
-        if (auto* pictures = Services::ResourcesStaticData::Instance()) {
-            SetFoundSprite(views.boosterImage, pictures->GetBoosterSprite(boosterID, true, true));
-            SetFoundSprite(views.boosterFrameImage, pictures->GetBoosterFrameSprite(boosterID));
-        }
         SetText(views.boosterLoseText, "-1");
         if (analytics)
             analytics->BoosterSink(AnalyticsManager::GAItemTypes::Match, AnalyticsManager::Items::LoseMatch, 1);
         break;
     case Models::GameResult::Draw:
         SetText(views.resultTxt, Services::LocalizationManager::GetLocalizedValue("gameplay_result_draw"));
-        setSprites(views.drawSprite, views.ribbonDrawSprite, views.avatarDrawSprite);
         SetText(views.coinChangeText, std::to_string(data.CoinChange));
         SetText(views.trophyChangeText, "+" + std::to_string(data.TrophyChange));
         break;

@@ -56,6 +56,9 @@ public:
     }
     const Views& GetViews() const { return views; }
 
+    // Puts the result's pictures on the hidden window and has the front end make them ready, so that the
+    // window's first frame draws what is already there; Open later shows it.
+    void Prepare(const Models::MatchEndEvent& data, std::int32_t boosterID);
     void Open(const Models::MatchEndEvent& data, std::int32_t boosterID, std::int32_t enemyBoosterId);
     bool IsOpen() const { return opened; }
 
@@ -63,6 +66,8 @@ public:
     static const char* MirroredResultName(Models::GameResult result);
 
 private:
+    // The players' avatars and the result's window, ribbon, frame and booster pictures.
+    void SetResultSprites(Models::GameResult result, std::int32_t boosterID);
     Views views;
     bool opened = false;
 };

@@ -10,11 +10,13 @@
 #include "client/match/board/Pawn.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
+#include "client/match/network/MatchRecordBounds.h"
 #include "client/services/popups/BackButtonManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/scene/Application.h"
 #include "engine/support/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -50,6 +52,12 @@ void GameplayNetwork::StoreRoom(const Models::MatchStartEvent& event) {
     RoomPlayers = event.RoomPlayers.value_or(std::vector<Models::RoomPlayer>{});
     MatchStartDateTime = Account::ServerTimeManager::SyncTimeWithServer(event.MatchStartDateTimeString.value_or(""));
     MatchEndDateTime = Account::ServerTimeManager::SyncTimeWithServer(event.MatchEndDateTimeString.value_or(""));
+}
+
+bool GameplayNetwork::HoldsPlayer(const std::optional<std::vector<Models::RoomPlayer>>& room, std::int32_t playerId) {
+    return room && std::any_of(room->begin(), room->end(), [playerId](const Models::RoomPlayer& player) {
+        return player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID == playerId;
+    });
 }
 
 GameplayNetwork* GameplayNetwork::Instance() {
@@ -110,6 +118,7 @@ void GameplayNetwork::Unsubscribe() {
 
 Engine::Routine GameplayNetwork::StartSequence() {
     Subscribe();
+    RoomPlayers = Bounds::Bounded(std::move(RoomPlayers));
     gamePlay = GetComponent<GameplayController>();
     playerID = Account::PlayerPreferences::PlayerID();
     const Models::RoomPlayer* secondPlayer = RoomPlayerAt(1);
@@ -155,11 +164,12 @@ Engine::Routine GameplayNetwork::StartSequence() {
         canvas->ShowStartAnim();
 
     const Engine::DateTime now = Engine::Clock::LocalNow();
-    if (now < MatchStartDateTime) {
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(MatchStartDateTime - now);
+    const Engine::DateTime start = Bounds::BoundedStart(MatchStartDateTime, now);
+    if (now < start) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(start - now);
         co_await Engine::WaitMilliseconds(static_cast<int>(wait.count()));
     }
-    gamePlay->SetTimer(MatchEndDateTime);
+    SetMatchEnd(Bounds::BoundedEnd(MatchEndDateTime, Engine::Clock::LocalNow()));
     for (std::size_t i = 0; i < RoomPlayers.size() && i < 2; ++i) {
         const Models::RoomPlayer& player = RoomPlayers[i];
         if (!player.PlayerRoundInfo) {
@@ -175,6 +185,46 @@ Engine::Routine GameplayNetwork::StartSequence() {
         gamePlay->SetTileTokens(side, TokensOf(info), true, false);
     }
     gamePlay->gameStarted = true;
+    StartRoutine(WatchForMissingEnd());
+}
+
+void GameplayNetwork::SetMatchEnd(const Engine::DateTime& end) {
+    gamePlay->SetTimer(end);
+    const Engine::DateTime now = Engine::Clock::LocalNow();
+    overdueAt = (end > now ? end : now) + std::chrono::milliseconds(static_cast<int>(MatchEndGraceSeconds * 1000));
+}
+
+Engine::Routine GameplayNetwork::WatchForMissingEnd() {
+    // NOTE: a server that never sends the end event (or a start event for a match it never plays) would
+    // otherwise leave the player on a board where nothing moves, for the rest of the run.
+    while (!gamePlay->gameEnded) {
+        co_await Engine::WaitUntil([this] { return gamePlay->gameEnded || Engine::Clock::LocalNow() >= overdueAt; });
+        if (gamePlay->gameEnded)
+            co_return;
+        if (overdueAsks >= MaxOverdueAsks) {
+            Log::Warning("GameplayNetwork: the server has not ended the match, nor said where it is; back to the menu");
+            LeaveMatchThatIsGone();
+            co_return;
+        }
+        ++overdueAsks;
+        Log::Warning("GameplayNetwork: no MatchEndEvent " + std::to_string(static_cast<int>(MatchEndGraceSeconds)) +
+                     " s past the match's end; asking the server where the match is");
+        overdueAt = Engine::Clock::LocalNow() +
+            std::chrono::milliseconds(static_cast<int>(MatchEndGraceSeconds * 1000));
+        PlayerBack();
+    }
+}
+
+void GameplayNetwork::LeaveMatchThatIsGone() {
+    // A match that has already ended is refused as well, since the server has closed it; its result is still
+    // to be shown, and the result window's close button leaves for the menu.
+    if (gamePlay && gamePlay->gameEnded) {
+        Log::Warning("GameplayNetwork: the server holds no match for this player any more; the match has "
+                     "ended, so its result stays on screen");
+        return;
+    }
+    Log::Warning("GameplayNetwork: the server holds no match for this player any more; back to the menu");
+    LoadScreen(ScreenId::MainMenu);
 }
 
 void GameplayNetwork::MovePawn(int diceIndex) {
@@ -199,7 +249,7 @@ void GameplayNetwork::MovePawnEnded() {
         [this, life](std::shared_ptr<Models::MovePawnEndedResponse> reply) {
             if (life.expired() || !*life.lock() || !reply)
                 return;
-            MovePawnEnded(Side::Down, reply->PlayerRoundInfo);
+            MovePawnEnded(Side::Down, Bounds::Bounded(reply->PlayerRoundInfo));
         });
 }
 
@@ -253,38 +303,33 @@ void GameplayNetwork::PlayerBack() {
             // to wait for, so the player goes back to the menu, whose startup requests show what the server kept.
             if (life.expired() || !*life.lock())
                 return;
-            // A match that has already ended is refused as well, since the server has closed it; its result is
-            // still to be shown, and the result window's close button leaves for the menu.
-            if (gamePlay && gamePlay->gameEnded) {
-                Log::Warning("GameplayNetwork: the server holds no match for this player any more; the match has "
-                             "ended, so its result stays on screen");
-                return;
-            }
-            Log::Warning("GameplayNetwork: the server holds no match for this player any more; back to the menu");
-            LoadScreen(ScreenId::MainMenu);
+            LeaveMatchThatIsGone();
         });
 }
 
-void GameplayNetwork::OnMovePawnEvent(const Models::OpponentMovePawnEvent& res) {
+void GameplayNetwork::OnMovePawnEvent(const Models::OpponentMovePawnEvent& raw) {
     Log::Debug("<< OnMovePawnEvent");
+    const Models::OpponentMovePawnEvent res = Bounds::Bounded(raw);
     if (gamePlay)
         gamePlay->MovePawn(Side::Up, res.DiceIndex);
 }
 
 void GameplayNetwork::OnMovePawnEndedEvent(const Models::OpponentMovePawnEndedEvent& res) {
     Log::Debug("<< OnMovePawnEndedEvent");
-    MovePawnEnded(Side::Up, res.PlayerRoundInfo);
-    if (gamePlay && res.PlayerRoundInfo)
-        gamePlay->ForceSetPawnPos(Side::Up, res.PlayerRoundInfo->Position);
+    const std::optional<Models::PlayerRoundInfo> info = Bounds::Bounded(res.PlayerRoundInfo);
+    MovePawnEnded(Side::Up, info);
+    if (gamePlay && info)
+        gamePlay->ForceSetPawnPos(Side::Up, info->Position);
 }
 
 void GameplayNetwork::OnPlayerStatusUpdatedEvent(const Models::PlayerStatusUpdatedEvent& res) {
     if (gamePlay)
-        gamePlay->UpdatePlayerStatus(res, res.PlayerID == playerID);
+        gamePlay->UpdatePlayerStatus(Bounds::Bounded(res), res.PlayerID == playerID);
 }
 
-void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& res) {
+void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& raw) {
     Log::Debug("<< OnUseBoosterEvent");
+    const Models::BoosterActivatedEvent res = Bounds::Bounded(raw);
     if (!gamePlay)
         return;
     const Side side = res.PlayerID != playerID ? Side::Up : Side::Down;
@@ -304,7 +349,7 @@ void GameplayNetwork::OnMatchEndEvent(const Models::MatchEndEvent& res) {
     if (auto* dialog = Services::DialogPopupManager::Instance())
         dialog->DisableLoadingUI();
     if (gamePlay)
-        gamePlay->EndGame(res);
+        gamePlay->EndGame(Bounds::Bounded(res));
 }
 
 void GameplayNetwork::OnApplicationPause(bool paused) {
@@ -314,10 +359,22 @@ void GameplayNetwork::OnApplicationPause(bool paused) {
     isPaused = paused;
 }
 
-void GameplayNetwork::OnPlayerBackResponse(const Models::PlayerBackResponse& reply) {
+void GameplayNetwork::OnPlayerBackResponse(const Models::PlayerBackResponse& raw) {
     if (!gamePlay)
         return;
-    gamePlay->SetTimer(Account::ServerTimeManager::SyncTimeWithServer(reply.MatchEndDateTimeString.value_or("")));
+    const Models::PlayerBackResponse reply = Bounds::Bounded(raw);
+    // Asked because the end is overdue, a room without the player is the server saying there is no match.
+    if (overdueAsks > 0 && !HoldsPlayer(reply.RoomPlayers, playerID)) {
+        LeaveMatchThatIsGone();
+        return;
+    }
+    const Engine::DateTime now = Engine::Clock::LocalNow();
+    const Engine::DateTime end = Bounds::BoundedEnd(
+        Account::ServerTimeManager::SyncTimeWithServer(reply.MatchEndDateTimeString.value_or("")), now);
+    // Only a clock that runs again puts the match back in time; an end that stays past keeps counting asks.
+    if (end > now)
+        overdueAsks = 0;
+    SetMatchEnd(end);
     if (!reply.RoomPlayers)
         return;
     for (const Models::RoomPlayer& player : *reply.RoomPlayers) {

@@ -21,6 +21,11 @@ class GameplayController;
 
 class GameplayNetwork : public Engine::Component {
 public:
+    // A match whose end event has not come this long after its clock ran out is asked after (player-back);
+    // after this many unanswered or empty asks the client leaves for the menu.
+    static constexpr float MatchEndGraceSeconds = 10;
+    static constexpr int MaxOverdueAsks = 3;
+
     // The room as matchmaking received it, in the server's order, and the match's two instants in the local
     // clock. They outlive the screen switch from the menu.
     static inline std::vector<Models::RoomPlayer> RoomPlayers;
@@ -28,6 +33,9 @@ public:
     static inline Engine::DateTime MatchEndDateTime;
     // True when the entry at index 1 of RoomPlayers is the computer (PlayerID 0); index 0 is never looked at.
     static bool IsSecondPlayerBot() { return isSecondPlayerBot; }
+
+    // Whether a room from the server holds the player with this id.
+    static bool HoldsPlayer(const std::optional<std::vector<Models::RoomPlayer>>& room, std::int32_t playerId);
 
     // Stores a MatchStartEvent's room and instants (matchmaking's step before it switches to "Game").
     static void StoreRoom(const Models::MatchStartEvent& event);
@@ -48,14 +56,15 @@ public:
     // Applies a side's new state after a walk (own reply or the opponent's event).
     void MovePawnEnded(Side side, const std::optional<Models::PlayerRoundInfo>& playerRoundInfo);
 
-    // The server's events, as subscribed on ServerManager's static match events.
-    void OnMovePawnEvent(const Models::OpponentMovePawnEvent& res);
+    // The server's events, as subscribed on ServerManager's static match events. Each record is bounded
+    // (MatchRecordBounds) before anything of it is used.
+    void OnMovePawnEvent(const Models::OpponentMovePawnEvent& raw);
     void OnMovePawnEndedEvent(const Models::OpponentMovePawnEndedEvent& res);
     void OnPlayerStatusUpdatedEvent(const Models::PlayerStatusUpdatedEvent& res);
-    void OnUseBoosterEvent(const Models::BoosterActivatedEvent& res);
+    void OnUseBoosterEvent(const Models::BoosterActivatedEvent& raw);
     void OnMatchEndEvent(const Models::MatchEndEvent& res);
     // The full resynchronisation from a PlayerBackResponse.
-    void OnPlayerBackResponse(const Models::PlayerBackResponse& reply);
+    void OnPlayerBackResponse(const Models::PlayerBackResponse& raw);
 
     // State, for the controller, the result window and tests.
     int PlayerIndex() const { return playerIndex; }
@@ -70,6 +79,12 @@ public:
 
 private:
     Engine::Routine StartSequence();
+    // Runs from the start of play until the end event: asks the server once the end is overdue, and leaves a
+    // match the server no longer holds.
+    Engine::Routine WatchForMissingEnd();
+    void SetMatchEnd(const Engine::DateTime& end);
+    // The server holds no match for the player: the menu, unless a result is already on screen.
+    void LeaveMatchThatIsGone();
     void Subscribe();
     void Unsubscribe();
     // The room player at `index`, or null when the room is shorter (logged).
@@ -81,6 +96,8 @@ private:
     GameplayController* gamePlay = nullptr;
     bool isPaused = false;
     int playerIndex = 0;
+    Engine::DateTime overdueAt;
+    int overdueAsks = 0;
     int subscriptions[5] = {};
     // Replies may arrive after the screen is gone; they check this first.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

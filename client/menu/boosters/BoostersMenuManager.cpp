@@ -1,5 +1,6 @@
 #include "client/menu/boosters/BoostersMenuManager.h"
 
+#include "client/account/startup/MenuDataBounds.h"
 #include "client/account/auth/PlayerPreferences.h"
 #include "client/transport/request/RequestSender.h"
 #include "client/account/time/ServerTimeManager.h"
@@ -115,9 +116,10 @@ Engine::Routine BoostersMenuManager::DailyResetWait(Engine::DateTime resetAt) {
 
 void BoostersMenuManager::SendResetBoosterFromAd() {
     Networking::RequestSender::Send(Models::ResetBoosterFromAdRequest{},
-        WhileAlive(*this, [this](const std::shared_ptr<Models::ResetBoosterFromAdResponse>& res) {
-            PlayerBoostersData.RemainedAdCountForToday = res->RemainedAdCountForToday;
-            PlayerBoostersData.AdCountResetDateTimeString = res->AdCountResetDateTimeString;
+        WhileAlive(*this, [this](const std::shared_ptr<Models::ResetBoosterFromAdResponse>& raw) {
+            const Models::ResetBoosterFromAdResponse res = Account::Bounds::Bounded(*raw);
+            PlayerBoostersData.RemainedAdCountForToday = res.RemainedAdCountForToday;
+            PlayerBoostersData.AdCountResetDateTimeString = res.AdCountResetDateTimeString;
             views.AdPopup->Initialize();
         }));
 }

@@ -117,6 +117,10 @@ void MatchmakingManager::SendPlayerBackInMatchMaking() {
 }
 
 void MatchmakingManager::OnPlayerBackResponse(const Models::PlayerBackResponse& res) {
+    if (!Match::GameplayNetwork::HoldsPlayer(res.RoomPlayers, Account::PlayerPreferences::PlayerID())) {
+        Log::Error("MatchmakingManager: the server's room does not hold this player; the search goes on");
+        return;
+    }
     Match::GameplayNetwork::RoomPlayers = res.RoomPlayers.value_or(std::vector<Models::RoomPlayer>{});
     Match::GameplayNetwork::MatchStartDateTime = Engine::Clock::LocalNow();
     Match::GameplayNetwork::MatchEndDateTime =
@@ -137,6 +141,11 @@ void MatchmakingManager::OnMatchStartEvent(const Models::MatchStartEvent& res) {
         return;
     Log::Debug("<< MatchStartEvent");
     const int ownID = Account::PlayerPreferences::PlayerID();
+    // A match the player is not in cannot be played; the search goes on waiting for one that is.
+    if (!Match::GameplayNetwork::HoldsPlayer(res.RoomPlayers, ownID)) {
+        Log::Error("MatchmakingManager: MatchStartEvent for a room that does not hold this player; ignored");
+        return;
+    }
     if (res.RoomPlayers)
         for (const Models::RoomPlayer& player : *res.RoomPlayers)
             if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != ownID)

@@ -4,6 +4,7 @@
 #include "client/menu/profile/ProfileManager.h"
 #include "client/menu/profile/ProfilePopup.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/ui/InputCaret.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
@@ -83,6 +84,7 @@ SelectAvatarPopup* BuildPicker(Node* holder) {
     auto* itemComponent = item->AddComponent<AvatarItemInProfile>();
     AvatarItemInProfile::Views itemViews;
     itemViews.Button = item->AddComponent<Engine::Button>();
+    Services::AudioLayout::AddClickSound(*item);
     // The outline is a gold rim behind the picture, so that the chosen avatar stays in sight inside it.
     itemViews.SelectionOutline = Ui::Panel(item, "Selection", RectTransform::Stretch(), Theme::Gold);
     itemViews.SelectionOutline->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
@@ -122,6 +124,7 @@ ProfileManager* ProfileLayout::Build(Node& popups) {
     const float avatarY = top - Theme::BodyInsetUnderTitle - Theme::LargeAvatarSize.y / 2;
     views.CurrentAvatar = AvatarPicture(frame.Window, "Avatar", Theme::LargeAvatarSize, {0, avatarY});
     frame.Window->Find("Avatar")->AddComponent<Engine::Button>()->OnClick().Subscribe([popup] { popup->OpenAvatarsPopup(); });
+    Services::AudioLayout::AddClickSound(*frame.Window->Find("Avatar"));
     const float nameY = avatarY - Theme::LargeAvatarSize.y / 2 - Theme::Margin - Theme::InputSize.y / 2;
     views.UsernameInput = UsernameField(frame.Window, {-90, nameY});
     const Vec2 small{160, Theme::InputSize.y};

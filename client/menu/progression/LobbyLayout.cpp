@@ -2,6 +2,7 @@
 
 #include "client/menu/common/MenuLayoutKit.h"
 #include "client/menu/progression/LobbyManager.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/scene/Node.h"
@@ -32,6 +33,7 @@ LobbyManager* LobbyLayout::Build(Node* page) {
     Node* button = Ui::Panel(lobby, "Road", RectTransform::Centered(road, {0, Theme::ScreenSize.y / 4}), Theme::Picture);
     button->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoadCardSprite));
     button->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnRoadBtn(); });
+    Services::AudioLayout::AddClickSound(*button);
     Ui::KeyText(button, "Title", RectTransform::Centered({road.x, Theme::TitleHeight}, {0, road.y / 2 - Theme::TitleHeight / 2}),
                 Theme::TitleFont, "lobby_road_button");
     const Vec2 barSize{road.x * 0.6f, Theme::BadgeSize.y};

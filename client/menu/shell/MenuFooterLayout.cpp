@@ -3,6 +3,7 @@
 #include "client/menu/common/MenuLayoutKit.h"
 #include "client/menu/shell/MenuFooterButton.h"
 #include "client/menu/shell/MenuFooterManager.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
@@ -60,6 +61,7 @@ MenuFooterLayout::Result MenuFooterLayout::Build(Node& parent, std::function<voi
                                                        {(k - 2) * width, 0}),
                                Theme::Text);
         node->AddComponent<Engine::Button>();
+        Services::AudioLayout::AddClickSound(*node);
         // The page's picture stands in the tab's upper part, its name under it; the name is outlined so that
         // it reads on the dark tab and on the bright one of the page shown alike.
         const float tabHeight = Theme::FooterHeight - Theme::Margin;

@@ -2,6 +2,7 @@
 
 #include "client/menu/shell/Coin_PrizeItem_VFX.h"
 #include "client/menu/shell/MenuHeaderManager.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
 #include "engine/animation/Animator.h"
@@ -67,6 +68,7 @@ MenuHeaderManager* MenuHeaderLayout::Build(Node& parent, std::function<void()> c
     views.Avatar->SetRaycastTarget(false);
     Node* coins = Counter(bar, "Coins", "coin", -95, &views.CoinLabel, &views.CoinHolder);
     coins->AddComponent<Engine::Button>();
+    Services::AudioLayout::AddClickSound(*coins);
     Counter(bar, "Trophies", "trophy", 225, &views.TrophyLabel, &views.TrophyHolder);
     views.CoinTarget = views.CoinHolder;
     views.TrophyTarget = views.TrophyHolder;
@@ -75,6 +77,7 @@ MenuHeaderManager* MenuHeaderLayout::Build(Node& parent, std::function<void()> c
                              Theme::Picture);
     burger->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::MenuButtonSprite));
     burger->AddComponent<Engine::Button>();
+    Services::AudioLayout::AddClickSound(*burger);
     Ui::MirrorRowInFarsi(bar);
 
     Node* effects = holder->CreateChild("Effects");
@@ -89,6 +92,7 @@ MenuHeaderManager* MenuHeaderLayout::Build(Node& parent, std::function<void()> c
     auto* manager = managerNode->AddComponent<MenuHeaderManager>();
     manager->SetViews(views);
     avatar->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnMyAvatarClicked(); });
+    Services::AudioLayout::AddClickSound(*avatar);
     burger->GetComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnBurgerBtnClicked(); });
     managerNode->SetActive(true);
     return manager;

@@ -1,6 +1,7 @@
 #include "client/menu/shell/SettingsLayout.h"
 
 #include "client/menu/shell/SettingPopup.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
@@ -30,6 +31,7 @@ Node* Row(Node* window, const char* name, const char* key, float y) {
 Engine::Image* Switch(Node* row, std::function<void()> onClick) {
     Node* icon = Ui::Panel(row, "Icon", RectTransform::Centered(Theme::IconSize + Engine::Vec2{20, 20}, {200, 0}), Theme::Text);
     icon->AddComponent<Engine::Button>()->OnClick().Subscribe(std::move(onClick));
+    Services::AudioLayout::AddClickSound(*icon);
     return icon->GetComponent<Engine::Image>();
 }
 

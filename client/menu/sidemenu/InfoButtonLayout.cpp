@@ -1,6 +1,7 @@
 #include "client/menu/sidemenu/InfoButtonLayout.h"
 
 #include "client/menu/sidemenu/InfoButton.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/Theme.h"
@@ -52,6 +53,7 @@ InfoButton* InfoButtonLayout::Build(Engine::Node& parent, const char* name, Engi
     info->SetViews(views);
     info->Initialize(hintKey);
     node->AddComponent<Engine::Button>()->OnClick().Subscribe([info] { info->OnButtonClick(); });
+    Services::AudioLayout::AddClickSound(*node);
     node->SetActive(true);
     return info;
 }

@@ -5,6 +5,7 @@
 #include "client/menu/sidemenu/BurgerMenuPopup.h"
 #include "client/menu/sidemenu/RatePopup.h"
 #include "client/menu/sidemenu/SupportPopup.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
 #include "client/ui/Theme.h"
@@ -43,6 +44,7 @@ RatePopup* BuildRate(Node* holder) {
         Node* star = Ui::Panel(stars, name.c_str(), RectTransform::Centered({120, 120}), Theme::Text);
         star->GetComponent<Engine::Image>()->SetSprite(views.UnlitStar);
         star->AddComponent<Engine::Button>()->OnClick().Subscribe([popup, id] { popup->OnStarClicked(id); });
+        Services::AudioLayout::AddClickSound(*star);
     }
     views.Stars = stars;
     Ui::ReverseRowInFarsi(stars);

@@ -1,5 +1,6 @@
 #include "client/menu/wheel/WheelOfFortunePopup.h"
 
+#include "client/account/startup/MenuDataBounds.h"
 #include "client/transport/request/RequestSender.h"
 #include "client/menu/common/WhileAlive.h"
 #include "client/menu/progression/RewardPopup.h"
@@ -35,7 +36,7 @@ void WheelOfFortunePopup::OnSpinButtonClick() {
         WhileAlive(*this, [this](const std::shared_ptr<Models::SpinWheelOfFortuneResponse>& res) {
             StopRoutine(replyWait);
             StopRoutine(spin);
-            spin = StartRoutine(Spin(res));
+            spin = StartRoutine(Spin(std::make_shared<Models::SpinWheelOfFortuneResponse>(Account::Bounds::Bounded(*res))));
             ShopWheelOfFortuneSectionManager* section =
                 views.Section ? views.Section.Get() : ShopWheelOfFortuneSectionManager::Instance();
             if (section)

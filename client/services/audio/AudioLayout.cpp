@@ -2,6 +2,7 @@
 
 #include "client/services/audio/AudioChannels.h"
 #include "client/services/audio/AudioManager.h"
+#include "client/services/audio/ButtonClickSound.h"
 #include "engine/scene/Node.h"
 
 namespace Quillmere::Services {
@@ -11,21 +12,29 @@ using Engine::AudioClip;
 
 } // namespace
 
-AudioClip AudioLayout::MenuMusic() { return AudioClip{"menu_music", 8.0f}; }
+AudioClip AudioLayout::MenuMusic() { return AudioClip{"menu_music", 32.0f}; }
+
+AudioClip AudioLayout::TapButton() { return AudioClip{"tap_button", 0.08f}; }
+
+ButtonClickSound* AudioLayout::AddClickSound(Engine::Node& button) {
+    auto* click = button.AddComponent<ButtonClickSound>();
+    click->ClickClip = TapButton();
+    return click;
+}
 
 // The lengths are the files' own (scripts/make-sounds renders them to these lengths): a clip ends by its
 // length in headless runs, so the two must agree.
 void AudioLayout::FillClips(AudioManager& manager) {
     manager.menuMusic = MenuMusic();
-    manager.tapBtn = AudioClip{"tap_button", 0.08f};
+    manager.tapBtn = TapButton();
     manager.coinCollect = AudioClip{"coin_collect", 0.3f};
     manager.trophyCollect = AudioClip{"trophy_collect", 0.6f};
     manager.wheel = AudioClip{"wheel", 1.0f};
 
     manager.matchmakingStart = AudioClip{"matchmaking_start", 1.0f};
-    manager.matchmakingLoop = AudioClip{"matchmaking_loop", 4.0f};
+    manager.matchmakingLoop = AudioClip{"matchmaking_loop", 8.0f};
     manager.matchmakingEnd = AudioClip{"matchmaking_end", 1.0f};
-    manager.mainMusic = AudioClip{"main_music", 7.5f};
+    manager.mainMusic = AudioClip{"main_music", 30.0f};
     manager._30SecondsRemainingMusic = AudioClip{"30_seconds_remaining", 2.0f};
     manager._10SecondsRemainingMusic = AudioClip{"10_seconds_remaining", 2.0f};
     manager.endingMusic = AudioClip{"ending_music", 18.0f};

@@ -12,6 +12,7 @@ class Node;
 namespace Quillmere::Services {
 
 class AudioManager;
+class ButtonClickSound;
 
 class AudioLayout {
 public:
@@ -19,6 +20,12 @@ public:
 
     // The main menu's loop, which the loading screen plays as well.
     static Engine::AudioClip MenuMusic();
+    // The click of the menus' buttons.
+    static Engine::AudioClip TapButton();
+
+    // Makes the button on `button` click when pressed. The board's own buttons (dice, nuke, booster card)
+    // play their own sounds instead and take none.
+    static ButtonClickSound* AddClickSound(Engine::Node& button);
 
     // Every clip role of the game, on a manager that a screen builds itself (the match).
     static void FillClips(AudioManager& manager);

@@ -91,6 +91,11 @@ void LocalNotificationManager::SetBoosterFreeNotif(const Engine::DateTime& ready
 void LocalNotificationManager::SetReadinessNotif(int id, std::string_view bodyKey,
     const Engine::DateTime& readyDateTime) {
     const Engine::Duration delay = readyDateTime - Now();
+    if (delay > MaxReadinessLead || delay < -Engine::Duration(MaxReadinessLag)) {
+        PrintLocalNotifLog(std::string(bodyKey) + " not scheduled: " + readyDateTime.ToString() +
+                           " is no moment to remind of");
+        return;
+    }
     CreateNotification(id, delay, LocalizationManager::GetLocalizedValue(TitleKey),
         LocalizationManager::GetLocalizedValue(bodyKey));
     PrintLocalNotifLog(std::string(bodyKey) + " " + TimeSpanText::Format(delay));

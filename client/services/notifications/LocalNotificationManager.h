@@ -25,6 +25,10 @@ public:
     static constexpr int BoosterFreeId = 42;
     static constexpr std::chrono::hours FirstReminderDelay{24};
     static constexpr std::chrono::hours SecondReminderDelay{72};
+    // Readiness notices are for moments within this window around now. A ready time outside it is a
+    // placeholder the server sent (year 1, year 9999, a stamp that did not parse), not a moment, and gets none.
+    static constexpr std::chrono::hours MaxReadinessLead{24 * 366};
+    static constexpr std::chrono::hours MaxReadinessLag{24};
 
     static constexpr const char* LogPrefix = "[[[[[LocalNotif]]]]] ";
     static constexpr std::string_view TitleKey = LocalizationKey("gamename");
@@ -47,7 +51,8 @@ public:
     using Slot = Engine::SingletonSlot<LocalNotificationManager, Engine::SingletonPolicy::KeepLatest>;
     static LocalNotificationManager* Instance() { return Slot::Instance(); }
 
-    // `readyDateTime` is a local date-time; the notice is shown after readyDateTime - now.
+    // `readyDateTime` is a local date-time; the notice is shown after readyDateTime - now. Outside the
+    // readiness window above nothing is scheduled (and that is logged).
     void SetWheelOfFortuneNotif(const Engine::DateTime& readyDateTime);
     void SetBoosterReadyNotif(const Engine::DateTime& readyDateTime);
     void SetBoosterFreeNotif(const Engine::DateTime& readyDateTime);

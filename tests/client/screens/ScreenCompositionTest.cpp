@@ -15,7 +15,12 @@
 #include "client/screens/PersistentRootLayout.h"
 #include "client/screens/loading/LoadingScreenLayout.h"
 #include "client/screens/mainmenu/MainMenuLayout.h"
+#include "client/menu/shell/MenuHeaderLayout.h"
+#include "client/ui/DialogPopupLayout.h"
+#include "engine/audio/AudioHeadlessBackend.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Screens.h"
 #include "engine/testing/HeadlessWorld.h"
@@ -111,6 +116,42 @@ TEST_F(ScreenCompositionTest, EachScreenPlaysItsMusicAtTheStoredLevel) {
         EXPECT_TRUE(audio->music.IsPlaying());
         EXPECT_EQ(audio->music.Clip().Name, "menu_music");
         EXPECT_TRUE(audio->music.Loop());
+    }
+}
+
+// The first node under `root` (depth first) whose path ends with `path`.
+Engine::Node* FindUnder(Engine::Node& root, const char* path) {
+    if (Engine::Node* found = root.Find(path))
+        return found;
+    for (const auto& child : root.Children())
+        if (Engine::Node* found = FindUnder(*child, path))
+            return found;
+    return nullptr;
+}
+
+// The menu's buttons, those the layout kit builds (the dialog's) and those a layout builds itself (the
+// footer's tabs, the header's), click through the effects group, so that muting effects silences them.
+TEST_F(ScreenCompositionTest, TheMenusButtonsClickThroughTheEffectsGroup) {
+    Open("MainMenu");
+    PressBack();
+    Engine::AudioHeadlessBackend* played = Engine::AudioSystem::Shared().Headless();
+    ASSERT_NE(played, nullptr);
+    for (const char* path : {Ui::DialogPopupLayout::NoButtonName, "Footer/Bar/Ranks", Menu::MenuHeaderLayout::BurgerButtonName}) {
+        SCOPED_TRACE(path);
+        Engine::Node* node = FindUnder(world.Root(), path);
+        ASSERT_NE(node, nullptr);
+        played->Clear();
+        ASSERT_TRUE(node->GetComponent<Engine::Button>()->Click());
+        int clicks = 0;
+        for (const Engine::AudioPlayRecord& record : played->Played()) {
+            if (record.Clip != "tap_button")
+                continue;
+            ++clicks;
+            EXPECT_EQ(record.Group, Services::AudioChannels::EffectsGroupName);
+            EXPECT_TRUE(record.OneShot);
+        }
+        EXPECT_EQ(clicks, 1);
+        Step(30);
     }
 }
 

@@ -28,6 +28,30 @@ protected:
     int Attempts() const { return log.Count("Reconnecting..."); }
 };
 
+TEST_F(ReconnectTest, ASuspendedConnectionStaysClosedThroughDropsAndLossesUntilResumed) {
+    ScriptedGamePeer peer;
+    ServerManager* manager = ConnectTo(peer.Port(), "Loading");
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+
+    manager->SuspendConnection();
+    EXPECT_TRUE(manager->IsConnectionSuspended());
+    EXPECT_FALSE(manager->IsConnectedToServer());
+    ASSERT_TRUE(StepUntil([&] { return peer.OpenClients() == 0; })) << "the client closes its side";
+    // The internet check's loss and a plain connect attempt are both held off.
+    manager->ConnectionLost();
+    manager->ConnectToServer();
+    StepSeconds(30);
+    EXPECT_FALSE(manager->IsReconnecting());
+    EXPECT_EQ(Attempts(), 0);
+    EXPECT_FALSE(dialog->IsConnectionLostShown());
+    EXPECT_EQ(peer.Accepted(), 1);
+
+    manager->ResumeConnection();
+    ASSERT_TRUE(StepUntil([&] { return manager->IsConnectedToServer(); }));
+    EXPECT_TRUE(peer.WaitForAccepted(2));
+    EXPECT_EQ(flow.AuthenticationStarts, 2) << "on the loading screen the new connection authenticates";
+}
+
 TEST_F(ReconnectTest, OneLoopAtATimeTryingEveryTwoSecondsUntilTheServerIsBack) {
     auto peer = std::make_unique<ScriptedGamePeer>();
     const std::uint16_t port = peer->Port();

@@ -121,13 +121,17 @@ TEST_F(ServerTimeManagerTest, OnlyYearsFrom1001To2999AreConverted) {
     EXPECT_EQ(ServerTimeManager::SyncTimeWithServer("9999,12,31,23,59,59"), At(9999, 12, 31, 23, 59, 59));
 }
 
-TEST_F(ServerTimeManagerTest, AMalformedStampLeavesTheDifferenceAsItWas) {
-    ServerTimeManager::Initialize("2030,1,1,12,0,0", 2s);
-    ASSERT_EQ(ServerTimeManager::TimeDifferenceBetweenServerClient(), 4s);
-    log.Clear();
-    ServerTimeManager::Initialize("2030,1,1,12,0", 2s);
-    EXPECT_EQ(ServerTimeManager::TimeDifferenceBetweenServerClient(), 4s);
-    EXPECT_EQ(Warnings().size(), 1u);
+TEST_F(ServerTimeManagerTest, AMalformedOrPlaceholderStampLeavesTheDifferenceAsItWas) {
+    // A placeholder year as the server's own time would shift every later conversion by thousands of years.
+    for (const char* stamp : {"2030,1,1,12,0", "9999,12,31,23,59,59", "1,1,1,0,0,0", "3000,1,1,0,0,0"}) {
+        SCOPED_TRACE(stamp);
+        ServerTimeManager::Initialize("2030,1,1,12,0,0", 2s);
+        ASSERT_EQ(ServerTimeManager::TimeDifferenceBetweenServerClient(), 4s);
+        log.Clear();
+        ServerTimeManager::Initialize(stamp, 2s);
+        EXPECT_EQ(ServerTimeManager::TimeDifferenceBetweenServerClient(), 4s);
+        EXPECT_EQ(Warnings().size(), 1u);
+    }
 }
 
 TEST_F(ServerTimeManagerTest, RecordAccessorsGiveLocalTimes) {

@@ -16,6 +16,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/Application.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ShowAhead.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 
@@ -343,11 +344,12 @@ TEST_F(GameplayControllerTest, TheEndFellsTheLosersTowerAndOpensTheResultWindowT
         bool UpFalls;
         bool DownFalls;
         std::vector<std::string> Design; // the window reports the two boosters of the room: 1 local, 2 the bot's
+        const char* WindowPicture;       // on the hidden window from the end on, so that it is made ahead
     };
     const Case cases[] = {
-        {Models::GameResult::Win, true, false, {"Match:Player:1:Win", "Match:Bot:2:Lose"}},
-        {Models::GameResult::Lose, false, true, {"Match:Player:1:Lose", "Match:Bot:2:Win"}},
-        {Models::GameResult::Draw, false, false, {"Match:Player:1:Draw", "Match:Bot:2:Draw"}},
+        {Models::GameResult::Win, true, false, {"Match:Player:1:Win", "Match:Bot:2:Lose"}, "result_window_win"},
+        {Models::GameResult::Lose, false, true, {"Match:Player:1:Lose", "Match:Bot:2:Win"}, "result_window_lose"},
+        {Models::GameResult::Draw, false, false, {"Match:Player:1:Draw", "Match:Bot:2:Draw"}, "result_window_draw"},
     };
     Connect();
     for (const Case& c : cases) {
@@ -357,11 +359,16 @@ TEST_F(GameplayControllerTest, TheEndFellsTheLosersTowerAndOpensTheResultWindowT
         Models::MatchEndEvent end;
         end.Result = c.Result;
         end.PlayersHealth = std::vector<std::int32_t>{40, 60};
+        const std::uint64_t askedAhead = Engine::ShowAhead::Serial();
         controller->EndGame(end);
         EXPECT_TRUE(controller->gameEnded);
+        EXPECT_GT(Engine::ShowAhead::Serial(), askedAhead) << "the window's pictures are asked for ahead";
         Step(2.9);
         EndGameWinodw* window = TopCanvas::Instance()->EndWindow();
         EXPECT_FALSE(window->IsOpen());
+        EXPECT_FALSE(window->GetNode()->ActiveInHierarchy());
+        ASSERT_TRUE(window->GetViews().windowImg->GetSprite());
+        EXPECT_EQ(window->GetViews().windowImg->GetSprite()->Name, c.WindowPicture);
         EXPECT_EQ(controller->TowerOf(Side::Up)->GetViews().anim->WasStarted("Destruction"), c.UpFalls);
         EXPECT_EQ(controller->TowerOf(Side::Down)->GetViews().anim->WasStarted("Destruction"), c.DownFalls);
         Step(0.15);

@@ -210,11 +210,35 @@ TEST_F(MatchmakingTest, AnAbandonedSearchMakesNoPlayerBackCheck) {
     EXPECT_EQ(env.sender.Count(), 1);
 }
 
-TEST_F(MatchmakingTest, WithAStaleIdTheLastRoomPlayerIsTheOpponent) {
-    Engine::Preferences::Shared().SetInt("PlayerID", 99);
-    manager->StartFindMatch(1);
+TEST_F(MatchmakingTest, AStartEventForARoomWithoutThePlayerIsLoggedAndIgnored) {
+    Searching();
+    Match::GameplayNetwork::RoomPlayers.clear();
+    // Neither a room of two strangers nor an empty one is a match this player can play.
+    RaiseMatchStart({Player(8, "Ada", 12), Player(9, "Grace", 44)});
+    RaiseMatchStart({});
+    EXPECT_EQ(env.Count(Log::Level::Error, "MatchmakingManager: MatchStartEvent for a room that does not hold this player; ignored"), 2);
+    EXPECT_NE(popup->GetNode()->Find("Popup/Window/Enemy/Name")->GetComponent<Engine::TextLabel>()->Text(), "Grace");
+    EXPECT_TRUE(Match::GameplayNetwork::RoomPlayers.empty());
+    StepSeconds(5);
+    EXPECT_EQ(gameLoads, 0);
+    EXPECT_TRUE(popup->IsActive()) << "the search goes on";
+    // The real start still enters the match.
     RaiseMatchStart({Player(7, "Ada", 12), Player(9, "Grace", 44)});
-    EXPECT_EQ(popup->GetNode()->Find("Popup/Window/Enemy/Name")->GetComponent<Engine::TextLabel>()->Text(), "Grace");
+    StepSeconds(2.1);
+    EXPECT_EQ(gameLoads, 1);
+}
+
+TEST_F(MatchmakingTest, APlayerBackCheckAnsweredWithAStrangersRoomKeepsSearching) {
+    Searching();
+    StepSeconds(12.1);
+    ASSERT_EQ(env.sender.TypeNames(), (std::vector<std::string>{"FindMatchRequest", "PlayerBackRequest"}));
+    Models::PlayerBackResponse back;
+    back.RoomPlayers = {Player(8, "Ada", 12), Player(0, "Bot", 30)};
+    back.MatchEndDateTimeString = "2024,5,1,14,8,0";
+    env.sender.Answer(1, back);
+    StepSeconds(3);
+    EXPECT_EQ(gameLoads, 0);
+    EXPECT_TRUE(popup->IsActive());
 }
 
 TEST_F(MatchmakingTest, TheReconnectFlowTakesThePlayerBackThroughMatchmaking) {

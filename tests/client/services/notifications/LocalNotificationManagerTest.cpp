@@ -199,6 +199,34 @@ TEST_F(LocalNotificationTest, ReadinessNoticesUseTheirIdKeyAndTheTimeLeft) {
     }
 }
 
+TEST_F(LocalNotificationTest, PlaceholderReadyTimesScheduleNothing) {
+    struct Case {
+        const char* Name;
+        Engine::DateTime Ready;
+    };
+    // Far-off years are what the server's placeholders and unreadable stamps turn into; 400 days ahead and two
+    // days past are no moments a countdown of this game names either.
+    const Case cases[] = {
+        {"year 9999", Engine::DateTime{9999, 12, 31, 23, 59, 59}},
+        {"year 2999", Engine::DateTime{2999, 1, 1, 0, 0, 0}},
+        {"year 1", Engine::DateTime{}},
+        {"400 days ahead", Start + 400 * 24h},
+        {"two days past", Start - 48h},
+    };
+    AppRun run(service);
+    run.Open("MainMenu");
+    const std::size_t reminders = service.Scheduled().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Manager::Instance()->SetWheelOfFortuneNotif(c.Ready);
+        Manager::Instance()->SetBoosterReadyNotif(c.Ready);
+        Manager::Instance()->SetBoosterFreeNotif(c.Ready);
+        EXPECT_EQ(service.Scheduled().size(), reminders);
+        EXPECT_TRUE(Logged("debug [[[[[LocalNotif]]]]] localnotif_booster_free not scheduled: " + c.Ready.ToString() +
+                           " is no moment to remind of"));
+    }
+}
+
 TEST_F(LocalNotificationTest, EmptyTextsStillGiveANotificationWithBlanks) {
     // The English texts are empty; the table format cannot end a line with an empty field.
     LocalizationManager::UseTableTextForTests("\"key\",\"english\",\"farsi\"\n"

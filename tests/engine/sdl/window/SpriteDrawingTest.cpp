@@ -1,5 +1,6 @@
 // How the window draws sprites beyond a plain stretch: sliced sprites keep their corners, a button held
-// down is drawn pressed in, and a shrinking sprite reuses the raster it has.
+// down is drawn pressed in, a shrinking sprite reuses the raster it has, and new pictures are made ahead or
+// in the background rather than stopping a frame.
 
 #include "WindowFixture.h"
 
@@ -80,6 +81,59 @@ TEST_F(SpriteDrawing, ASpriteGrowingOnScreenIsDrawnEveryFrameAndEndsSharp) {
     EXPECT_GT(backend->Sprites().MadeCount(), made + 1);
     const int last = size * 10 / 13;
     EXPECT_GE(backend->Sprites().Get("coin", last, last).Width, last);
+}
+
+using SpriteReadiness = WindowFixture;
+
+// A window that opens later (hidden now) has its pictures made behind the screen shown, so that the frame it
+// first appears in rasterises nothing.
+TEST_F(SpriteReadiness, AHiddenElementsPicturesAreMadeBeforeItShows) {
+    auto* hidden = Box("Hidden", {40, 40}, {160, 160}, {1, 1, 1, 1});
+    hidden->SetSprite(MakeSprite("board"));
+    hidden->GetNode()->SetActive(false);
+    SpriteCache& sprites = backend->Sprites();
+    Draw();
+    backend->Scene().Prepare(world.GetWorld());
+    sprites.WaitForBackgroundRasters();
+    const auto made = sprites.MadeCount();
+    hidden->GetNode()->SetActive(true);
+    const CapturedPixels pixels = Draw();
+    EXPECT_EQ(sprites.MadeCount(), made) << "nothing is rasterised in the frame the element shows";
+    EXPECT_FALSE(Near(At(pixels, 120, 120), Background, 20)) << Show(At(pixels, 120, 120));
+
+    // Made ready, it stays while the screen lives, even unused for longer than an idle sprite is kept.
+    hidden->GetNode()->SetActive(false);
+    for (int k = 0; k < 200; ++k)
+        sprites.Get("avatar_" + std::to_string(k % 16), 20 + k, 20 + k);
+    sprites.WaitForBackgroundRasters();
+    ASSERT_GT(sprites.TextureCount(), 128u) << "enough textures for the idle ones to be freed";
+    for (int frame = 0; frame < 1000; ++frame)
+        sprites.EndFrame();
+    const auto before = sprites.MadeCount();
+    hidden->GetNode()->SetActive(true);
+    Draw();
+    EXPECT_EQ(sprites.MadeCount(), before);
+}
+
+// Many new pictures at once (a popup full of them): the frame rasterises on the spot only for a while and
+// the rest come in the background, none of them drawn as a missing picture meanwhile.
+TEST_F(SpriteReadiness, NewSpritesBeyondTheFramesShareAreMadeInTheBackground) {
+    SpriteCache& sprites = backend->Sprites();
+    sprites.EndFrame();
+    std::vector<std::string> names;
+    for (int k = 0; k < 16; ++k)
+        names.push_back("avatar_" + std::to_string(k));
+    int empty = 0;
+    for (const std::string& name : names)
+        if (!sprites.Get(name, 900, 900).Texture)
+            ++empty;
+    EXPECT_GT(empty, 0) << "sixteen large rasters fit the frame's share";
+    EXPECT_EQ(sprites.TakeDeferredCount(), empty);
+    EXPECT_TRUE(sprites.MissingNames().empty());
+    sprites.WaitForBackgroundRasters();
+    sprites.EndFrame();
+    for (const std::string& name : names)
+        EXPECT_TRUE(sprites.Get(name, 900, 900).Texture) << name;
 }
 
 } // namespace
