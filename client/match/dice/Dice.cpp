@@ -83,8 +83,13 @@ void Dice::Clicked(int id) {
     Log::Warning("Dice>Clicked: " + std::string(SideName(views.thisSide)) + " " + std::to_string(id));
     if (id != 0 && id != 1)
         return;
-    if ((id == 0 && dice1Deactive) || !canClick)
+    if ((id == 0 && dice1Deactive) || !canClick) {
+        // Until the first roll the board gives no other sign that taps wait for the dice.
+        const bool beforeFirstRoll = nums[0] == 0 && nums[1] == 0 && !isRolling;
+        if (views.thisSide == Side::Down && beforeFirstRoll)
+            views.mainAnim->Play(NotYetState);
         return;
+    }
     canClick = false;
     views.mainAnim->Play(id == 0 ? SelectedLeftState : SelectedRightState);
     if (auto* controller = GameplayController::Instance())
