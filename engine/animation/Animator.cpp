@@ -236,11 +236,4 @@ void Animator::OnDisable() {
     restartOnEnable = !keepStateOnDisable;
 }
 
-void Animator::OnInstantiated(const CloneMap& map) {
-    for (auto& [name, clip] : states)
-        for (auto& track : clip.Tracks)
-            if (Node* target = track.Target.Get())
-                track.Target = map.Map(target)->GetHandle();
-}
-
 } // namespace Quillmere::Engine

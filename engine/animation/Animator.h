@@ -62,7 +62,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnInstantiated(const CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return References<&Animator::states>{}; }
 
 private:
     struct Transition {

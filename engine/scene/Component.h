@@ -30,6 +30,7 @@ namespace Quillmere::Engine {
 class Node;
 class World;
 class CloneMap;
+struct ComponentCopier;
 
 class Component : public RoutineOwner {
 public:
@@ -47,8 +48,9 @@ public:
     virtual void OnDestroy() {}
     // The application was sent to the background (true) or came back (false). Live components only.
     virtual void OnApplicationPause(bool paused) { (void)paused; }
-    // Called on the copy after Node::Instantiate, before it goes live: re-point references into the copy.
-    virtual void OnInstantiated(const CloneMap& map) { (void)map; }
+    // Called on the copy after Node::Instantiate re-pointed the references its type describes (References.h),
+    // before it goes live: resets what a copy must not share with its template.
+    virtual void OnInstantiated() {}
     // Called as soon as the component is attached to its node (also for copies), before any lifecycle step.
     virtual void Attached() {}
 
@@ -98,7 +100,7 @@ private:
     void LeaveWorld();
 
     Node* node = nullptr;
-    std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
+    const ComponentCopier* copier = nullptr;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

@@ -258,13 +258,12 @@ Vec2 Node::RectMin() const {
     return {-rect.Pivot.x * size.x, -rect.Pivot.y * size.y};
 }
 
-void Node::AttachComponent(
-    std::unique_ptr<Component> component, bool wantsUpdate, std::unique_ptr<Component> (*cloner)(const Component&)) {
+void Node::AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate, const ComponentCopier* copier) {
     assert(!tornDown && "components cannot be added to a destroyed node");
     Component* raw = component.get();
     raw->node = this;
     raw->wantsUpdate = wantsUpdate;
-    raw->cloner = cloner;
+    raw->copier = copier;
     if (!layer)
         layer = dynamic_cast<const DrawLayer*>(raw);
     components.push_back(std::move(component));
@@ -327,13 +326,13 @@ std::unique_ptr<Node> Node::CloneTree(const Node& original, CloneMap& map, bool 
     copy->hasRect = original.hasRect;
     map.Add(&original, copy.get());
     for (auto& component : original.components) {
-        if (!component->cloner) {
+        if (!component->copier) {
             Log::Error("Node.Instantiate: a component of \"" + original.name + "\" cannot be copied and was left out");
             continue;
         }
-        std::unique_ptr<Component> clone = component->cloner(*component);
+        std::unique_ptr<Component> clone = component->copier->Clone(*component);
         clone->node = copy.get();
-        clone->cloner = component->cloner;
+        clone->copier = component->copier;
         clone->wantsUpdate = component->wantsUpdate;
         map.Add(component.get(), clone.get());
         if (!copy->layer)
@@ -371,7 +370,9 @@ Node* Node::Instantiate(const Node& original, Node* parent) {
     };
     Collect::Run(*copy, copies);
     for (Component* component : copies)
-        component->OnInstantiated(map);
+        component->copier->Remap(*component, map);
+    for (Component* component : copies)
+        component->OnInstantiated();
     return parent->AddChild(std::move(copy));
 }
 

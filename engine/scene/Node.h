@@ -2,7 +2,9 @@
 // A scene object: name, active flags, parent and ordered children it owns, a transform, an optional
 // interface rectangle, and the components attached to it. See Component.h for the lifecycle.
 
+#include "engine/scene/CloneMap.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/References.h"
 #include "engine/support/Math.h"
 #include "engine/scene/RectTransform.h"
 
@@ -21,25 +23,9 @@ class Component;
 class DrawLayer;
 class World;
 class Node;
+struct ComponentCopier;
 
 using NodeHandle = Handle<Node>;
-
-// Maps objects of a template to their copies while a tree is instantiated, so components can re-point
-// their references at the copy. Objects outside the template map to themselves.
-class CloneMap {
-public:
-    template <class T>
-    T* Map(T* original) const {
-        if (!original)
-            return nullptr;
-        auto it = map.find(static_cast<const void*>(original));
-        return it == map.end() ? original : static_cast<T*>(const_cast<void*>(it->second));
-    }
-    void Add(const void* original, const void* copy) { map[original] = copy; }
-
-private:
-    std::unordered_map<const void*, const void*> map;
-};
 
 class Node {
 public:
@@ -135,16 +121,15 @@ public:
     NodeHandle GetHandle() const { return NodeHandle(const_cast<Node*>(this), life.Weak()); }
 
     // Copies a tree (names, flags, transforms, rectangles, copyable components) under `parent`, or under
-    // the current world's screen root when parent is null. References between components of the template
-    // are re-pointed at the copies (Component::OnInstantiated).
+    // the current world's screen root when parent is null. The references each component type describes
+    // (References.h) are re-pointed at the copies, then each copy hears Component::OnInstantiated.
     static Node* Instantiate(const Node& original, Node* parent);
 
 private:
     friend class World;
     friend class Component;
 
-    void AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
-        std::unique_ptr<Component> (*cloner)(const Component&));
+    void AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate, const ComponentCopier* copier);
     void RefreshActive();
     void SetWorldRecursive(World* newWorld);
     // Takes this node out of its parent's children and hands it over, no longer live but still in its world.
@@ -180,11 +165,27 @@ private:
 
 namespace Quillmere::Engine {
 
+// How a component of one type is copied with its node: the copy itself, then, once the whole tree is copied,
+// its described references re-pointed at the copies.
+struct ComponentCopier {
+    std::unique_ptr<Component> (*Clone)(const Component&) = nullptr;
+    void (*Remap)(Component&, const CloneMap&) = nullptr;
+};
+
 namespace Detail {
 template <class T>
 std::unique_ptr<Component> CloneComponent(const Component& original) {
     return std::make_unique<T>(static_cast<const T&>(original));
 }
+template <class T>
+void RemapComponent(Component& copy, const CloneMap& map) {
+    if constexpr (DescribesReferences<T>)
+        RemapListed(static_cast<T&>(copy), T::ReferenceFields(), map);
+    else
+        (void)copy, (void)map;
+}
+template <class T>
+inline constexpr ComponentCopier CopierOf{&CloneComponent<T>, &RemapComponent<T>};
 // A component type takes part in the update pass only when it (or a base below Component) overrides Update.
 template <class T>
 constexpr bool OverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)(float)>;
@@ -195,10 +196,10 @@ T* Node::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
+    const ComponentCopier* copier = nullptr;
     if constexpr (std::is_copy_constructible_v<T>)
-        cloner = &Detail::CloneComponent<T>;
-    AttachComponent(std::move(owned), Detail::OverridesUpdate<T>, cloner);
+        copier = &Detail::CopierOf<T>;
+    AttachComponent(std::move(owned), Detail::OverridesUpdate<T>, copier);
     return raw;
 }
 

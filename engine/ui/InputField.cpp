@@ -83,6 +83,4 @@ void InputField::Backspace() {
     SetText(text.substr(0, end));
 }
 
-void InputField::OnInstantiated(const CloneMap& map) { textComponent = map.Map(textComponent); }
-
 } // namespace Quillmere::Engine

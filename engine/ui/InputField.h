@@ -43,7 +43,7 @@ public:
     bool HandlesClick() const override { return true; }
     void OnPointerClick(const PointerEventData&) override { Focus(); }
     void OnDisable() override { Unfocus(); }
-    void OnInstantiated(const CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return References<&InputField::textComponent>{}; }
 
 private:
     std::string Limited(std::string value) const;

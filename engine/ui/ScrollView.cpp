@@ -96,9 +96,4 @@ void ScrollView::OnDrag(const PointerEventData& data) {
                    along(vertical, hidden.y, data.Delta.y, offset.y)});
 }
 
-void ScrollView::OnInstantiated(const CloneMap& map) {
-    content = map.Map(content);
-    viewport = map.Map(viewport);
-}
-
 } // namespace Quillmere::Engine

@@ -38,7 +38,7 @@ public:
 
     bool HandlesDrag() const override { return true; }
     void OnDrag(const PointerEventData& data) override;
-    void OnInstantiated(const CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return References<&ScrollView::content, &ScrollView::viewport>{}; }
 
 private:
     // How far the content can move along each axis (content size minus viewport size, at least 0).

@@ -21,18 +21,13 @@ namespace Quillmere::Account {
 
 namespace {
 
-void SetShown(Engine::Node* node, bool shown) {
-    if (node)
-        node->SetActive(shown);
-}
-
 void PlayClose(Engine::Animator* animator, Engine::Node* popup) {
     if (animator && animator->IsActiveAndEnabled() && animator->HasState(LoadingScreen::CloseState)) {
         animator->Play(LoadingScreen::CloseState);
         return;
     }
     // Without a closing animation nothing would ever hide the popup.
-    SetShown(popup, false);
+    popup->SetActive(false);
 }
 
 Services::Localize* LocalizeOf(Engine::TextLabel* label) {
@@ -77,10 +72,8 @@ void LoadingScreen::Awake() {
     Engine::Application::SetSleepTimeout(Engine::Application::NeverSleep);
     Slot::Register(this);
     LoadingFlow::Install(this);
-    if (views.versionTxt) {
-        const Platform::DeviceInfo* device = Platform::Services::Current().Device;
-        views.versionTxt->SetText(device ? device->ApplicationVersion() : std::string());
-    }
+    const Platform::DeviceInfo* device = Platform::Services::Current().Device;
+    views.versionTxt->SetText(device ? device->ApplicationVersion() : std::string());
 }
 
 void LoadingScreen::OnDestroy() {
@@ -94,19 +87,16 @@ void LoadingScreen::UpdateStatus(const std::string& title, float progressPercent
     Log::Trace("status " + title + " " + percent.substr(0, percent.size() - 1));
     // The titles the flow gives are keys of the localisation table ("connecting...", "authenticated").
     ShowKey(views.progressTxt, title);
-    if (views.loadingFillImg) {
-        // A bar still moving towards the previous step would fight the new one.
-        fillTween.Kill();
-        fillTween = Engine::Tween::Fill(*views.loadingFillImg, progressPercent / 100.0f, FillSeconds);
-    }
-    if (views.percentTxt)
-        views.percentTxt->SetText(percent);
+    // A bar still moving towards the previous step would fight the new one.
+    fillTween.Kill();
+    fillTween = Engine::Tween::Fill(*views.loadingFillImg, progressPercent / 100.0f, FillSeconds);
+    views.percentTxt->SetText(percent);
 }
 
 void LoadingScreen::ShowMaintenanceMessage(const std::string& message) {
     Log::Trace("maintenance " + message);
     ShowText(views.underMaintenanceText, message);
-    SetShown(views.underMaintenancePopup, true);
+    views.underMaintenancePopup->SetActive(true);
 }
 
 void LoadingScreen::StartAuthenticationProcess() {
@@ -118,7 +108,7 @@ void LoadingScreen::StartAuthenticationProcess() {
 
 void LoadingScreen::ShowPolicyPopUp() {
     policyAccepted = false;
-    SetShown(views.policyPopup, true);
+    views.policyPopup->SetActive(true);
 }
 
 void LoadingScreen::OnOpenPolicyLinkBtn() {
@@ -141,10 +131,10 @@ void LoadingScreen::OnAcceptPolicyBtn() {
 }
 
 void LoadingScreen::ShowUpdatePopup(const std::string& message, bool isForce, Action closeAction) {
-    SetShown(views.updateLaterBtn, !isForce);
+    views.updateLaterBtn->SetActive(!isForce);
     ShowText(views.updateText, message);
     updateCloseAction = std::move(closeAction);
-    SetShown(views.updatePopup, true);
+    views.updatePopup->SetActive(true);
 }
 
 void LoadingScreen::OnOpenUpdateBtn() {

@@ -71,7 +71,7 @@ public:
         Engine::Node* updateLaterBtn = nullptr;
     };
     LoadingScreen() = default;
-    explicit LoadingScreen(const Views& views) : views(views) {}
+    explicit LoadingScreen(const Views& views) : views(views) { Engine::RequireViews(views, "LoadingScreen"); }
     const Views& GetViews() const { return views; }
 
 private:

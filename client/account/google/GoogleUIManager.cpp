@@ -6,18 +6,10 @@
 #include "engine/scene/Node.h"
 
 namespace Quillmere::Account {
-namespace {
-
-void SetShown(Engine::Node* node, bool shown) {
-    if (node)
-        node->SetActive(shown);
-}
-
-} // namespace
 
 void GoogleUIManager::InitUI(bool hasDataOnServer) {
-    SetShown(views.signInButton, false);
-    SetShown(views.alreadySignedInButton, false);
+    views.signInButton->SetActive(false);
+    views.alreadySignedInButton->SetActive(false);
     if (hasDataOnServer)
         SetSignedInUI();
     else
@@ -25,13 +17,13 @@ void GoogleUIManager::InitUI(bool hasDataOnServer) {
 }
 
 void GoogleUIManager::SetSignedInUI() {
-    SetShown(views.signInButton, false);
-    SetShown(views.alreadySignedInButton, true);
+    views.signInButton->SetActive(false);
+    views.alreadySignedInButton->SetActive(true);
 }
 
 void GoogleUIManager::SetSignedOutUI() {
-    SetShown(views.signInButton, true);
-    SetShown(views.alreadySignedInButton, false);
+    views.signInButton->SetActive(true);
+    views.alreadySignedInButton->SetActive(false);
 }
 
 void GoogleUIManager::OnAlreadySignedInButtonClick() {

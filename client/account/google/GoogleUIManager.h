@@ -20,7 +20,7 @@ public:
     };
 
     GoogleUIManager() = default;
-    explicit GoogleUIManager(const Views& views) : views(views) {}
+    explicit GoogleUIManager(const Views& views) : views(views) { Engine::RequireViews(views, "GoogleUIManager"); }
 
     void InitUI(bool hasDataOnServer);
     void SetSignedInUI();

@@ -24,27 +24,22 @@ void SignInPromptPopup::Ask(AnswerHandler onAnswer) {
     if (pending)
         Answer(std::nullopt);
     pending = std::move(onAnswer);
-    if (views.EmptyHint)
-        views.EmptyHint->SetActive(false);
+    views.EmptyHint->SetActive(false);
     if (Engine::Node* root = Root())
         root->SetActive(true);
-    if (views.Animator)
-        views.Animator->Play(Ui::PopupFrame::StartState);
+    views.Animator->Play(Ui::PopupFrame::StartState);
     // Focused once shown, so that typing goes straight into the field.
-    if (views.Address) {
-        views.Address->SetText("");
-        views.Address->Focus();
-    }
+    views.Address->SetText("");
+    views.Address->Focus();
 }
 
 void SignInPromptPopup::OnOkBtn() {
     if (!pending)
         return;
-    const std::string address = views.Address ? Trimmed(views.Address->Text()) : std::string();
+    const std::string address = Trimmed(views.Address->Text());
     if (address.empty()) {
         // Nothing typed is not an answer; the sign-in itself judges the address's shape.
-        if (views.EmptyHint)
-            views.EmptyHint->SetActive(true);
+        views.EmptyHint->SetActive(true);
         return;
     }
     Answer(address);
@@ -65,8 +60,7 @@ void SignInPromptPopup::OnDestroy() {
 }
 
 void SignInPromptPopup::Answer(std::optional<std::string> address) {
-    if (views.Address)
-        views.Address->Unfocus();
+    views.Address->Unfocus();
     if (IsActive())
         Popup::OnBackButtonClick(); // the "Close" clip hides it
     AnswerHandler handler = std::move(pending);

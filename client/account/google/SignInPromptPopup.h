@@ -27,7 +27,10 @@ public:
         // Shown after OK with an empty field.
         Engine::Node* EmptyHint = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "SignInPromptPopup");
+        views = value;
+    }
 
     // Opens the prompt with an empty field. A question still open is answered as cancelled first.
     void Ask(AnswerHandler onAnswer);

@@ -11,11 +11,6 @@ namespace Quillmere::Account {
 Timer::Timer(const Timer& other)
     : Component(other), timerView(other.timerView), remainingTimeLocalize(other.remainingTimeLocalize) {}
 
-void Timer::OnInstantiated(const Engine::CloneMap& map) {
-    timerView = map.Map(timerView);
-    remainingTimeLocalize = map.Map(remainingTimeLocalize);
-}
-
 void Timer::Initialize(Engine::DateTime endTime, Action endAction, std::string localizeKey) {
     endDateTime = endTime;
     onTimerEnd = std::move(endAction);

@@ -53,7 +53,7 @@ public:
     bool IsCounting() const { return timerRoutine.IsRunning(); }
 
     void OnEnable() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&Timer::timerView, &Timer::remainingTimeLocalize>{}; }
 
 private:
     Engine::Routine Countdown();

@@ -5,11 +5,6 @@
 
 namespace Quillmere::Match {
 
-void HeadDecoration::OnInstantiated(const Engine::CloneMap& map) {
-    first = map.Map(first);
-    second = map.Map(second);
-}
-
 void HeadDecoration::OnEnable() {
     shown = Engine::Random::Range(0, 2) == 0 ? first : second;
     if (shown)

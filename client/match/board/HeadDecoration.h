@@ -13,7 +13,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&HeadDecoration::first, &HeadDecoration::second>{}; }
 
 private:
     Engine::Node* shown = nullptr;

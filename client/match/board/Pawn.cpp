@@ -34,8 +34,6 @@ void Pawn::Awake() {
 
 void Pawn::CollectTiles() {
     tiles.clear();
-    if (!views.tilesParent)
-        return;
     for (const auto& child : views.tilesParent->Children())
         tiles.push_back(child->GetComponent<Tile>());
 }
@@ -90,10 +88,8 @@ Engine::Routine Pawn::MovePawnSteps() {
             // Linear across the board: the hop clip lifts the body on its arc meanwhile.
             Engine::Tween::LocalMove(*GetNode(), {at.x, at.y, PawnZ}, timing.hop).SetEase(Engine::Ease::Linear);
         }
-        if (views.anim) {
-            views.anim->SetSpeed(speed);
-            views.anim->Play(JumpState);
-        }
+        views.anim->SetSpeed(speed);
+        views.anim->Play(JumpState);
 
         co_await Engine::WaitSeconds(timing.beforeLanding);
         if (isAfterPlayerBack) {

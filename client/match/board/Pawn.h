@@ -42,7 +42,10 @@ public:
         // The side's track parent: its children are the tiles in track order.
         Engine::Node* tilesParent = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "Pawn");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     Side GetSide() const { return views.side; }
 

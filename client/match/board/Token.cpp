@@ -23,11 +23,6 @@ Token::Token(const Token& other)
     : Component(other), _spriteRenderer(other._spriteRenderer), _shadowSpriteRenderer(other._shadowSpriteRenderer),
       TileToken(other.TileToken) {}
 
-void Token::OnInstantiated(const Engine::CloneMap& map) {
-    _spriteRenderer = map.Map(_spriteRenderer);
-    _shadowSpriteRenderer = map.Map(_shadowSpriteRenderer);
-}
-
 void Token::Initialize(Models::TileToken tileToken) {
     const int value = static_cast<int>(tileToken);
     if (value <= static_cast<int>(TileToken::None) || value > static_cast<int>(TileToken::Grenade)) {

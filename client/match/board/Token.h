@@ -43,7 +43,7 @@ public:
     // Where a token of this value collected by `side` flies; null when the board part is missing.
     static Engine::Node* CollectTarget(Models::TileToken tileToken, Side side);
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&Token::_spriteRenderer, &Token::_shadowSpriteRenderer>{}; }
 
 private:
     // The picture's offset and size at this share (0..1) of the flight.

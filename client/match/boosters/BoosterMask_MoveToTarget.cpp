@@ -4,8 +4,6 @@
 
 namespace Quillmere::Match {
 
-void BoosterMask_MoveToTarget::OnInstantiated(const Engine::CloneMap& map) { target = map.Map(target); }
-
 void BoosterMask_MoveToTarget::OnEnable() {
     if (hasActivated || !target)
         return;

@@ -11,7 +11,7 @@ public:
     bool hasActivated = false;
 
     void OnEnable() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&BoosterMask_MoveToTarget::target>{}; }
 };
 
 } // namespace Quillmere::Match

@@ -36,16 +36,6 @@ Tile* TileAt(Engine::Node* tiles, std::size_t index, const char* caller) {
 
 } // namespace
 
-void BoosterObject::OnInstantiated(const Engine::CloneMap& map) {
-    anim = map.Map(anim);
-    hatFireObject = map.Map(hatFireObject);
-    gerenadeObject = map.Map(gerenadeObject);
-    for (auto& clip : clips)
-        for (auto& track : clip.Tracks)
-            if (Engine::Node* target = track.Target.Get())
-                track.Target = map.Map(target)->GetHandle();
-}
-
 void BoosterObject::Awake() {
     BindClips();
     if (anim && !entryState.empty())

@@ -73,7 +73,7 @@ public:
     bool IsEnding() const { return ending; }
 
     void Awake() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&BoosterObject::anim, &BoosterObject::hatFireObject, &BoosterObject::gerenadeObject, &BoosterObject::clips>{}; }
 
 private:
     Engine::Routine EndRoutine();

@@ -51,7 +51,7 @@ void GameplayController::OnDestroy() {
 
 void GameplayController::FitCamera() {
     Engine::World* world = GetWorld();
-    if (!world || !views.mainCamera)
+    if (!world)
         return;
     const Engine::Vec2 screen = world->ScreenSize();
     if (screen.x <= 0)
@@ -78,14 +78,12 @@ void GameplayController::SetBoosters(std::int32_t boosterId,
     const Models::BoosterGameplayProperties& enemyBoosterGameplayProperties) {
     _boosterId = boosterId;
     _boosterDice = boosterGameplayProperties.DiceNumber;
-    if (views.uiDown)
-        views.uiDown->SetBoosterUi(boosterGameplayProperties.DiceNumber, boosterGameplayProperties.RequiredDicesToFill,
-            boosterId);
+    views.uiDown->SetBoosterUi(boosterGameplayProperties.DiceNumber, boosterGameplayProperties.RequiredDicesToFill,
+        boosterId);
     _enemyBoosterId = enemyBoosterId;
     _enemyBoosterDice = enemyBoosterGameplayProperties.DiceNumber;
-    if (views.uiUp)
-        views.uiUp->SetBoosterUi(enemyBoosterGameplayProperties.DiceNumber,
-            enemyBoosterGameplayProperties.RequiredDicesToFill, enemyBoosterId);
+    views.uiUp->SetBoosterUi(enemyBoosterGameplayProperties.DiceNumber,
+        enemyBoosterGameplayProperties.RequiredDicesToFill, enemyBoosterId);
 }
 
 void GameplayController::SetTimer(const Engine::DateTime& endDateTime) {
@@ -98,8 +96,7 @@ void GameplayController::SetTimer(const Engine::DateTime& endDateTime) {
 Engine::Routine GameplayController::TimerRoutine() {
     while (remainingTime > 0) {
         --remainingTime;
-        if (views.timerText)
-            views.timerText->SetText(std::to_string(remainingTime));
+        views.timerText->SetText(std::to_string(remainingTime));
         if (TopCanvas* canvas = TopCanvas::Instance()) {
             if (remainingTime == 30)
                 canvas->Show30sAnim();
@@ -139,7 +136,7 @@ void GameplayController::RollDice(Side side, int diceNum1, int diceNum2, int boo
 }
 
 void GameplayController::ShowHandForDice() {
-    if (waitingForDiceSelect && views.handForDice)
+    if (waitingForDiceSelect)
         views.handForDice->SetActive(true);
 }
 
@@ -151,15 +148,12 @@ void GameplayController::DiceClicked(Side side, const std::array<int, 2>& nums, 
     ShowDestIndicator(nums[static_cast<std::size_t>(index)]);
     CancelInvoke(ShowHandForDiceName);
     waitingForDiceSelect = false;
-    if (views.handForDice)
-        views.handForDice->SetActive(false);
+    views.handForDice->SetActive(false);
     if (network)
         network->MovePawn(index);
 }
 
 void GameplayController::ShowDestIndicator(int diceNum) {
-    if (!views.pawnDown)
-        return;
     int destination = views.pawnDown->currentTileNumber + diceNum;
     if (destination >= TrackLength)
         destination -= TrackLength;
@@ -168,8 +162,6 @@ void GameplayController::ShowDestIndicator(int diceNum) {
 }
 
 void GameplayController::HideDestIndicator() {
-    if (!views.pawnDown)
-        return;
     if (Tile* tile = TileAt(views.tilesD, views.pawnDown->currentTileNumber))
         tile->PlayDestinationAnimation(false);
 }
@@ -298,7 +290,7 @@ void GameplayController::GetNukeShot(Side shooterSide, int finalHealth, int amou
 }
 
 Engine::Routine GameplayController::NukeShotRoutine(Side shooterSide, int finalHealth, int amount) {
-    if (shooterSide == Side::Up && views.uiUp)
+    if (shooterSide == Side::Up)
         views.uiUp->EmptyEnergy();
     if (Nuke* nuke = NukeOf(shooterSide))
         nuke->Shoot();
@@ -322,7 +314,7 @@ void GameplayController::ShowHandForNuke() {
 }
 
 void GameplayController::ShowHandForNukeBtn() {
-    if (waitingForNuke && views.handForNuke)
+    if (waitingForNuke)
         views.handForNuke->SetActive(true);
 }
 
@@ -330,8 +322,7 @@ void GameplayController::UseNuke() {
     if (network)
         network->UseNuke();
     waitingForNuke = false;
-    if (views.handForNuke)
-        views.handForNuke->SetActive(false);
+    views.handForNuke->SetActive(false);
     CancelInvoke(ShowHandForNukeBtnName);
 }
 
@@ -361,11 +352,9 @@ void GameplayController::CheckBoosterDice(Side side, const std::array<int, 2>& n
 void GameplayController::LaunchChargeEffect(Side side, int dieIndex, int dieValue) {
     Dice* dice = DiceOf(side);
     GameplayUi* ui = Ui(side);
-    if (!views.boosterChargeEffectTemplate || !dice || !ui)
+    if (!dice || !ui)
         return;
-    Engine::Node* parent = GetNode()->Parent() ? GetNode()->Parent() : GetNode();
-    if (views.mainCamera)
-        parent = views.mainCamera->GetNode();
+    Engine::Node* parent = views.mainCamera->GetNode();
     Engine::Node* effect = Engine::Node::Instantiate(*views.boosterChargeEffectTemplate, parent);
     Engine::Vec3 at = dice->GetNode()->WorldPosition();
     at.x += dieIndex == 0 ? -1.0f : 1.0f;
@@ -404,7 +393,7 @@ void GameplayController::MakeBoosterObject(Side side) {
         Log::Error("GameplayController: no booster template for booster id " + std::to_string(id));
         return;
     }
-    Engine::Node* parent = views.mainCamera ? views.mainCamera->GetNode() : GetNode();
+    Engine::Node* parent = views.mainCamera->GetNode();
     Engine::Node* copy =
         Engine::Node::Instantiate(*views.boosterTemplates[static_cast<std::size_t>(index)]->GetNode(), parent);
     copy->SetActive(true);
@@ -435,9 +424,9 @@ void GameplayController::EndGame(const Models::MatchEndEvent& data) {
 }
 
 Engine::Routine GameplayController::EndGameRoutine(Models::MatchEndEvent data) {
-    if (data.Result == Models::GameResult::Win && views.towerUp)
+    if (data.Result == Models::GameResult::Win)
         views.towerUp->DestroyTower();
-    else if (data.Result == Models::GameResult::Lose && views.towerDown)
+    else if (data.Result == Models::GameResult::Lose)
         views.towerDown->DestroyTower();
     gameEnded = true;
     if (TopCanvas* canvas = TopCanvas::Instance(); canvas && canvas->EndWindow())

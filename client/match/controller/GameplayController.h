@@ -69,7 +69,7 @@ public:
         Engine::TextLabel* timerText = nullptr;
         Engine::Node* handForDice = nullptr;
         Engine::Node* handForNuke = nullptr;
-        // Indexed by booster id - 1; an entry may be null.
+        // Indexed by booster id - 1, one per kind the layout builds; an id beyond them is refused when played.
         std::vector<BoosterObject*> boosterTemplates;
         Engine::Node* boosterChargeEffectTemplate = nullptr;
         // Indexed by TileToken value.
@@ -77,7 +77,10 @@ public:
         std::vector<Engine::SpriteRef> tiletokensShadowSprites;
         MatchCamera* mainCamera = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "GameplayController");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
 
     // Match flags.

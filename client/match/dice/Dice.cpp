@@ -12,8 +12,7 @@ namespace Quillmere::Match {
 
 void Dice::Awake() {
     // The first die keeps its face while a lock hides it, so that it comes back showing its value.
-    if (views.dice1Anim)
-        views.dice1Anim->SetKeepStateOnDisable(true);
+    views.dice1Anim->SetKeepStateOnDisable(true);
     audioS.SetOutput(MatchAudio::SfxGroup());
     IsActivatingDice1TaskRunning = false;
 }
@@ -31,8 +30,7 @@ void Dice::Roll(int diceNum1, int diceNum2, int boosterChargeAmount, bool isPlay
 Engine::Routine Dice::RollRoutine(int diceNum1, int diceNum2, bool isPlayerBack) {
     if (isPlayerBack) {
         nums = {diceNum1, diceNum2};
-        if (views.mainAnim)
-            views.mainAnim->Play(RestState);
+        views.mainAnim->Play(RestState);
         isRolling = false;
         canClick = false;
         co_await Engine::WaitMilliseconds(PlayerBackRestMilliseconds);
@@ -43,8 +41,7 @@ Engine::Routine Dice::RollRoutine(int diceNum1, int diceNum2, bool isPlayerBack)
         co_return;
     isRolling = true;
     nums = {diceNum1, diceNum2};
-    if (views.mainAnim)
-        views.mainAnim->Play(RollState);
+    views.mainAnim->Play(RollState);
     PlayFace(views.dice1Anim, diceNum1);
     PlayFace(views.dice2Anim, diceNum2);
     PlayDiceSfx();
@@ -72,8 +69,7 @@ void Dice::PlayDiceSfx() {
 
 void Dice::EndRoll() {
     if (views.thisSide == Side::Down) {
-        if (views.mainAnim)
-            views.mainAnim->Play(SelectableState);
+        views.mainAnim->Play(SelectableState);
         canClick = true;
     }
     // A copy: the next roll must not change the values the booster check works on.
@@ -87,11 +83,15 @@ void Dice::Clicked(int id) {
     Log::Warning("Dice>Clicked: " + std::string(SideName(views.thisSide)) + " " + std::to_string(id));
     if (id != 0 && id != 1)
         return;
-    if ((id == 0 && dice1Deactive) || !canClick)
+    if ((id == 0 && dice1Deactive) || !canClick) {
+        // Until the first roll the board gives no other sign that taps wait for the dice.
+        const bool beforeFirstRoll = nums[0] == 0 && nums[1] == 0 && !isRolling;
+        if (views.thisSide == Side::Down && beforeFirstRoll)
+            views.mainAnim->Play(NotYetState);
         return;
+    }
     canClick = false;
-    if (views.mainAnim)
-        views.mainAnim->Play(id == 0 ? SelectedLeftState : SelectedRightState);
+    views.mainAnim->Play(id == 0 ? SelectedLeftState : SelectedRightState);
     if (auto* controller = GameplayController::Instance())
         controller->DiceClicked(views.thisSide, nums, id);
     MatchAudio::PlayOnce(audioS, &Services::AudioManager::chooseDice);

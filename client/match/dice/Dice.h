@@ -26,6 +26,8 @@ public:
     static constexpr const char* SelectableState = "Dice_Selectable";
     static constexpr const char* SelectedLeftState = "Dice_Selected_Left";
     static constexpr const char* SelectedRightState = "Dice_Selected_Right";
+    // A tap on the local pair before its first roll: a short shake, so the tap is seen to have landed.
+    static constexpr const char* NotYetState = "Dice_Not_Yet";
     // The name of the roll clip's event that calls EndRoll.
     static constexpr const char* EndRollEvent = "EndRoll";
     static constexpr int PlayerBackRestMilliseconds = 1500;
@@ -39,7 +41,10 @@ public:
         Engine::Animator* dice1Anim = nullptr;
         Engine::Animator* dice2Anim = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "Dice");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     Side ThisSide() const { return views.thisSide; }
 

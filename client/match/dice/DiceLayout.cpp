@@ -133,6 +133,14 @@ DiceLayout::Result DiceLayout::Build(Engine::Node& parent, Side side) {
             ClipKit::Eased(*die2, ClipKit::Property::Scale,
                 {{0, one}, {half, {1.06f, 1.06f, 1}, Ease::InOutSine}, {SelectableSeconds, one, Ease::InOutSine}})},
         {}, true));
+    // A tap before the first roll: the pair shakes its head, briefly and in place.
+    const Engine::Vec3 at{0, y, -1};
+    mainAnim->AddState(ClipKit::Clip(Dice::NotYetState, NotYetSeconds,
+        {ClipKit::Eased(*pair, ClipKit::Property::Position,
+            {{0, at}, {NotYetSeconds * 0.2f, at + Engine::Vec3{-NotYetShake, 0, 0}, Ease::OutQuad},
+                {NotYetSeconds * 0.5f, at + Engine::Vec3{NotYetShake, 0, 0}, Ease::InOutSine},
+                {NotYetSeconds * 0.8f, at + Engine::Vec3{-NotYetShake / 2, 0, 0}, Ease::InOutSine},
+                {NotYetSeconds, at, Ease::OutQuad}})}));
     // The picked die pops up past its new size and settles; the other one shrinks back.
     const Engine::Vec3 picked{1.2f, 1.2f, 1}, other{0.8f, 0.8f, 1};
     mainAnim->AddState(ClipKit::Clip(Dice::SelectedLeftState, SelectedSeconds,

@@ -29,6 +29,9 @@ public:
     static constexpr Engine::Vec2 SelectableGlowSize{2.4f, 1.6f}; // as wide as the pair: clear of the tower beside it
     static constexpr float PickHintY = 0.95f;
     static constexpr float SelectedSeconds = 0.3f;
+    // The shake of a pair tapped before its first roll, in board units.
+    static constexpr float NotYetSeconds = 0.35f;
+    static constexpr float NotYetShake = 0.12f;
 
     struct Result {
         Engine::Node* node = nullptr;

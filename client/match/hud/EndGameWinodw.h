@@ -50,7 +50,10 @@ public:
         // The close button's node (the autoplay presses it).
         Engine::Node* closeButton = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "EndGameWinodw");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
 
     // Puts the result's pictures on the hidden window and has the front end make them ready, so that the

@@ -40,25 +40,22 @@ void GameplayUi::Awake() {
         audioS.SetOutput(audio->sfxMixer);
     audioS.SetVolume(0.1f);
     healthAmount = 100;
-    if (views.x)
-        views.x->SetActive(false);
-    if (views.x2)
-        views.x2->SetActive(false);
+    views.x->SetActive(false);
+    views.x2->SetActive(false);
 }
 
 void GameplayUi::SetPlayer(const std::string& name, std::int32_t avatar) {
-    if (views.usernameTxt)
-        views.usernameTxt->SetText(name);
-    if (auto* avatars = Services::AvatarManager::Instance(); avatars && views.avatarImg)
+    views.usernameTxt->SetText(name);
+    if (auto* avatars = Services::AvatarManager::Instance(); avatars)
         avatars->SetAvatarImage(views.avatarImg, avatar);
 }
 
 Engine::Node* GameplayUi::HealthTarget() const {
-    return views.healthFill ? views.healthFill->GetNode() : GetNode();
+    return views.healthFill->GetNode();
 }
 
 Engine::Node* GameplayUi::BoosterTarget() const {
-    return views.boosterImage ? views.boosterImage->GetNode() : GetNode();
+    return views.boosterImage->GetNode();
 }
 
 bool GameplayUi::IsFireButtonShown() const {
@@ -72,7 +69,7 @@ void GameplayUi::SetHealth(int finalAmount, int amount, int delayMilis, bool isH
 }
 
 void GameplayUi::Pop(Engine::Node* popTemplate, const std::string& text) {
-    if (!popTemplate || !views.healthTxt)
+    if (!popTemplate)
         return;
     Engine::Node* parent = GetNode()->Parent() ? GetNode()->Parent() : GetNode();
     Engine::Node* pop = Engine::Node::Instantiate(*popTemplate, parent);
@@ -90,8 +87,7 @@ Engine::Routine GameplayUi::SetHealthRoutine(int finalAmount, int amount, int de
         co_await Engine::WaitMilliseconds(delayMilis);
     if (isPlayerBack) {
         healthAmount = finalAmount;
-        if (views.healthTxt)
-            views.healthTxt->SetText(std::to_string(finalAmount));
+        views.healthTxt->SetText(std::to_string(finalAmount));
         FillTo(views.healthFill, finalAmount * 0.01f, 0.02f);
         co_return;
     }
@@ -114,10 +110,8 @@ Engine::Routine GameplayUi::SetHealthRoutine(int finalAmount, int amount, int de
     }
     Pop(views.damagePopTemplate, "-" + std::to_string(amount));
     FillTo(views.healthFill, std::max(0, healthAmount - amount) * 0.01f, 0);
-    if (views.healthFillDown)
-        views.healthFillDown->SetColor(TrailAfterDamage);
-    if (views.healthTxt)
-        views.healthTxt->SetText(std::to_string(finalAmount));
+    views.healthFillDown->SetColor(TrailAfterDamage);
+    views.healthTxt->SetText(std::to_string(finalAmount));
     co_await Engine::WaitMilliseconds(HealthPauseMilliseconds);
     healthAmount = finalAmount;
     const float seconds = amount * HealthSecondsPerPoint;
@@ -135,8 +129,7 @@ void GameplayUi::ShowFireButton() {
 }
 
 void GameplayUi::ShowEnergy(float seconds) {
-    if (views.nukeTxt)
-        views.nukeTxt->SetText(std::to_string(energyAmount) + "/3");
+    views.nukeTxt->SetText(std::to_string(energyAmount) + "/3");
     FillTo(views.nukeFill, energyAmount * EnergyStep, seconds);
 }
 
@@ -181,8 +174,7 @@ void GameplayUi::SetEnergy(int value) {
 
 void GameplayUi::EmptyEnergy() {
     energyAmount = 0;
-    if (views.nukeTxt)
-        views.nukeTxt->SetText("0/3");
+    views.nukeTxt->SetText("0/3");
     FillTo(views.nukeFill, 0, 0.3f);
 }
 
@@ -194,8 +186,7 @@ void GameplayUi::ShootNukeClicked() {
         views.nukeBtn->Play("Booster_BTN_Outro");
     if (GameplayController* controller = GameplayController::Instance())
         controller->UseNuke();
-    if (views.nukeTxt)
-        views.nukeTxt->SetText("0/3");
+    views.nukeTxt->SetText("0/3");
     energyAmount = 0;
     FillTo(views.nukeFill, 0, 0.2f);
     if (Services::AudioManager* audio = Audio())
@@ -203,34 +194,27 @@ void GameplayUi::ShootNukeClicked() {
 }
 
 void GameplayUi::EnableDiceClicked() {
-    if (views.x2)
-        views.x2->SetActive(true);
+    views.x2->SetActive(true);
 }
 
 void GameplayUi::DisableDiceClicked() {
-    if (views.x2)
-        views.x2->SetActive(false);
+    views.x2->SetActive(false);
 }
 
 // ---- Booster card ----
 
 void GameplayUi::ShowBoosterText() {
-    if (views.boosterTxt)
-        views.boosterTxt->SetText(std::to_string(boosterAmount) + "/" + std::to_string(boosterLimit));
+    views.boosterTxt->SetText(std::to_string(boosterAmount) + "/" + std::to_string(boosterLimit));
 }
 
 void GameplayUi::SetBoosterUi(int dice, int limit, std::int32_t ID) {
-    if (views.boosterDiceImg) {
-        if (dice >= 0 && dice < static_cast<int>(views.diceSprites.size()))
-            views.boosterDiceImg->SetSprite(views.diceSprites[static_cast<std::size_t>(dice)]);
-        else
-            Log::Warning("GameplayUi: no die picture for booster die " + std::to_string(dice));
-    }
+    if (dice >= 0 && dice < static_cast<int>(views.diceSprites.size()))
+        views.boosterDiceImg->SetSprite(views.diceSprites[static_cast<std::size_t>(dice)]);
+    else
+        Log::Warning("GameplayUi: no die picture for booster die " + std::to_string(dice));
     boosterLimit = limit;
     boosterAmount = 0;
     ShowBoosterText();
-    if (!views.boosterImage)
-        return;
     const Services::ResourcesStaticData* pictures = Services::ResourcesStaticData::Instance();
     Engine::SpriteRef picture = pictures ? pictures->GetBoosterSprite(ID, true, true) : nullptr;
     if (!picture) {
@@ -252,12 +236,11 @@ void GameplayUi::AddBooster() {
 
 Engine::Routine GameplayUi::AddBoosterRoutine() {
     co_await Engine::WaitMilliseconds(BoosterChargeFlightMilliseconds);
-    if (IsLocal() && views.boosterAnim)
+    if (IsLocal())
         views.boosterAnim->Play("Booster_Charge");
     if (boosterAmount >= boosterLimit) {
         boosterAmount = boosterLimit;
-        if (views.boosterAnim)
-            views.boosterAnim->Play("Booster_Card_Ready");
+        views.boosterAnim->Play("Booster_Card_Ready");
     }
     ShowBoosterText();
     FillTo(views.boosterFill, boosterLimit > 0 ? static_cast<float>(boosterAmount) / boosterLimit : 0, 0.2f);
@@ -266,12 +249,10 @@ Engine::Routine GameplayUi::AddBoosterRoutine() {
 void GameplayUi::SetBooster(int value) {
     boosterAmount = value;
     if (boosterAmount < boosterLimit) {
-        if (views.boosterAnim)
-            views.boosterAnim->Play("Booster_Card_Empty");
+        views.boosterAnim->Play("Booster_Card_Empty");
     } else {
         boosterAmount = boosterLimit;
-        if (views.boosterAnim)
-            views.boosterAnim->Play("Booster_Card_Ready");
+        views.boosterAnim->Play("Booster_Card_Ready");
     }
     ShowBoosterText();
     FillTo(views.boosterFill, boosterLimit > 0 ? static_cast<float>(boosterAmount) / boosterLimit : 0, 0);
@@ -303,8 +284,7 @@ Engine::Routine GameplayUi::BoosterCardAnimRoutine() {
         FillTo(views.boosterFill, 0, 1);
         ShowBoosterText();
     }
-    if (views.boosterAnim)
-        views.boosterAnim->Play("Booster_Card_Activation");
+    views.boosterAnim->Play("Booster_Card_Activation");
     co_await Engine::WaitMilliseconds(BoosterActivationMilliseconds);
     if (GameplayController* controller = GameplayController::Instance())
         controller->MakeBoosterObject(views.side);

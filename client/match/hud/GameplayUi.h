@@ -46,7 +46,7 @@ public:
         Engine::Image* healthFillDown = nullptr;
         Engine::Image* nukeFill = nullptr;
         // The fire button's animator; the opponent's HUD has none.
-        Engine::Animator* nukeBtn = nullptr;
+        Engine::Nullable<Engine::Animator> nukeBtn;
         Engine::Node* x = nullptr;
         Engine::Node* x2 = nullptr;
         // The booster card.
@@ -59,7 +59,10 @@ public:
         Engine::Image* boosterFill = nullptr;
         Engine::Animator* boosterAnim = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "GameplayUi");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     Side GetSide() const { return views.side; }
 

@@ -104,7 +104,7 @@ void TopCanvas::CloseBtn() {
 }
 
 Engine::Routine TopCanvas::CloseRoutine() {
-    if (views.endWindow && views.endWindow->GetViews().animator)
+    if (views.endWindow->GetViews().animator)
         views.endWindow->GetViews().animator->Play(EndGameWinodw::OutroState);
     co_await Engine::WaitMilliseconds(CloseMilliseconds);
     if (GameplayController* controller = GameplayController::Instance())

@@ -34,7 +34,10 @@ public:
         Engine::Node* _endAnim = nullptr;
         Engine::TextLabel* _countDownTxt = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "TopCanvas");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     EndGameWinodw* EndWindow() const { return views.endWindow; }
     Engine::Node* Trees() const { return trees; }

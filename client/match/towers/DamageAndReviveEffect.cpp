@@ -9,12 +9,6 @@ namespace Quillmere::Match {
 
 DamageAndReviveEffect::DamageAndReviveEffect() : scaleCurve(Engine::AnimationCurve::Constant(0, 1, 1)) {}
 
-void DamageAndReviveEffect::OnInstantiated(const Engine::CloneMap& map) {
-    valueText = map.Map(valueText);
-    childObject = map.Map(childObject);
-    delayedActivationObject = map.Map(delayedActivationObject);
-}
-
 void DamageAndReviveEffect::Set(const std::string& value) {
     Engine::Node* node = GetNode();
     const Engine::Vec3 start = node->Position();

@@ -38,7 +38,7 @@ public:
     void UpdateScale(float progress);
     void ActivateObjectDelayed(float delay);
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&DamageAndReviveEffect::valueText, &DamageAndReviveEffect::childObject, &DamageAndReviveEffect::delayedActivationObject>{}; }
 };
 
 } // namespace Quillmere::Match

@@ -10,12 +10,6 @@
 
 namespace Quillmere::Match {
 
-void MoveAndScaleWithTween::OnInstantiated(const Engine::CloneMap& map) {
-    targetPosition = map.Map(targetPosition);
-    targetAnimatorController = map.Map(targetAnimatorController);
-    diceImg = map.Map(diceImg);
-}
-
 void MoveAndScaleWithTween::Set(Engine::Node* target, int diceIndex) {
     targetPosition = target;
     scaleDuration = moveTime;

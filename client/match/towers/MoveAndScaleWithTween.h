@@ -46,7 +46,7 @@ public:
 
     bool Arrived() const { return arrived; }
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&MoveAndScaleWithTween::targetPosition, &MoveAndScaleWithTween::targetAnimatorController, &MoveAndScaleWithTween::diceImg>{}; }
 
 private:
     bool arrived = false;

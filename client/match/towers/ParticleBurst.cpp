@@ -17,10 +17,7 @@ constexpr float GrowShare = 0.15f;
 std::uint64_t burstSerial = 0;
 } // namespace
 
-void ParticleBurst::OnInstantiated(const Engine::CloneMap& map) {
-    anim = map.Map(anim);
-    for (Engine::Image*& particle : particles)
-        particle = map.Map(particle);
+void ParticleBurst::OnInstantiated() {
     state.clear();
     alive = 0;
 }

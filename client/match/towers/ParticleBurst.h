@@ -43,7 +43,8 @@ public:
     bool IsPlaying() const { return alive > 0; }
 
     void Update(float dt) override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&ParticleBurst::anim, &ParticleBurst::particles>{}; }
+    void OnInstantiated() override;
 
 private:
     struct Particle {

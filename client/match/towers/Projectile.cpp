@@ -8,11 +8,6 @@
 
 namespace Quillmere::Match {
 
-void Projectile::OnInstantiated(const Engine::CloneMap& map) {
-    picture = map.Map(picture);
-    shadow = map.Map(shadow);
-}
-
 void Projectile::Launch(Engine::Vec3 from, Engine::Vec3 to, float delay, float seconds) {
     start = from;
     end = to;

@@ -30,7 +30,7 @@ public:
     void Launch(Engine::Vec3 from, Engine::Vec3 to, float delay, float seconds);
 
     bool HasLanded() const { return landed; }
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&Projectile::picture, &Projectile::shadow>{}; }
 
 private:
     void Show(float progress);

@@ -7,8 +7,6 @@
 
 namespace Quillmere::Match {
 
-void RandomCurvedMovement::OnInstantiated(const Engine::CloneMap& map) { childToActivate = map.Map(childToActivate); }
-
 void RandomCurvedMovement::GenerateRandomWaypoints() {
     randomWaypoints.clear();
     const Engine::Vec3 p = GetNode()->Position();

@@ -31,7 +31,7 @@ public:
     void Set(Engine::Node* target, std::function<void()> onComplete);
     void GenerateRandomWaypoints();
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&RandomCurvedMovement::childToActivate>{}; }
 };
 
 } // namespace Quillmere::Match

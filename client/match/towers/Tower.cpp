@@ -30,7 +30,7 @@ void Tower::Fire(Engine::Node* projectileTemplate, float delay, float seconds) {
     auto* controller = GameplayController::Instance();
     Tower* target = controller ? controller->TowerOf(OtherSide(views.side)) : nullptr;
     Engine::Node* parent = GetNode()->Parent();
-    if (!projectileTemplate || !target || !target->TurretPos() || !views.turretPos || !parent)
+    if (!projectileTemplate || !target || !target->TurretPos() || !parent)
         return;
     Engine::Node* copy = Engine::Node::Instantiate(*projectileTemplate, parent);
     auto* projectile = copy ? copy->GetComponent<Projectile>() : nullptr;
@@ -45,16 +45,12 @@ void Tower::Shoot(Ammo ammoType) {
     switch (ammoType) {
     case Ammo::Grenade:
         // The commander's throw is all there is to see; the hit shows when the controller plays it.
-        if (views.charAnim)
-            views.charAnim->Play(GrenadeThrowState);
+        views.charAnim->Play(GrenadeThrowState);
         break;
     case Ammo::Cannon:
-        if (views.anim)
-            views.anim->Play(CanonShotState);
-        if (views.charAnim)
-            views.charAnim->Play(CommanderShotState);
-        if (views.turretPos)
-            SpawnEffect(views.muzzleVfx, *views.turretPos);
+        views.anim->Play(CanonShotState);
+        views.charAnim->Play(CommanderShotState);
+        SpawnEffect(views.muzzleVfx, *views.turretPos);
         Fire(views.cannonBall, 0, GameplayController::CannonFlightMilliseconds / 1000.0f);
         MatchAudio::PlayOnce(audioS, &Services::AudioManager::cannonHit);
         break;
@@ -67,13 +63,9 @@ void Tower::Shoot(Ammo ammoType) {
 void Tower::GetDamage(Ammo ammoType, bool isTowerHealthZero) {
     // A tower brought to zero only shows the hit; it falls when the match-end event arrives.
     if (!isTowerHealthZero) {
-        if (views.anim)
-            views.anim->Play(GettingDamageState);
-        if (views.charAnim)
-            views.charAnim->Play(CommanderHitState);
+        views.anim->Play(GettingDamageState);
+        views.charAnim->Play(CommanderHitState);
     }
-    if (!views.turretPos)
-        return;
     Engine::Node* vfx = nullptr;
     switch (ammoType) {
     case Ammo::Grenade:
@@ -100,12 +92,9 @@ void Tower::DestroyTower() { StartRoutine(DestroyTowerRoutine()); }
 
 Engine::Routine Tower::DestroyTowerRoutine() {
     co_await Engine::WaitMilliseconds(DestroyDelayMilliseconds);
-    if (views.anim) {
-        views.anim->Reset();
-        views.anim->Play(DestructionState);
-    }
-    if (views.charAnim)
-        views.charAnim->Play(CommanderDestructionState);
+    views.anim->Reset();
+    views.anim->Play(DestructionState);
+    views.charAnim->Play(CommanderDestructionState);
     MatchAudio::PlayOnce(audioS, &Services::AudioManager::towerDestruction);
 }
 

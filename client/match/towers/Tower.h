@@ -44,7 +44,10 @@ public:
         // Hidden Projectile template: the cannon ball seen crossing the board between a shot and its hit.
         Engine::Node* cannonBall = nullptr;
     };
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "Tower");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     Side GetSide() const { return views.side; }
     Engine::Node* TurretPos() const { return views.turretPos; }

@@ -28,11 +28,6 @@ namespace {
 
 using Services::AnalyticsManager;
 
-void SetShown(Engine::Node* node, bool shown) {
-    if (node)
-        node->SetActive(shown);
-}
-
 void Subscribe(Engine::Node* node, std::function<void()> action) {
     if (!node)
         return;
@@ -43,23 +38,6 @@ void Subscribe(Engine::Node* node, std::function<void()> action) {
 } // namespace
 
 Booster::Booster(const Booster& other) : Component(other), views(other.views), manager(other.manager) {}
-
-void Booster::OnInstantiated(const Engine::CloneMap& map) {
-    views.Root = map.Map(views.Root);
-    views.Picture.Remap(map);
-    views.PlayButton = map.Map(views.PlayButton);
-    views.StockBadge = map.Map(views.StockBadge);
-    views.StockLabel = map.Map(views.StockLabel);
-    views.BatchButton = map.Map(views.BatchButton);
-    views.PriceTag = map.Map(views.PriceTag);
-    views.PriceLabel = map.Map(views.PriceLabel);
-    views.UnlockTag = map.Map(views.UnlockTag);
-    views.UnlockLabel = map.Map(views.UnlockLabel);
-    views.DiceBadge = map.Map(views.DiceBadge);
-    views.DicePicture = map.Map(views.DicePicture);
-    views.InfoButton = map.Map(views.InfoButton);
-    views.FreeBoosterTimer = map.Map(views.FreeBoosterTimer);
-}
 
 void Booster::Awake() {
     // Buttons copied from the template come without listeners: every card binds its own.
@@ -116,52 +94,46 @@ void Booster::Initialize() {
     if (entry->IsActive && unlocked) {
         if (unlocked->NextAvailableForFreeDateTimeString) {
             const Engine::DateTime freeAt = Account::ServerTimeManager::SyncTimeWithServer(*unlocked->NextAvailableForFreeDateTimeString);
-            if (views.FreeBoosterTimer)
-                views.FreeBoosterTimer->Initialize(freeAt, [this] { OnFreeBoosterTimerEnd(); }, std::string());
+            views.FreeBoosterTimer->Initialize(freeAt, [this] { OnFreeBoosterTimerEnd(); }, std::string());
             if (auto* notifications = Services::LocalNotificationManager::Instance())
                 notifications->SetBoosterFreeNotif(freeAt);
         }
-        if (views.StockLabel)
-            views.StockLabel->SetText(std::to_string(unlocked->RemainedAmount));
-        SetShown(views.StockBadge, true);
-        if (views.DicePicture && manager)
+        views.StockLabel->SetText(std::to_string(unlocked->RemainedAmount));
+        views.StockBadge->SetActive(true);
+        if (manager)
             views.DicePicture->SetSprite(manager->GetDiceSprite(entry->GameplayProperties ? entry->GameplayProperties->DiceNumber : 0));
-        SetShown(views.DiceBadge, true);
-        SetShown(views.BatchButton, entry->BuyProperties && entry->BuyProperties->CanBuyInBatch);
+        views.DiceBadge->SetActive(true);
+        views.BatchButton->SetActive(entry->BuyProperties && entry->BuyProperties->CanBuyInBatch);
         const bool noStock = unlocked->RemainedAmount == 0;
-        SetShown(views.PriceTag, noStock && !CanGetFromAd());
-        if (views.PriceLabel)
-            views.PriceLabel->SetText(std::to_string(OneBoosterPrice()));
-        SetShown(views.InfoButton, false);
+        views.PriceTag->SetActive(noStock && !CanGetFromAd());
+        views.PriceLabel->SetText(std::to_string(OneBoosterPrice()));
+        views.InfoButton->SetActive(false);
         if (noStock && CanGetFromAd()) {
             if (auto* adverts = Services::RewardedAdManager::Instance())
                 adverts->RequestRewardedAd(Services::AdPlacement::Booster);
         }
     } else if (entry->IsActive) {
         const bool byTrophy = entry->UnlockProperties && entry->UnlockProperties->HasRequiredTrophyToUnlock;
-        SetShown(views.UnlockTag, byTrophy);
-        if (views.UnlockLabel && entry->UnlockProperties)
+        views.UnlockTag->SetActive(byTrophy);
+        if (entry->UnlockProperties)
             views.UnlockLabel->SetText(std::to_string(entry->UnlockProperties->RequiredTrophyToUnlock));
     }
-    SetShown(views.Root, true);
+    views.Root->SetActive(true);
 }
 
 void Booster::ResetCard() {
-    if (views.Root) {
-        Engine::TweenManager::ForNode(*views.Root).KillTarget(*views.Root, false);
-        views.Root->SetScale(NotSelectedScale);
-    }
+    Engine::TweenManager::ForNode(*views.Root).KillTarget(*views.Root, false);
+    views.Root->SetScale(NotSelectedScale);
     isSelected = false;
-    if (views.FreeBoosterTimer)
-        views.FreeBoosterTimer->StopTimer();
-    SetShown(views.Root, false);
-    SetShown(views.StockBadge, false);
-    SetShown(views.PlayButton, false);
-    SetShown(views.BatchButton, false);
-    SetShown(views.DiceBadge, false);
-    SetShown(views.InfoButton, false);
-    SetShown(views.PriceTag, false);
-    SetShown(views.UnlockTag, false);
+    views.FreeBoosterTimer->StopTimer();
+    views.Root->SetActive(false);
+    views.StockBadge->SetActive(false);
+    views.PlayButton->SetActive(false);
+    views.BatchButton->SetActive(false);
+    views.DiceBadge->SetActive(false);
+    views.InfoButton->SetActive(false);
+    views.PriceTag->SetActive(false);
+    views.UnlockTag->SetActive(false);
 }
 
 void Booster::OnBoosterClick() {
@@ -175,18 +147,17 @@ void Booster::SelectBooster() {
     if (manager)
         manager->UnselectAllBoosters();
     isSelected = true;
-    if (views.Root)
-        Engine::Tween::Scale(*views.Root, SelectedScale, SelectSeconds);
-    SetShown(views.PlayButton, true);
-    SetShown(views.InfoButton, true);
+    Engine::Tween::Scale(*views.Root, SelectedScale, SelectSeconds);
+    views.PlayButton->SetActive(true);
+    views.InfoButton->SetActive(true);
 }
 
 void Booster::UnselectBooster() {
     isSelected = false;
-    if (views.Root && views.Root->ActiveInHierarchy())
+    if (views.Root->ActiveInHierarchy())
         Engine::Tween::Scale(*views.Root, NotSelectedScale, SelectSeconds);
-    SetShown(views.PlayButton, false);
-    SetShown(views.InfoButton, false);
+    views.PlayButton->SetActive(false);
+    views.InfoButton->SetActive(false);
 }
 
 void Booster::OnPlayButtonClick() {
@@ -257,8 +228,7 @@ void Booster::AfterGetBoosterSuccessfully(std::int32_t boosterAmount) {
         return;
     unlocked->NextAvailableForFreeDateTimeString.reset();
     unlocked->RemainedAmount += boosterAmount;
-    if (views.FreeBoosterTimer)
-        views.FreeBoosterTimer->StopTimer();
+    views.FreeBoosterTimer->StopTimer();
     Initialize();
 }
 

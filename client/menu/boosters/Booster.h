@@ -56,7 +56,10 @@ public:
     // Copies the layout's views (a card made from the template), not the bound data.
     Booster(const Booster& other);
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "Booster");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     void SetManager(BoostersMenuManager* value) { manager = value; }
 
@@ -88,7 +91,7 @@ public:
     void GoToMatchMaking();
 
     void Awake() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&Booster::views>{}; }
 
 private:
     std::int32_t OneBoosterPrice() const;

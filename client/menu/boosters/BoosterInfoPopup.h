@@ -36,7 +36,10 @@ public:
     static constexpr const char* NameKeyPrefix = "booster_name_";
     static constexpr const char* DescriptionKeyPrefix = "booster_description_";
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "BoosterInfoPopup");
+        views = value;
+    }
     void Initialize(std::int32_t boosterID);
     // Shows the die that charges the booster and how many it needs; without them the row stays hidden.
     void ShowCharge(Engine::SpriteRef die, std::int32_t required);

@@ -8,6 +8,7 @@
 #include "client/menu/boosters/GetBoosterFromAdPopup.h"
 #include "client/menu/common/CoinCounter.h"
 #include "client/menu/common/MenuLayoutKit.h"
+#include "client/services/audio/AudioLayout.h"
 #include "client/services/localization/Localize.h"
 #include "client/ui/LayoutKit.h"
 #include "client/ui/PopupFrame.h"
@@ -69,6 +70,7 @@ Node* CardTemplate(Node* parent) {
     Node* root = Ui::Panel(parent, "CardTemplate", RectTransform::Centered(card), Theme::Card);
     root->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::PanelSprite));
     root->AddComponent<Engine::Button>();
+    Services::AudioLayout::AddClickSound(*root);
     Booster::Views views;
     views.Root = root;
     const float top = card.y / 2;
@@ -105,6 +107,7 @@ Node* CardTemplate(Node* parent) {
         Theme::SecondaryButton);
     views.InfoButton->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     views.InfoButton->AddComponent<Engine::Button>();
+    Services::AudioLayout::AddClickSound(*views.InfoButton);
     Ui::Text(views.InfoButton, "Label", RectTransform::Stretch(), Theme::SmallFont)->SetText("i");
     for (Node* placed : {views.PlayButton, views.InfoButton})
         Ui::MirrorInFarsi(placed);
@@ -226,6 +229,7 @@ BoostersMenuManager* BoostersLayout::Build(Node* parent) {
     Node* plus = Ui::Panel(coins.Root, "Plus", RectTransform::Centered(Theme::SmallIconSize, {counter.x / 2 + Theme::Boosters::CoinPlusGap, 0}), Theme::Button);
     plus->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(Theme::RoundButtonSprite));
     plus->AddComponent<Engine::Button>()->OnClick().Subscribe([manager] { manager->OnCoinPlusBtn(); });
+    Services::AudioLayout::AddClickSound(*plus);
     Ui::Text(plus, "Label", RectTransform::Stretch(), Theme::ButtonFont)->SetText("+");
 
     const float listTop = counterY - counter.y / 2 - Theme::RowSpacing;

@@ -84,20 +84,13 @@ void BoostersMenuManager::Initialize() {
     UpdateCoinAmountInHeader();
     for (Booster* card : boosters)
         card->ResetCard();
-    if (views.BatchPopup)
-        views.BatchPopup->DisablePopup();
-    if (views.AdPopup)
-        views.AdPopup->DisablePopup();
-    if (views.InfoPopup)
-        views.InfoPopup->DisablePopup();
+    views.BatchPopup->DisablePopup();
+    views.AdPopup->DisablePopup();
+    views.InfoPopup->DisablePopup();
 
     const std::size_t count = PlayerBoostersData.MenuBoosters ? PlayerBoostersData.MenuBoosters->size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i >= boosters.size()) {
-            if (!views.CardTemplate || !views.ListContainer) {
-                Log::Error("The booster screen has no card template");
-                break;
-            }
             Engine::Node* node = Engine::Node::Instantiate(*views.CardTemplate, views.ListContainer);
             node->SetName("Booster" + std::to_string(i));
             auto* card = node->GetComponent<Booster>();
@@ -127,19 +120,16 @@ void BoostersMenuManager::SendResetBoosterFromAd() {
             const Models::ResetBoosterFromAdResponse res = Account::Bounds::Bounded(*raw);
             PlayerBoostersData.RemainedAdCountForToday = res.RemainedAdCountForToday;
             PlayerBoostersData.AdCountResetDateTimeString = res.AdCountResetDateTimeString;
-            if (views.AdPopup)
-                views.AdPopup->Initialize();
+            views.AdPopup->Initialize();
         }));
 }
 
 void BoostersMenuManager::ShowBuyBoosterBatchPopup(Booster* booster) {
-    if (views.BatchPopup)
-        views.BatchPopup->Initialize(booster);
+    views.BatchPopup->Initialize(booster);
 }
 
 void BoostersMenuManager::ShowGetBoosterFromAdPopup(Booster* booster) {
-    if (views.AdPopup)
-        views.AdPopup->Initialize(booster);
+    views.AdPopup->Initialize(booster);
 }
 
 void BoostersMenuManager::ShowBoosterInfo(std::int32_t boosterID) {
@@ -154,8 +144,7 @@ void BoostersMenuManager::ShowBoosterInfo(std::int32_t boosterID) {
 }
 
 void BoostersMenuManager::UpdateCoinAmountInHeader() {
-    if (views.CoinLabel)
-        views.CoinLabel->SetText(std::to_string(Account::PlayerPreferences::Coin()));
+    views.CoinLabel->SetText(std::to_string(Account::PlayerPreferences::Coin()));
 }
 
 void BoostersMenuManager::UpdateRemainedAdCount() {

@@ -40,7 +40,7 @@ public:
         GetBoosterFromAdPopup* AdPopup = nullptr;
         BoosterInfoPopup* InfoPopup = nullptr;
         std::vector<Engine::SpriteRef> DiceSprites; // entry k-1 shows dice number k
-        IMenuFooter* Footer = nullptr;               // null: the screen's footer, if any
+        Engine::Nullable<IMenuFooter> Footer; // null: the screen's footer, if any
     };
 
     static constexpr int CoinPageIndex = 0;
@@ -74,7 +74,10 @@ public:
     // Closes the screen at once (no closing animation).
     void OnBackButtonClick() override;
 
-    void SetViews(Views value) { views = std::move(value); }
+    void SetViews(Views value) {
+        Engine::RequireViews(value, "BoostersMenuManager");
+        views = std::move(value);
+    }
     const Views& GetViews() const { return views; }
     const std::vector<Booster*>& Boosters() const { return boosters; }
     bool IsWaitingForAdReset() const { return dailyResetWait.IsRunning(); }

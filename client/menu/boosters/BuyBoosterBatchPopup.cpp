@@ -18,10 +18,8 @@ void BuyBoosterBatchPopup::Initialize(Booster* card) {
         return;
     const Models::BoosterBuyProperties buy = entry->BuyProperties.value_or(Models::BoosterBuyProperties{});
     views.Picture.Show(MenuPictures::BoosterSprite(entry->Id, true, true), MenuPictures::FrameSprite(entry->Rarity));
-    if (views.AmountLabel)
-        views.AmountLabel->SetText("x" + std::to_string(buy.BoosterCountInBatch));
-    if (views.PriceLabel)
-        views.PriceLabel->SetText(std::to_string(buy.BatchRequiredCoin));
+    views.AmountLabel->SetText("x" + std::to_string(buy.BoosterCountInBatch));
+    views.PriceLabel->SetText(std::to_string(buy.BatchRequiredCoin));
     if (Engine::Node* root = Root())
         root->SetActive(true);
 }

@@ -21,7 +21,10 @@ public:
         Engine::TextLabel* PriceLabel = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "BuyBoosterBatchPopup");
+        views = value;
+    }
     void SetManager(BoostersMenuManager* value) { manager = value; }
 
     void Initialize(Booster* card);

@@ -74,11 +74,9 @@ void GetBoosterFromAdPopup::Initialize() {
     if (!entry)
         return;
     views.Picture.Show(MenuPictures::BoosterSprite(entry->Id, true, true), MenuPictures::FrameSprite(entry->Rarity));
-    if (views.PriceLabel)
-        views.PriceLabel->SetText(std::to_string(entry->BuyProperties ? entry->BuyProperties->OneBoosterRequiredCoin : 0));
-    if (views.RemainedAdLabel)
-        views.RemainedAdLabel->SetKey(RemainedAdKey,
-                                      {std::to_string(BoostersMenuManager::PlayerBoostersData.RemainedAdCountForToday)});
+    views.PriceLabel->SetText(std::to_string(entry->BuyProperties ? entry->BuyProperties->OneBoosterRequiredCoin : 0));
+    views.RemainedAdLabel->SetKey(RemainedAdKey,
+                                  {std::to_string(BoostersMenuManager::PlayerBoostersData.RemainedAdCountForToday)});
 
     const Engine::DateTime next = GetNextAvailableAdDateTime();
     const bool available = next <= Engine::Clock::LocalNow();
@@ -87,18 +85,13 @@ void GetBoosterFromAdPopup::Initialize() {
             notifications->SetBoosterReadyNotif(next);
 
     isAdAvailable = available;
-    if (views.AdButton)
-        views.AdButton->SetInteractable(available);
-    if (views.AdAvailableView)
-        views.AdAvailableView->SetActive(available);
-    if (views.NoAdView)
-        views.NoAdView->SetActive(!available);
+    views.AdButton->SetInteractable(available);
+    views.AdAvailableView->SetActive(available);
+    views.NoAdView->SetActive(!available);
 
-    if (views.AdTimer) {
-        views.AdTimer->StopTimer();
-        if (!available)
-            views.AdTimer->Initialize(next, WhileAlive(*this, [this] { Initialize(); }), AdTimerKey);
-    }
+    views.AdTimer->StopTimer();
+    if (!available)
+        views.AdTimer->Initialize(next, WhileAlive(*this, [this] { Initialize(); }), AdTimerKey);
     if (Engine::Node* root = Root())
         root->SetActive(true);
 }

@@ -47,7 +47,10 @@ public:
     static constexpr const char* RemainedAdKey = "booster_remained_ad";
     static constexpr const char* AdTimerKey = "booster_ad_timer";
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "GetBoosterFromAdPopup");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     void SetManager(BoostersMenuManager* value) { manager = value; }
 

@@ -38,10 +38,4 @@ void BoosterPicture::ShowBooster(std::int32_t boosterID) const {
     Show(MenuPictures::BoosterSprite(boosterID, true, true), MenuPictures::FrameSprite(boosterID));
 }
 
-void BoosterPicture::Remap(const Engine::CloneMap& map) {
-    Root = map.Map(Root);
-    Frame = map.Map(Frame);
-    Picture = map.Map(Picture);
-}
-
 } // namespace Quillmere::Menu

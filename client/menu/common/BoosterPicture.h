@@ -7,7 +7,6 @@
 #include <cstdint>
 
 namespace Quillmere::Engine {
-class CloneMap;
 class Image;
 class Node;
 } // namespace Quillmere::Engine
@@ -27,8 +26,6 @@ struct BoosterPicture {
     void Show(Engine::SpriteRef picture, Engine::SpriteRef frame) const;
     // The unlocked picture of a booster and the frame of its rarity in the player's catalogue.
     void ShowBooster(std::int32_t boosterID) const;
-    // Re-points the views at a copy's (templates).
-    void Remap(const Engine::CloneMap& map);
 };
 
 } // namespace Quillmere::Menu

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/References.h"
 #include "engine/scene/World.h"
 
 #include <cstdint>
@@ -47,6 +48,11 @@ T* FindOnScreen(T* configured, const Engine::Component& from) {
         return configured;
     Engine::World* world = from.GetWorld();
     return world ? world->ScreenRoot().GetComponentInChildren<T>(true) : nullptr;
+}
+
+template <class T>
+T* FindOnScreen(Engine::Nullable<T> configured, const Engine::Component& from) {
+    return FindOnScreen(configured.Get(), from);
 }
 
 } // namespace Quillmere::Menu

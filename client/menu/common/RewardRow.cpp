@@ -49,11 +49,4 @@ void RewardRow::ShowBooster(Engine::SpriteRef picture, Engine::SpriteRef frame, 
     Booster.Root->SetActive(true);
 }
 
-void RewardRow::Remap(const Engine::CloneMap& map) {
-    Root = map.Map(Root);
-    CoinPicture = map.Map(CoinPicture);
-    Booster.Remap(map);
-    Count = map.Map(Count);
-}
-
 } // namespace Quillmere::Menu

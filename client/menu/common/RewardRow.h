@@ -29,7 +29,6 @@ struct RewardRow {
     void ShowCoin(std::int32_t coin) const;
     // The booster view on with these pictures, the coin picture off, the count label = `count`.
     void ShowBooster(Engine::SpriteRef picture, Engine::SpriteRef frame, const std::string& count) const;
-    void Remap(const Engine::CloneMap& map);
 };
 
 } // namespace Quillmere::Menu

@@ -9,12 +9,11 @@
 namespace Quillmere::Menu {
 
 void LeaderboardScrollViewCurrentItemController::Awake() {
-    if (views.ScrollView)
-        scrollSubscription = views.ScrollView->OnValueChanged().Subscribe([this](Engine::Vec2) { OnScrollValueChange(); });
+    scrollSubscription = views.ScrollView->OnValueChanged().Subscribe([this](Engine::Vec2) { OnScrollValueChange(); });
 }
 
 void LeaderboardScrollViewCurrentItemController::OnDestroy() {
-    if (views.ScrollView && scrollSubscription)
+    if (scrollSubscription)
         views.ScrollView->OnValueChanged().Unsubscribe(scrollSubscription);
     scrollSubscription = 0;
 }
@@ -33,8 +32,7 @@ bool LeaderboardScrollViewCurrentItemController::ScreenCorners(const Engine::Nod
 }
 
 void LeaderboardScrollViewCurrentItemController::Initialize() {
-    if (views.ScrollView)
-        ScreenCorners(*views.ScrollView->Viewport(), scrollViewScreenPoints);
+    ScreenCorners(*views.ScrollView->Viewport(), scrollViewScreenPoints);
     SetCopyShown(!IsFullyVisible());
 }
 
@@ -64,12 +62,11 @@ void LeaderboardScrollViewCurrentItemController::OnScrollValueChange() {
 }
 
 float LeaderboardScrollViewCurrentItemController::ContentPosition() const {
-    return views.Content ? views.Content->Position().y : 0;
+    return views.Content->Position().y;
 }
 
 void LeaderboardScrollViewCurrentItemController::SetCopyShown(bool shown) {
-    if (views.CurrentItemCopy)
-        views.CurrentItemCopy->SetActive(shown);
+    views.CurrentItemCopy->SetActive(shown);
 }
 
 } // namespace Quillmere::Menu

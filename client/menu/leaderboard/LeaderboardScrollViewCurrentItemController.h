@@ -24,7 +24,10 @@ public:
     // The minimum movement of the content, in layout units, that counts as a scroll.
     static constexpr float ScrollDetectionOffset = 1;
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "LeaderboardScrollViewCurrentItemController");
+        views = value;
+    }
 
     // The local player's row in the list, or null when the drawn list does not hold it.
     void SetCurrentItem(Engine::Node* currentItem);

@@ -18,59 +18,37 @@ void PlayerLeaderboardItem::Initialize(const Models::LeaderboardPlayerInfo& play
 void PlayerLeaderboardItem::Initialize(const Models::LeaderboardPlayerInfo& player, const std::string& rank,
                                        Engine::SpriteRef rowBackroundSprite, Engine::SpriteRef avatarFrameSprite) {
     SetPictures(std::move(rowBackroundSprite), std::move(avatarFrameSprite));
-    if (views.RankLabel)
-        views.RankLabel->SetText(rank);
+    views.RankLabel->SetText(rank);
     Initialize(player);
 }
 
 void PlayerLeaderboardItem::Initialize(const Models::LeaderboardPlayerInfo& player) {
-    if (views.Avatar) {
-        if (Services::AvatarManager* avatars = Services::AvatarManager::Instance())
-            views.Avatar->SetSprite(avatars->GetSpriteByID(player.AvatarID));
-    }
-    if (views.NameLabel)
-        views.NameLabel->SetText(player.Username.value_or(""));
-    if (views.TrophyLabel)
-        views.TrophyLabel->SetText(std::to_string(player.Score));
-    if (views.Item)
-        views.Item->SetActive(true);
+    if (Services::AvatarManager* avatars = Services::AvatarManager::Instance())
+        views.Avatar->SetSprite(avatars->GetSpriteByID(player.AvatarID));
+    views.NameLabel->SetText(player.Username.value_or(""));
+    views.TrophyLabel->SetText(std::to_string(player.Score));
+    views.Item->SetActive(true);
 }
 
 void PlayerLeaderboardItem::SetPictures(Engine::SpriteRef rowBackroundSprite, Engine::SpriteRef avatarFrameSprite) {
-    if (views.Background)
-        views.Background->SetSprite(std::move(rowBackroundSprite));
-    if (views.AvatarFrame)
-        views.AvatarFrame->SetSprite(std::move(avatarFrameSprite));
+    views.Background->SetSprite(std::move(rowBackroundSprite));
+    views.AvatarFrame->SetSprite(std::move(avatarFrameSprite));
 }
 
 void PlayerLeaderboardItem::EnableHighlight() {
-    if (views.Highlight)
-        views.Highlight->SetEnabled(true);
+    views.Highlight->SetEnabled(true);
 }
 
 void PlayerLeaderboardItem::DisableHighlight() {
-    if (views.Highlight)
-        views.Highlight->SetEnabled(false);
+    views.Highlight->SetEnabled(false);
 }
 
 void PlayerLeaderboardItem::Hide() {
-    if (views.Item)
-        views.Item->SetActive(false);
+    views.Item->SetActive(false);
 }
 
 bool PlayerLeaderboardItem::IsShown() const {
-    return views.Item && views.Item->ActiveSelf();
-}
-
-void PlayerLeaderboardItem::OnInstantiated(const Engine::CloneMap& map) {
-    views.Item = map.Map(views.Item);
-    views.Background = map.Map(views.Background);
-    views.AvatarFrame = map.Map(views.AvatarFrame);
-    views.RankLabel = map.Map(views.RankLabel);
-    views.Avatar = map.Map(views.Avatar);
-    views.NameLabel = map.Map(views.NameLabel);
-    views.TrophyLabel = map.Map(views.TrophyLabel);
-    views.Highlight = map.Map(views.Highlight);
+    return views.Item->ActiveSelf();
 }
 
 } // namespace Quillmere::Menu

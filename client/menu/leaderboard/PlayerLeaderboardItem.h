@@ -29,7 +29,10 @@ public:
         Engine::Animator* Highlight = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "PlayerLeaderboardItem");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
 
     // Rank label = the player's rank in decimal.
@@ -46,7 +49,7 @@ public:
     void Hide();
     bool IsShown() const;
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&PlayerLeaderboardItem::views>{}; }
 
 private:
     void SetPictures(Engine::SpriteRef rowBackroundSprite, Engine::SpriteRef avatarFrameSprite);

@@ -11,14 +11,14 @@
 namespace Quillmere::Menu {
 
 void PlayerLeaderboardManager::SetViews(const Views& value) {
+    Engine::RequireViews(value, "PlayerLeaderboardManager");
     views = value;
     leaderboardItems = views.TopItems;
 }
 
 void PlayerLeaderboardManager::Awake() {
     Slot::Register(this);
-    if (views.LeaderboardView)
-        views.LeaderboardView->SetActive(false);
+    views.LeaderboardView->SetActive(false);
 }
 
 void PlayerLeaderboardManager::OnDestroy() {
@@ -48,8 +48,7 @@ void PlayerLeaderboardManager::Initialize() {
 void PlayerLeaderboardManager::HideAllItems() {
     for (PlayerLeaderboardItem* item : leaderboardItems)
         item->Hide();
-    if (views.CurrentUserLeaderboardItem)
-        views.CurrentUserLeaderboardItem->Hide();
+    views.CurrentUserLeaderboardItem->Hide();
     SetBottomPadding(PinnedRowPadding);
 }
 
@@ -77,8 +76,7 @@ void PlayerLeaderboardManager::ShowLeaderboard(const Models::PlayersLeaderboard&
         }
         if (isMe) {
             SetBottomPadding(0);
-            if (views.ScrollViewCurrentItemController)
-                views.ScrollViewCurrentItemController->SetCurrentItem(item->GetViews().Item);
+            views.ScrollViewCurrentItemController->SetCurrentItem(item->GetViews().Item);
         }
     }
 
@@ -93,23 +91,18 @@ void PlayerLeaderboardManager::ShowLeaderboard(const Models::PlayersLeaderboard&
         pinned->Hide();
     }
 
-    if (views.LeaderboardView)
-        views.LeaderboardView->SetActive(true);
+    views.LeaderboardView->SetActive(true);
     FitContent();
     SetScrollViewPositionToTop();
-    if (views.ScrollViewCurrentItemController)
-        views.ScrollViewCurrentItemController->Initialize();
+    views.ScrollViewCurrentItemController->Initialize();
 }
 
 void PlayerLeaderboardManager::SetScrollViewPositionToTop() {
-    if (views.ScrollView)
-        views.ScrollView->SetVerticalNormalizedPosition(1);
+    views.ScrollView->SetVerticalNormalizedPosition(1);
 }
 
 PlayerLeaderboardItem* PlayerLeaderboardManager::ItemAt(std::size_t index) {
     while (leaderboardItems.size() <= index) {
-        if (!views.ItemTemplate || !views.ItemTemplate->GetNode())
-            return nullptr;
         Engine::Node* templateNode = views.ItemTemplate->GetNode();
         Engine::Node* copy = Engine::Node::Instantiate(*templateNode, templateNode->Parent());
         copy->SetName(templateNode->Name() + " " + std::to_string(leaderboardItems.size()));
@@ -119,16 +112,12 @@ PlayerLeaderboardItem* PlayerLeaderboardManager::ItemAt(std::size_t index) {
 }
 
 void PlayerLeaderboardManager::SetBottomPadding(float bottom) {
-    if (!views.ListLayout)
-        return;
     Engine::Padding padding = views.ListLayout->GetPadding();
     padding.Bottom = bottom;
     views.ListLayout->SetPadding(padding);
 }
 
 void PlayerLeaderboardManager::FitContent() {
-    if (!views.ListLayout)
-        return;
     Engine::Node* content = views.ListLayout->GetNode();
     const Engine::Padding padding = views.ListLayout->GetPadding();
     float height = padding.Top + padding.Bottom;

@@ -16,10 +16,8 @@ void MatchMakingPopup::Show() {
     StopRoutine(closing);
     if (Engine::Node* root = Root())
         root->SetActive(true);
-    if (views.UsernameTxt)
-        views.UsernameTxt->SetText(Account::PlayerPreferences::Username());
-    if (views.PlayerTrophyTxt)
-        views.PlayerTrophyTxt->SetText(std::to_string(Account::PlayerPreferences::Trophy()));
+    views.UsernameTxt->SetText(Account::PlayerPreferences::Username());
+    views.PlayerTrophyTxt->SetText(std::to_string(Account::PlayerPreferences::Trophy()));
     if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
         avatars->SetAvatarImage(views.UserAvatar, Account::PlayerPreferences::PlayerAvatar());
     if (views.ShowsFoundOpponent) {
@@ -60,8 +58,7 @@ void MatchMakingPopup::ShowOpponent(const Models::RoomPlayerInfo& info) {
         views.EnemynameTxt->SetText(info.Username.value_or(""));
     if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
         avatars->SetAvatarImage(views.EnemyAvatar, info.Avatar);
-    if (views.EnemyTrophyTxt)
-        views.EnemyTrophyTxt->SetText(std::to_string(info.Trophy));
+    views.EnemyTrophyTxt->SetText(std::to_string(info.Trophy));
 }
 
 void MatchMakingPopup::Close() {
@@ -70,8 +67,7 @@ void MatchMakingPopup::Close() {
 }
 
 Engine::Routine MatchMakingPopup::CloseRoutine() {
-    if (views.Animator)
-        views.Animator->Play(OutroState);
+    views.Animator->Play(OutroState);
     co_await Engine::WaitMilliseconds(OutroMilliseconds);
     DisablePopup();
 }

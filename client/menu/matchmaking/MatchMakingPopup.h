@@ -47,7 +47,10 @@ public:
     static constexpr const char* OutroState = "MatchMaking_Outro";
     static constexpr int OutroMilliseconds = 1000;
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "MatchMakingPopup");
+        views = value;
+    }
 
     void Show();
     void SetOpponent(const Models::RoomPlayerInfo& info);

@@ -44,7 +44,7 @@ void MatchmakingManager::Awake() {
 
 void MatchmakingManager::Start() {
     // The copy on the match screen fades out the popup that was showing when the menu went.
-    if (views.IsInGameplayStart && views.PopUp) {
+    if (views.IsInGameplayStart) {
         views.PopUp->Show();
         views.PopUp->Close();
     }
@@ -78,13 +78,10 @@ void MatchmakingManager::StartFindMatch(std::int32_t booster) {
 Engine::Routine MatchmakingManager::FindMatch(std::int32_t booster) {
     WithAudio(&AudioManager::StartMatchMaking);
     isCancelled = false;
-    if (views.PopUp)
-        views.PopUp->Show();
-    if (views.CancelBtn)
-        views.CancelBtn->SetActive(true);
+    views.PopUp->Show();
+    views.CancelBtn->SetActive(true);
     co_await Engine::WaitMilliseconds(CancelWindowMilliseconds);
-    if (views.CancelBtn)
-        views.CancelBtn->SetActive(false);
+    views.CancelBtn->SetActive(false);
     SendFindMatchRequest(booster);
 }
 
@@ -97,8 +94,7 @@ void MatchmakingManager::SendFindMatchRequest(std::int32_t booster) {
         WhileAlive(*this, [this](const std::shared_ptr<Models::FindMatchResponse>& res) {
             Log::Debug(std::string("<< FindMatchResponse ") + Models::FindMatchResponseResultName(res->Result));
             if (res->Result != Models::FindMatchResponseResult::OK) {
-                if (views.PopUp)
-                    views.PopUp->Close();
+                views.PopUp->Close();
                 WithAudio(&AudioManager::CancelMatchMaking);
                 return;
             }
@@ -109,7 +105,7 @@ void MatchmakingManager::SendFindMatchRequest(std::int32_t booster) {
 
 Engine::Routine MatchmakingManager::CheckTimeout() {
     co_await Engine::WaitSeconds(TimeoutSeconds);
-    if (views.PopUp && views.PopUp->IsActive())
+    if (views.PopUp->IsActive())
         SendPlayerBackInMatchMaking();
 }
 
@@ -135,10 +131,8 @@ void MatchmakingManager::OnPlayerBackResponse(const Models::PlayerBackResponse& 
 
 void MatchmakingManager::OnCancelBtn() {
     isCancelled = true;
-    if (views.CancelBtn)
-        views.CancelBtn->SetActive(false);
-    if (views.PopUp)
-        views.PopUp->Close();
+    views.CancelBtn->SetActive(false);
+    views.PopUp->Close();
     WithAudio(&AudioManager::CancelMatchMaking);
 }
 
@@ -154,7 +148,7 @@ void MatchmakingManager::OnMatchStartEvent(const Models::MatchStartEvent& res) {
     }
     if (res.RoomPlayers)
         for (const Models::RoomPlayer& player : *res.RoomPlayers)
-            if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != ownID && views.PopUp)
+            if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != ownID)
                 views.PopUp->SetOpponent(*player.RoomPlayerInfo);
     WithAudio(&AudioManager::SuccessMatchMaking);
     Match::GameplayNetwork::StoreRoom(res);
@@ -171,7 +165,7 @@ Engine::Routine MatchmakingManager::LoadGameScene() {
 
 void MatchmakingManager::OnApplicationPause(bool paused) {
     Log::Debug(std::string("[>] OnApplication-Pause:") + (paused ? "True" : "False"));
-    if (paused || !views.PopUp || !views.PopUp->IsActive())
+    if (paused || !views.PopUp->IsActive())
         return;
     if (ServerManager* server = ServerManager::Instance())
         server->ConnectionLost();

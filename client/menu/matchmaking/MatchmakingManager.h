@@ -29,7 +29,7 @@ public:
         bool IsInGameplayStart = false;
         MatchMakingPopup* PopUp = nullptr;
         Engine::Node* CancelBtn = nullptr;
-        ITutorial* Tutorial = nullptr; // null: the screen's tutorial, if any
+        Engine::Nullable<ITutorial> Tutorial; // null: the screen's tutorial, if any
     };
 
     static constexpr int CancelWindowMilliseconds = 3000;
@@ -39,7 +39,10 @@ public:
 
     static MatchmakingManager* Instance() { return Slot::Instance(); }
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "MatchmakingManager");
+        views = value;
+    }
 
     void StartFindMatch(std::int32_t boosterID);
     void OnCancelBtn();

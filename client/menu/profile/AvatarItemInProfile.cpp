@@ -6,10 +6,4 @@
 
 namespace Quillmere::Menu {
 
-void AvatarItemInProfile::OnInstantiated(const Engine::CloneMap& map) {
-    views.Button = map.Map(views.Button);
-    views.Picture = map.Map(views.Picture);
-    views.SelectionOutline = map.Map(views.SelectionOutline);
-}
-
 } // namespace Quillmere::Menu

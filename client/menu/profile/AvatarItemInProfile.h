@@ -18,10 +18,13 @@ public:
         Engine::Node* SelectionOutline = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "AvatarItemInProfile");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&AvatarItemInProfile::views>{}; }
 
 private:
     Views views;

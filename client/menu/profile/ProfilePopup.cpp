@@ -66,29 +66,22 @@ std::size_t CharacterCount(const std::string& text) {
 }
 
 void ProfilePopup::Awake() {
-    if (views.UsernameInput) {
-        views.UsernameInput->OnEndEdit().Subscribe([this](const std::string& text) {
-            if (text != Account::PlayerPreferences::Username())
-                OnSaveUsernameBtn();
-        });
-        // An edit under way can be saved.
-        views.UsernameInput->OnValueChanged().Subscribe([this](const std::string&) {
-            if (views.SaveButton)
-                views.SaveButton->SetActive(true);
-        });
-    }
+    views.UsernameInput->OnEndEdit().Subscribe([this](const std::string& text) {
+        if (text != Account::PlayerPreferences::Username())
+            OnSaveUsernameBtn();
+    });
+    // An edit under way can be saved.
+    views.UsernameInput->OnValueChanged().Subscribe(
+        [this](const std::string&) { views.SaveButton->SetActive(true); });
 }
 
 void ProfilePopup::Show() {
     ShowPopup(*this);
     if (Services::AvatarManager* avatars = Services::AvatarManager::Instance())
         avatars->SetAvatarImage(views.CurrentAvatar, Account::PlayerPreferences::PlayerAvatar());
-    if (views.UsernameInput)
-        views.UsernameInput->SetTextWithoutNotify(Account::PlayerPreferences::Username());
-    if (views.SaveButton)
-        views.SaveButton->SetActive(false);
-    if (views.EditButton)
-        views.EditButton->SetActive(true);
+    views.UsernameInput->SetTextWithoutNotify(Account::PlayerPreferences::Username());
+    views.SaveButton->SetActive(false);
+    views.EditButton->SetActive(true);
     if (!statsRequested) {
         statsRequested = true;
         GetProfileStats();
@@ -116,21 +109,17 @@ void ProfilePopup::ShowStats(const Models::GetProfileResponse& stats) {
 }
 
 void ProfilePopup::OnEditUsernameBtn() {
-    if (views.UsernameInput)
-        views.UsernameInput->Focus();
+    views.UsernameInput->Focus();
 }
 
 void ProfilePopup::OnSaveUsernameBtn() {
-    if (!views.UsernameInput)
-        return;
     const std::string text = TrimUsername(views.UsernameInput->Text());
     views.UsernameInput->SetTextWithoutNotify(text);
     if (CharacterCount(text) < MinimumUsernameLength) {
         ShowDialog("change_username_minlength");
         return;
     }
-    if (views.SaveButton)
-        views.SaveButton->SetActive(false);
+    views.SaveButton->SetActive(false);
     Models::ChangeUsernameRequest request;
     request.NewUsername = text;
     Networking::RequestSender::Send(request,
@@ -145,8 +134,7 @@ void ProfilePopup::OnSaveUsernameBtn() {
 }
 
 void ProfilePopup::OpenAvatarsPopup() {
-    if (views.AvatarsPopup)
-        views.AvatarsPopup->Open(views.CurrentAvatar);
+    views.AvatarsPopup->Open(views.CurrentAvatar);
 }
 
 } // namespace Quillmere::Menu

@@ -39,7 +39,10 @@ public:
         Engine::TextLabel* DaysInGame = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "ProfilePopup");
+        views = value;
+    }
 
     // Shows the popup with the stored avatar and name, the save button hidden.
     void Show();

@@ -19,8 +19,7 @@ void SelectAvatarPopup::Open(Engine::Image* currentAvatarInProfile) {
     currentAvatarInProfilePopup = currentAvatarInProfile;
     Services::AvatarManager* avatars = Services::AvatarManager::Instance();
     avatarSprites = avatars ? avatars->GetSprites() : std::vector<Engine::SpriteRef>{};
-    if (views.CurrentAvatarImg)
-        views.CurrentAvatarImg->SetSprite(SpriteFor(Account::PlayerPreferences::PlayerAvatar()));
+    views.CurrentAvatarImg->SetSprite(SpriteFor(Account::PlayerPreferences::PlayerAvatar()));
     ShowPopup(*this);
     if (items.empty())
         BuildGrid();
@@ -28,10 +27,8 @@ void SelectAvatarPopup::Open(Engine::Image* currentAvatarInProfile) {
 }
 
 void SelectAvatarPopup::BuildGrid() {
-    if (!views.AvatarItem)
-        return;
     Engine::Node* templateNode = views.AvatarItem->GetNode();
-    Engine::Node* grid = views.Grid ? views.Grid : templateNode->Parent();
+    Engine::Node* grid = views.Grid;
     for (const Models::Avatar& avatar : Account::ServerManager::allAvatars) {
         Engine::Node* copy = Engine::Node::Instantiate(*templateNode, grid);
         copy->SetName("Avatar " + std::to_string(avatar.ID));

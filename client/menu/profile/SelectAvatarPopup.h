@@ -25,7 +25,10 @@ public:
         Engine::Node* Grid = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "SelectAvatarPopup");
+        views = value;
+    }
 
     // Shows the picker; `currentAvatarInProfilePopup` is the profile's picture, changed after a save.
     void Open(Engine::Image* currentAvatarInProfilePopup);

@@ -13,14 +13,6 @@
 #include <string>
 
 namespace Quillmere::Menu {
-namespace {
-
-void SetShown(Engine::Node* node, bool shown) {
-    if (node)
-        node->SetActive(shown);
-}
-
-} // namespace
 
 void LobbyManager::Awake() {
     Slot::Register(this);
@@ -36,7 +28,7 @@ void LobbyManager::Start() {
 }
 
 void LobbyManager::Initialize() {
-    SetShown(views.ClaimBadge, false);
+    views.ClaimBadge->SetActive(false);
     const std::vector<Models::PlayerProgressionReward>& rewards = ProgressionPopup::ProgressionRewards;
     // NOTE: a road without milestones has nothing to aim at; the summary stays as laid out.
     if (rewards.empty())
@@ -53,33 +45,28 @@ void LobbyManager::Initialize() {
         if (trophies < required(i) && status == Models::PlayerProgressionRewardStatus::CantClaim && target == n - 1)
             target = i;
         if (trophies >= required(i) && status == Models::PlayerProgressionRewardStatus::CanClaim)
-            SetShown(views.ClaimBadge, true);
+            views.ClaimBadge->SetActive(true);
     }
 
     const int goal = required(target);
-    if (views.ProgressLabel)
-        views.ProgressLabel->SetText(std::to_string(trophies) + "/" + std::to_string(goal));
-    if (views.ProgressFill) {
-        const float fraction = goal > 0 ? static_cast<float>(trophies) / static_cast<float>(goal) : 1.0f;
-        Engine::Tween::Fill(*views.ProgressFill, fraction, FillSeconds);
-    }
+    views.ProgressLabel->SetText(std::to_string(trophies) + "/" + std::to_string(goal));
+    const float fraction = goal > 0 ? static_cast<float>(trophies) / static_cast<float>(goal) : 1.0f;
+    Engine::Tween::Fill(*views.ProgressFill, fraction, FillSeconds);
 
     const auto& milestone = rewards[static_cast<std::size_t>(target)].ProgressionReward;
     const Models::ResourceInfo prize =
         milestone && milestone->ResourceInfo ? *milestone->ResourceInfo : Models::ResourceInfo{};
     const std::string prizeText = std::to_string(prize.Coin > 0 ? prize.Coin : (prize.Booster ? prize.Booster->Count : 0));
-    if (views.PrizeLabel)
-        views.PrizeLabel->SetText(prizeText);
-    if (views.SecondPrizeLabel)
-        views.SecondPrizeLabel->SetText(prizeText);
+    views.PrizeLabel->SetText(prizeText);
+    views.SecondPrizeLabel->SetText(prizeText);
     if (prize.Coin <= 0) {
-        SetShown(views.CoinPrize, false);
-        SetShown(views.BoosterPrizeView, true);
-        if (views.BoosterPrizePicture && prize.Booster)
+        views.CoinPrize->SetActive(false);
+        views.BoosterPrizeView->SetActive(true);
+        if (prize.Booster)
             views.BoosterPrizePicture->SetSprite(MenuPictures::BoosterSprite(prize.Booster->ID, true, true));
     } else {
-        SetShown(views.CoinPrize, true);
-        SetShown(views.BoosterPrizeView, false);
+        views.CoinPrize->SetActive(true);
+        views.BoosterPrizeView->SetActive(false);
     }
 }
 
@@ -89,12 +76,12 @@ void LobbyManager::OnTutorialBtn() {
 }
 
 void LobbyManager::OnPlayBtn() {
-    if (BoostersMenuManager* boosters = views.Boosters ? views.Boosters : BoostersMenuManager::Instance())
+    if (BoostersMenuManager* boosters = views.Boosters ? views.Boosters.Get() : BoostersMenuManager::Instance())
         boosters->Open();
 }
 
 void LobbyManager::OnRoadBtn() {
-    if (ProgressionPopup* road = views.Road ? views.Road : ProgressionPopup::Instance())
+    if (ProgressionPopup* road = views.Road ? views.Road.Get() : ProgressionPopup::Instance())
         road->Initialize();
 }
 

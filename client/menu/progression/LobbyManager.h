@@ -32,17 +32,20 @@ public:
         Engine::TextLabel* PrizeLabel = nullptr;
         Engine::TextLabel* SecondPrizeLabel = nullptr;
         Engine::Node* ClaimBadge = nullptr;
-        ISettings* Settings = nullptr;            // null: the screen's settings popup
-        ITutorial* Tutorial = nullptr;            // null: the screen's tutorial
-        BoostersMenuManager* Boosters = nullptr;  // null: the live booster screen
-        ProgressionPopup* Road = nullptr;         // null: the live road
+        Engine::Nullable<ISettings> Settings; // null: the screen's settings popup
+        Engine::Nullable<ITutorial> Tutorial; // null: the screen's tutorial
+        Engine::Nullable<BoostersMenuManager> Boosters; // null: the live booster screen
+        Engine::Nullable<ProgressionPopup> Road; // null: the live road
     };
 
     static constexpr float FillSeconds = 1.0f;
 
     static LobbyManager* Instance() { return Slot::Instance(); }
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "LobbyManager");
+        views = value;
+    }
 
     // Draws the road summary from ProgressionPopup::ProgressionRewards.
     void Initialize();

@@ -22,27 +22,11 @@ namespace {
 
 using Services::AnalyticsManager;
 
-void SetShown(Engine::Node* node, bool shown) {
-    if (node)
-        node->SetActive(shown);
-}
-
 } // namespace
 
-void ProgressionItem::OnInstantiated(const Engine::CloneMap& map) {
-    views.ClaimedBackground = map.Map(views.ClaimedBackground);
-    views.ClaimButton = map.Map(views.ClaimButton);
-    views.Lock = map.Map(views.Lock);
-    views.AlreadyClaimed = map.Map(views.AlreadyClaimed);
-    views.RequiredTrophyLabel = map.Map(views.RequiredTrophyLabel);
-    views.BarFill = map.Map(views.BarFill);
-    views.Reward.Remap(map);
-}
-
 void ProgressionItem::Awake() {
-    if (views.ClaimButton)
-        if (auto* button = views.ClaimButton->GetComponent<Engine::Button>())
-            button->OnClick().Subscribe([this] { OnClaimButtonClick(); });
+    if (auto* button = views.ClaimButton->GetComponent<Engine::Button>())
+        button->OnClick().Subscribe([this] { OnClaimButtonClick(); });
 }
 
 void ProgressionItem::Initialize(std::size_t index, const Models::PlayerProgressionReward& r, bool canClaim,
@@ -55,17 +39,15 @@ void ProgressionItem::Initialize(std::size_t index, const Models::PlayerProgress
         SetCanClaimUI(canClaim);
         break;
     case Models::PlayerProgressionRewardStatus::CantClaim:
-        SetShown(views.ClaimedBackground, false);
-        SetShown(views.ClaimButton, false);
-        SetShown(views.Lock, true);
-        SetShown(views.AlreadyClaimed, false);
+        views.ClaimedBackground->SetActive(false);
+        views.ClaimButton->SetActive(false);
+        views.Lock->SetActive(true);
+        views.AlreadyClaimed->SetActive(false);
         break;
     }
     const Models::ProgressionReward milestone = r.ProgressionReward.value_or(Models::ProgressionReward{});
-    if (views.RequiredTrophyLabel)
-        views.RequiredTrophyLabel->SetText(std::to_string(milestone.RequiredTrophy));
-    if (views.BarFill)
-        views.BarFill->SetFillAmount(fillAmount);
+    views.RequiredTrophyLabel->SetText(std::to_string(milestone.RequiredTrophy));
+    views.BarFill->SetFillAmount(fillAmount);
 
     reward = milestone.ResourceInfo.value_or(Models::ResourceInfo{});
     if (reward.Booster) {
@@ -78,17 +60,17 @@ void ProgressionItem::Initialize(std::size_t index, const Models::PlayerProgress
 }
 
 void ProgressionItem::SetCanClaimUI(bool canClaim) {
-    SetShown(views.ClaimedBackground, false);
-    SetShown(views.ClaimButton, canClaim);
-    SetShown(views.Lock, false);
-    SetShown(views.AlreadyClaimed, false);
+    views.ClaimedBackground->SetActive(false);
+    views.ClaimButton->SetActive(canClaim);
+    views.Lock->SetActive(false);
+    views.AlreadyClaimed->SetActive(false);
 }
 
 void ProgressionItem::SetClaimedUI() {
-    SetShown(views.ClaimedBackground, true);
-    SetShown(views.ClaimButton, false);
-    SetShown(views.Lock, false);
-    SetShown(views.AlreadyClaimed, true);
+    views.ClaimedBackground->SetActive(true);
+    views.ClaimButton->SetActive(false);
+    views.Lock->SetActive(false);
+    views.AlreadyClaimed->SetActive(true);
 }
 
 void ProgressionItem::OnClaimButtonClick() {

@@ -38,7 +38,10 @@ public:
     ProgressionItem() = default;
     ProgressionItem(const ProgressionItem& other) : Component(other), views(other.views), road(other.road) {}
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "ProgressionItem");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     void SetRoad(ProgressionPopup* value) { road = value; }
 
@@ -51,7 +54,7 @@ public:
     std::size_t Index() const { return index_; }
 
     void Awake() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&ProgressionItem::views>{}; }
 
 private:
     void OnClaimed();

@@ -57,9 +57,10 @@ Node* ItemTemplate(Node* parent) {
                          views.Reward.Root, views.ClaimButton, views.Lock, views.AlreadyClaimed})
         Ui::MirrorInFarsi(placed);
 
+    // Hidden before the component is added, so that it first wakes with its views, in each copy.
+    root->SetActive(false);
     auto* item = root->AddComponent<ProgressionItem>();
     item->SetViews(views);
-    root->SetActive(false);
     return root;
 }
 

@@ -44,10 +44,6 @@ void ProgressionPopup::Initialize() {
     bool canClaim = true;
     for (std::size_t i = 0; i < ProgressionRewards.size(); ++i) {
         if (i >= progressionItems.size()) {
-            if (!views.ItemTemplate || !views.ListContainer) {
-                Log::Error("The progression road has no item template");
-                break;
-            }
             Engine::Node* node = Engine::Node::Instantiate(*views.ItemTemplate, views.ListContainer);
             node->SetName("Milestone" + std::to_string(i));
             node->SetActive(true);
@@ -71,8 +67,7 @@ void ProgressionPopup::Initialize() {
         header->DisableAvatar();
     if (Engine::Node* root = Root())
         root->SetActive(true);
-    if (views.List)
-        views.List->SetVerticalNormalizedPosition(0);
+    views.List->SetVerticalNormalizedPosition(0);
 }
 
 void ProgressionPopup::OnRewardClaimed(std::size_t index) {

@@ -29,7 +29,7 @@ public:
         Engine::Node* ItemTemplate = nullptr; // an inactive milestone with its ProgressionItem
         Engine::Node* ListContainer = nullptr;
         Engine::ScrollView* List = nullptr;
-        IHeaderAvatar* HeaderAvatar = nullptr; // null: the screen's header
+        Engine::Nullable<IHeaderAvatar> HeaderAvatar; // null: the screen's header
     };
 
     // The player's milestones in ascending trophy order; set at start-up, edited in place by claims.
@@ -46,7 +46,10 @@ public:
     // Closes the road at once and shows the header's avatar again.
     void OnBackButtonClick() override;
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "ProgressionPopup");
+        views = value;
+    }
     const std::vector<ProgressionItem*>& Items() const { return progressionItems; }
     // The bar fraction of a milestone at `required` after one at `previous`, for `trophies`.
     static float FillFraction(int trophies, int previous, int required);

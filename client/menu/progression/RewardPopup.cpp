@@ -45,8 +45,6 @@ void RewardPopup::OnDestroy() {
 
 RewardPopupItem* RewardPopup::Item(std::size_t index) {
     while (items.size() <= index) {
-        if (!views.ItemTemplate || !views.ItemContainer)
-            return nullptr;
         Engine::Node* node = Engine::Node::Instantiate(*views.ItemTemplate, views.ItemContainer);
         node->SetName("Item" + std::to_string(items.size()));
         items.push_back(node->GetComponent<RewardPopupItem>());

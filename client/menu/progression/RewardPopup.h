@@ -29,13 +29,16 @@ public:
     struct Views {
         Engine::Node* ItemTemplate = nullptr; // an inactive entry with its RewardPopupItem
         Engine::Node* ItemContainer = nullptr;
-        Account::IMenuHeader* Header = nullptr; // null: the screen's header
+        Engine::Nullable<Account::IMenuHeader> Header; // null: the screen's header
     };
 
     // The stored popup, or the screen's (hidden ones too), which is then stored.
     static RewardPopup* Instance();
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "RewardPopup");
+        views = value;
+    }
 
     void Initialize(std::int32_t coin, const std::vector<Models::BoosterResourceInfo>& boosterRewards,
                     Action afterRewardClaimed);

@@ -23,7 +23,7 @@ void RewardPopupItem::Hide() {
 }
 
 bool RewardPopupItem::IsShown() const {
-    return views.Root && views.Root->ActiveSelf();
+    return views.Root->ActiveSelf();
 }
 
 } // namespace Quillmere::Menu

@@ -14,7 +14,10 @@ public:
     RewardPopupItem() = default;
     RewardPopupItem(const RewardPopupItem& other) : Component(other), views(other.views) {}
 
-    void SetViews(const RewardRow& value) { views = value; }
+    void SetViews(const RewardRow& value) {
+        Engine::RequireViews(value, "RewardPopupItem");
+        views = value;
+    }
     const RewardRow& GetViews() const { return views; }
 
     // Shown only for a positive amount.
@@ -23,7 +26,7 @@ public:
     void Hide();
     bool IsShown() const;
 
-    void OnInstantiated(const Engine::CloneMap& map) override { views.Remap(map); }
+    static constexpr auto ReferenceFields() { return Engine::References<&RewardPopupItem::views>{}; }
 
 private:
     RewardRow views;

@@ -56,9 +56,4 @@ void Coin_PrizeItem_VFX::Arrive(Engine::Node* holder) {
     Engine::Node::Destroy(self, DestroyDelaySeconds);
 }
 
-void Coin_PrizeItem_VFX::OnInstantiated(const Engine::CloneMap& map) {
-    icon = map.Map(icon);
-    animator = map.Map(animator);
-}
-
 } // namespace Quillmere::Menu

@@ -22,7 +22,7 @@ public:
     // Flies to `tagert` and bumps `coin_Holder` on arrival.
     void Set(Engine::Node* tagert, Engine::Node* coin_Holder);
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&Coin_PrizeItem_VFX::icon, &Coin_PrizeItem_VFX::animator>{}; }
 
     Engine::Node* icon = nullptr;
     Engine::Animator* animator = nullptr;

@@ -8,22 +8,18 @@
 namespace Quillmere::Menu {
 
 void MenuFooterButton::Activate(Engine::SpriteRef activeSprite) {
-    if (views.Picture)
-        views.Picture->SetSprite(std::move(activeSprite));
+    views.Picture->SetSprite(std::move(activeSprite));
     if (!isActive) {
         isActive = true;
-        if (views.Animator)
-            views.Animator->Play("Activate");
+        views.Animator->Play("Activate");
     }
 }
 
 void MenuFooterButton::Deactivate(Engine::SpriteRef deactiveSprite) {
-    if (views.Picture)
-        views.Picture->SetSprite(std::move(deactiveSprite));
+    views.Picture->SetSprite(std::move(deactiveSprite));
     if (isActive) {
         isActive = false;
-        if (views.Animator)
-            views.Animator->Play("Deactivate");
+        views.Animator->Play("Deactivate");
     }
 }
 

@@ -18,7 +18,10 @@ public:
         Engine::Animator* Animator = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "MenuFooterButton");
+        views = value;
+    }
 
     void Activate(Engine::SpriteRef activeSprite);
     void Deactivate(Engine::SpriteRef deactiveSprite);

@@ -52,11 +52,9 @@ void MenuFooterManager::ScrollToPage(int page) {
     if (page == static_cast<int>(PageType::Ranks))
         if (PlayerLeaderboardManager* leaderboard = PlayerLeaderboardManager::Instance())
             leaderboard->Initialize();
-    if (views.Strip) {
-        Engine::Tween::Kill(*views.Strip);
-        // Quick off the mark and easing into place, as a page flicked by the finger would.
-        Engine::Tween::AnchorPosX(*views.Strip, PagePosition(page), ScrollSeconds).SetEase(Engine::Ease::OutCubic);
-    }
+    Engine::Tween::Kill(*views.Strip);
+    // Quick off the mark and easing into place, as a page flicked by the finger would.
+    Engine::Tween::AnchorPosX(*views.Strip, PagePosition(page), ScrollSeconds).SetEase(Engine::Ease::OutCubic);
 }
 
 void MenuFooterManager::Update(float) {

@@ -39,7 +39,10 @@ public:
         std::function<void()> CloseProgressionRoad;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "MenuFooterManager");
+        views = value;
+    }
 
     // The strip's horizontal position that shows `page`; Lobby for values outside the five pages.
     static float PagePosition(int page);

@@ -82,7 +82,7 @@ void MenuHeaderManager::GenerateVfx(Coin_PrizeItem_VFX* vfxTemplate, Engine::Nod
     if (!vfxTemplate)
         return;
     Engine::Node* templateNode = vfxTemplate->GetNode();
-    Engine::Node* parent = views.EffectsParent ? views.EffectsParent : templateNode->Parent();
+    Engine::Node* parent = views.EffectsParent;
     const int n = IconCount(addedValue);
     for (int i = 0; i < n; ++i) {
         Engine::Node* copy = Engine::Node::Instantiate(*templateNode, parent);
@@ -114,13 +114,11 @@ void MenuHeaderManager::UpdateAvatarInHeader() {
 }
 
 void MenuHeaderManager::EnableAvatar() {
-    if (views.AvatarView)
-        views.AvatarView->SetActive(true);
+    views.AvatarView->SetActive(true);
 }
 
 void MenuHeaderManager::DisableAvatar() {
-    if (views.AvatarView)
-        views.AvatarView->SetActive(false);
+    views.AvatarView->SetActive(false);
 }
 
 void MenuHeaderManager::OnMyAvatarClicked() {

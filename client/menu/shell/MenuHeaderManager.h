@@ -46,7 +46,10 @@ public:
         std::function<void()> CloseProgressionRoad;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "MenuHeaderManager");
+        views = value;
+    }
 
     // How many icons fly for a gain: 4 for gains of 1-4, one per unit up to 20.
     static int IconCount(int addedValue);

@@ -62,7 +62,7 @@ void SettingPopup::OnToggleSoundBtn() {
 
 void SettingPopup::OnToggleLangBtn() {
     Services::LocalizationManager* localization = Services::LocalizationManager::Instance();
-    const bool showsPersian = views.LanguageLabel && views.LanguageLabel->Key() == PersianLabelKey;
+    const bool showsPersian = views.LanguageLabel->Key() == PersianLabelKey;
     if (showsPersian) {
         ShowLanguage(EnglishLabelKey, views.EnglishFlag);
         if (localization)
@@ -86,10 +86,8 @@ void SettingPopup::SetIcon(Engine::Image* icon, bool active) {
 }
 
 void SettingPopup::ShowLanguage(const char* labelKey, const Engine::SpriteRef& flag) {
-    if (views.LanguageLabel)
-        views.LanguageLabel->SetKey(labelKey);
-    if (views.Flag)
-        views.Flag->SetSprite(flag);
+    views.LanguageLabel->SetKey(labelKey);
+    views.Flag->SetSprite(flag);
 }
 
 } // namespace Quillmere::Menu

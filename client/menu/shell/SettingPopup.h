@@ -33,7 +33,10 @@ public:
         Services::Localize* LanguageLabel = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "SettingPopup");
+        views = value;
+    }
 
     // Shows the stored choices; called when the lobby starts.
     void Initialize() override;

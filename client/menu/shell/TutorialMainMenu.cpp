@@ -15,7 +15,7 @@ void TutorialMainMenu::OnDestroy() {
 }
 
 bool TutorialMainMenu::IsShown() const {
-    return views.Animator && views.Animator->GetNode()->ActiveInHierarchy();
+    return views.Animator->GetNode()->ActiveInHierarchy();
 }
 
 void TutorialMainMenu::Show(bool isBefore, std::int32_t booster) {
@@ -24,11 +24,9 @@ void TutorialMainMenu::Show(bool isBefore, std::int32_t booster) {
     isBeforeMatchmaking = isBefore;
     selectedBooster = booster;
     isStep2 = false;
-    if (views.NextLabel)
-        views.NextLabel->SetKey("tutor_next");
+    views.NextLabel->SetKey("tutor_next");
     // Showing the view plays its first step.
-    if (views.Animator)
-        views.Animator->GetNode()->SetActive(true);
+    views.Animator->GetNode()->SetActive(true);
 }
 
 void TutorialMainMenu::Next() {
@@ -36,10 +34,8 @@ void TutorialMainMenu::Next() {
         End();
         return;
     }
-    if (views.NextLabel)
-        views.NextLabel->SetKey("tutor_ok");
-    if (views.Animator)
-        views.Animator->Play(Step02State);
+    views.NextLabel->SetKey("tutor_ok");
+    views.Animator->Play(Step02State);
     isStep2 = true;
 }
 
@@ -52,15 +48,13 @@ void TutorialMainMenu::End() {
 }
 
 Engine::Routine TutorialMainMenu::EndRoutine() {
-    if (views.Animator)
-        views.Animator->Play(OutroState);
+    views.Animator->Play(OutroState);
     co_await Engine::WaitMilliseconds(OutroMilliseconds);
     if (isBeforeMatchmaking && views.StartFindMatch)
         views.StartFindMatch(selectedBooster);
     isStep2 = false;
     isEnding = false;
-    if (views.Animator)
-        views.Animator->GetNode()->SetActive(false);
+    views.Animator->GetNode()->SetActive(false);
 }
 
 } // namespace Quillmere::Menu

@@ -37,7 +37,10 @@ public:
         std::function<void(std::int32_t)> StartFindMatch;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "TutorialMainMenu");
+        views = value;
+    }
 
     void Show(bool isBeforeMatchmaking, std::int32_t selectedBooster) override;
     // Bound to the next button.

@@ -27,16 +27,13 @@ void BurgerMenuPopup::OnBtnClicked(int type) {
             ShowPopup(*views.GoogleLoginPopup);
         return;
     case Buttons::suppport:
-        if (views.Support)
-            ShowPopup(*views.Support);
+        ShowPopup(*views.Support);
         return;
     case Buttons::setting:
-        if (views.Settings)
-            ShowPopup(*views.Settings);
+        ShowPopup(*views.Settings);
         return;
     case Buttons::rate:
-        if (views.Rate)
-            views.Rate->Show();
+        views.Rate->Show();
         return;
     }
 }

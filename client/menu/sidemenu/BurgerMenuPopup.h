@@ -15,13 +15,17 @@ public:
     enum class Buttons { profile = 0, spin = 1, save = 2, suppport = 3, setting = 4, rate = 5 };
 
     struct Views {
-        Services::Popup* GoogleLoginPopup = nullptr;
+        // Wired by the screen once the sign-in feature is built; a menu built without it has none.
+        Engine::Nullable<Services::Popup> GoogleLoginPopup;
         Menu::RatePopup* Rate = nullptr;
         Menu::SupportPopup* Support = nullptr;
         Menu::SettingPopup* Settings = nullptr;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "BurgerMenuPopup");
+        views = value;
+    }
     // The Google link's offer is built by the account's layout, in front of the side menu.
     void SetGoogleLoginPopup(Services::Popup* popup) { views.GoogleLoginPopup = popup; }
 

@@ -7,34 +7,23 @@
 namespace Quillmere::Menu {
 
 void InfoButton::Awake() {
-    if (views.Bubble)
-        views.Bubble->SetActive(false);
+    views.Bubble->SetActive(false);
 }
 
 void InfoButton::OnButtonClick() {
     if (isActivated)
         return;
-    if (views.HintLabel)
-        views.HintLabel->SetKey(infoTextKey);
-    if (views.Bubble)
-        views.Bubble->SetActive(true);
-    if (views.BubbleAnimator)
-        views.BubbleAnimator->SetBool(ActivateFlag, true);
+    views.HintLabel->SetKey(infoTextKey);
+    views.Bubble->SetActive(true);
+    views.BubbleAnimator->SetBool(ActivateFlag, true);
     isActivated = true;
     // An Invoke, not a routine: the hint must go even when the button is hidden meanwhile.
     Invoke("Deactivate", activationTime, [this] { Deactivate(); });
 }
 
 void InfoButton::Deactivate() {
-    if (views.BubbleAnimator)
-        views.BubbleAnimator->SetBool(ActivateFlag, false);
+    views.BubbleAnimator->SetBool(ActivateFlag, false);
     isActivated = false;
-}
-
-void InfoButton::OnInstantiated(const Engine::CloneMap& map) {
-    views.Bubble = map.Map(views.Bubble);
-    views.BubbleAnimator = map.Map(views.BubbleAnimator);
-    views.HintLabel = map.Map(views.HintLabel);
 }
 
 } // namespace Quillmere::Menu

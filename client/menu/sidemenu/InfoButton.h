@@ -30,7 +30,10 @@ public:
     InfoButton() = default;
     InfoButton(const InfoButton& other) = default;
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "InfoButton");
+        views = value;
+    }
 
     void Initialize(const std::string& localizationKey) { infoTextKey = localizationKey; }
     // Bound to the button.
@@ -39,7 +42,7 @@ public:
     bool IsActivated() const { return isActivated; }
 
     void Awake() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&InfoButton::views>{}; }
 
     std::string infoTextKey;
 

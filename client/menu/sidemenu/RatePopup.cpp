@@ -21,17 +21,13 @@ void Report(const Platform::Expected<void, Platform::OpenError>& result, const s
 } // namespace
 
 void RatePopup::Show() {
-    if (views.RateButton)
-        views.RateButton->SetActive(false);
+    views.RateButton->SetActive(false);
     ShowPopup(*this);
 }
 
 void RatePopup::OnStarClicked(int id) {
     currentRate = id;
-    if (views.RateButton)
-        views.RateButton->SetActive(true);
-    if (!views.Stars)
-        return;
+    views.RateButton->SetActive(true);
     for (int k = 0; k < StarCount; ++k) {
         Engine::Node* star = views.Stars->Child(static_cast<std::size_t>(k));
         auto* picture = star ? star->GetComponent<Engine::Image>() : nullptr;

@@ -19,7 +19,10 @@ public:
         Engine::SpriteRef UnlitStar;
     };
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "RatePopup");
+        views = value;
+    }
 
     // Shows the popup with the rate button hidden until a star is tapped.
     void Show();

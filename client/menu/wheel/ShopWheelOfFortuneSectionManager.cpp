@@ -32,22 +32,19 @@ void ShopWheelOfFortuneSectionManager::InitializeTimer() {
     // NOTE: without a next-spin time the server offers no spin; the placeholder date must not read as "ready".
     if (!wheelOfFortuneConfig.NextSpinDateTimeString || wheelOfFortuneConfig.NextSpinDateTimeString->empty()) {
         Log::Warning("The wheel of fortune has no next spin time; no spin is offered");
-        if (views.Timer)
-            views.Timer->StopTimer();
+        views.Timer->StopTimer();
         return;
     }
     const Engine::DateTime end =
         Account::ServerTimeManager::SyncTimeWithServer(wheelOfFortuneConfig.NextSpinDateTimeString.value_or(""));
-    if (views.Timer)
-        views.Timer->Initialize(end, WhileAlive(*this, [this] { OnSpinReady(); }), TimerKey);
+    views.Timer->Initialize(end, WhileAlive(*this, [this] { OnSpinReady(); }), TimerKey);
     if (Engine::Clock::LocalNow() < end)
         if (auto* notifications = Services::LocalNotificationManager::Instance())
             notifications->SetWheelOfFortuneNotif(end);
 }
 
 void ShopWheelOfFortuneSectionManager::OnSpinReady() {
-    if (views.TimerLocalize)
-        views.TimerLocalize->SetKey(AvailableKey);
+    views.TimerLocalize->SetKey(AvailableKey);
     isSpinReady = true;
 }
 
@@ -57,7 +54,7 @@ void ShopWheelOfFortuneSectionManager::UpdateNextSpinTime(const std::string& nex
 }
 
 void ShopWheelOfFortuneSectionManager::OnWheelOfFurtuneButtonInShopClick() {
-    if (!isSpinReady || !views.Popup)
+    if (!isSpinReady)
         return;
     views.Popup->Initialize(
         wheelOfFortuneConfig.WheelOfFortuneRewards.value_or(std::vector<Models::WheelOfFortuneReward>{}));

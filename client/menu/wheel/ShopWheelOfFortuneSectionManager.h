@@ -36,7 +36,10 @@ public:
 
     static ShopWheelOfFortuneSectionManager* Instance() { return Slot::Instance(); }
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "ShopWheelOfFortuneSectionManager");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
 
     void Initialize(const Models::PlayerWheelOfFortuneConfig& wheelOfFortuneConfig);

@@ -9,7 +9,10 @@ namespace Quillmere::Menu {
 
 class WheelOfFortuneItem : public Engine::Component {
 public:
-    void SetViews(const RewardRow& value) { views = value; }
+    void SetViews(const RewardRow& value) {
+        Engine::RequireViews(value, "WheelOfFortuneItem");
+        views = value;
+    }
     const RewardRow& GetViews() const { return views; }
 
     void Initialize(const Models::WheelOfFortuneReward& wheelOfFortuneReward);

@@ -38,7 +38,7 @@ void WheelOfFortunePopup::OnSpinButtonClick() {
             StopRoutine(spin);
             spin = StartRoutine(Spin(std::make_shared<Models::SpinWheelOfFortuneResponse>(Account::Bounds::Bounded(*res))));
             ShopWheelOfFortuneSectionManager* section =
-                views.Section ? views.Section : ShopWheelOfFortuneSectionManager::Instance();
+                views.Section ? views.Section.Get() : ShopWheelOfFortuneSectionManager::Instance();
             if (section)
                 section->UpdateNextSpinTime(res->NextSpinDateTimeString.value_or(""));
         }));
@@ -52,10 +52,8 @@ Engine::Routine WheelOfFortunePopup::WaitForSpinReply() {
 
 Engine::Routine WheelOfFortunePopup::Spin(std::shared_ptr<Models::SpinWheelOfFortuneResponse> res) {
     const int index = res->RewardIndex;
-    if (views.SpinAnimation) {
-        views.SpinAnimation->SetEnabled(true);
-        views.SpinAnimation->Play(std::to_string(index + 1));
-    }
+    views.SpinAnimation->SetEnabled(true);
+    views.SpinAnimation->Play(std::to_string(index + 1));
     if (auto* audio = Services::AudioManager::Instance())
         audio->PlayWheel();
     co_await Engine::WaitSeconds(SpinSeconds);
@@ -67,11 +65,10 @@ Engine::Routine WheelOfFortunePopup::Spin(std::shared_ptr<Models::SpinWheelOfFor
     const std::int32_t coin = known ? rewards[static_cast<std::size_t>(index)].Coin : 0;
     const std::vector<Models::BoosterResourceInfo> boosters =
         res->BoostersInfo.value_or(std::vector<Models::BoosterResourceInfo>{});
-    RewardPopup* reward = views.Reward ? views.Reward : RewardPopup::Instance();
+    RewardPopup* reward = views.Reward ? views.Reward.Get() : RewardPopup::Instance();
     if (reward)
         reward->Initialize(coin, boosters, WhileAlive(*this, [this] { OnBackButtonClick(); }));
-    if (views.SpinAnimation)
-        views.SpinAnimation->SetEnabled(false);
+    views.SpinAnimation->SetEnabled(false);
     if (auto* analytics = AnalyticsManager::Instance()) {
         analytics->CoinSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::WheelOfFortune, coin);
         analytics->BoosterSource(AnalyticsManager::GAItemTypes::Extra, AnalyticsManager::Items::WheelOfFortune,

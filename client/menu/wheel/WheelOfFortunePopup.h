@@ -24,8 +24,8 @@ public:
     struct Views {
         Engine::Animator* SpinAnimation = nullptr;
         std::vector<WheelOfFortuneItem*> Items;
-        ShopWheelOfFortuneSectionManager* Section = nullptr; // null: the live section
-        RewardPopup* Reward = nullptr;                       // null: RewardPopup::Instance()
+        Engine::Nullable<ShopWheelOfFortuneSectionManager> Section; // null: the live section
+        Engine::Nullable<RewardPopup> Reward;                 // null: RewardPopup::Instance()
     };
 
     static constexpr float SpinSeconds = 4.5f;
@@ -33,7 +33,10 @@ public:
     // to the player after this long, so that it can be closed.
     static constexpr float SpinReplyTimeoutSeconds = 10;
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "WheelOfFortunePopup");
+        views = value;
+    }
 
     void Initialize(const std::vector<Models::WheelOfFortuneReward>& rewards);
     void OnSpinButtonClick();

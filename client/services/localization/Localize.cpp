@@ -41,12 +41,6 @@ Engine::TextLabel* Localize::Label() {
     return textLabel;
 }
 
-void Localize::OnInstantiated(const Engine::CloneMap& map) {
-    textLabel = map.Map(textLabel);
-    // A copy of an element that already carries its overlay keeps that one overlay instead of making another.
-    childText = map.Map(childText);
-}
-
 void Localize::Start() {
     ApplyLocalization(LocalizationManager::CurrentLanguage(), false);
     ApplyFarsiOutlineFix();

@@ -62,7 +62,8 @@ public:
     const std::string& Key() const { return LocalizedString.key; }
 
     void Start() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    // A copy of an element that already carries its overlay keeps that one overlay instead of making another.
+    static constexpr auto ReferenceFields() { return Engine::References<&Localize::textLabel, &Localize::childText>{}; }
 
     TargetComponent Target = TargetComponent::TextLabel;
     Services::LocalizedString LocalizedString;

@@ -10,6 +10,4 @@ void ClosePopup::DisablePopup() {
         popup->DisablePopup();
 }
 
-void ClosePopup::OnInstantiated(const Engine::CloneMap& map) { popup = map.Map(popup); }
-
 } // namespace Quillmere::Services

@@ -15,7 +15,7 @@ public:
     void DisablePopup();
     void SetPopup(Popup* value) { popup = value; }
 
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&ClosePopup::popup>{}; }
 
 private:
     Popup* popup = nullptr;

@@ -59,7 +59,7 @@ void DialogPopupManager::ShowMessageWithCloseButton(std::string_view key, Action
     SetMessage(key, replaceStrings);
     ResetButtons();
     closeButtonAction = std::move(action);
-    SetShown(views.CloseButton, true);
+    views.CloseButton->SetActive(true);
     ShowDialog();
 }
 
@@ -72,20 +72,16 @@ void DialogPopupManager::ShowMessageWithOkNoButtons(std::string_view key, std::s
     std::string_view noButtonKey, Action okAction, Action noAction, const ReplaceStrings& replaceStrings) {
     SetMessage(key, replaceStrings);
     ResetButtons();
-    if (views.YesLabel)
-        views.YesLabel->SetKey(okButtonKey);
-    if (views.NoLabel)
-        views.NoLabel->SetKey(noButtonKey);
+    views.YesLabel->SetKey(okButtonKey);
+    views.NoLabel->SetKey(noButtonKey);
     okButtonAction = std::move(okAction);
     noButtonAction = std::move(noAction);
-    SetShown(views.YesNoButtons, true);
+    views.YesNoButtons->SetActive(true);
     ShowDialog();
 }
 
 void DialogPopupManager::SetMessage(std::string_view key, const ReplaceStrings& replaceStrings) {
     Log::Trace("dialog " + std::string(key));
-    if (!views.DialogText)
-        return;
     if (LocalizationManager::GetLocalizedValue(key).empty()) {
         // The text label would keep the previous message, which would then stand above the new buttons.
         Log::Warning("DialogPopupManager: no text for \"" + std::string(key) + "\"; showing the key");
@@ -96,29 +92,27 @@ void DialogPopupManager::SetMessage(std::string_view key, const ReplaceStrings& 
 }
 
 void DialogPopupManager::ResetButtons() {
-    SetShown(views.CloseButton, false);
-    SetShown(views.YesNoButtons, false);
+    views.CloseButton->SetActive(false);
+    views.YesNoButtons->SetActive(false);
     okButtonAction = nullptr;
     noButtonAction = nullptr;
     closeButtonAction = nullptr;
-    if (views.YesLabel)
-        views.YesLabel->SetKey("yes_button");
-    if (views.NoLabel)
-        views.NoLabel->SetKey("no_button");
+    views.YesLabel->SetKey("yes_button");
+    views.NoLabel->SetKey("no_button");
     DisableLoadingUI();
 }
 
 void DialogPopupManager::ShowDialog() {
     SetShown(Root(), true);
     // Entering the opening state also stops a closing animation that would otherwise hide the new message.
-    if (views.DialogAnimator && views.DialogAnimator->HasState(StartState))
+    if (views.DialogAnimator->HasState(StartState))
         views.DialogAnimator->Play(StartState);
-    else if (views.DialogAnimator && views.DialogAnimator->IsInState(CloseState))
+    else if (views.DialogAnimator->IsInState(CloseState))
         views.DialogAnimator->Reset();
 }
 
 void DialogPopupManager::CloseAndRun(Action action) {
-    if (views.DialogAnimator && views.DialogAnimator->HasState(CloseState))
+    if (views.DialogAnimator->HasState(CloseState))
         views.DialogAnimator->Play(CloseState);
     else
         DisablePopup();
@@ -142,16 +136,16 @@ void DialogPopupManager::ClosePopup() {
 }
 
 void DialogPopupManager::OnBackButtonClick() {
-    if (views.CloseButton && views.CloseButton->ActiveSelf())
+    if (views.CloseButton->ActiveSelf())
         ClosePopup();
 }
 
-void DialogPopupManager::EnableLoadingUI() { SetShown(views.LoadingIndicator, true); }
+void DialogPopupManager::EnableLoadingUI() { views.LoadingIndicator->SetActive(true); }
 
-void DialogPopupManager::DisableLoadingUI() { SetShown(views.LoadingIndicator, false); }
+void DialogPopupManager::DisableLoadingUI() { views.LoadingIndicator->SetActive(false); }
 
 bool DialogPopupManager::IsLoadingShown() const {
-    return views.LoadingIndicator && views.LoadingIndicator->ActiveSelf();
+    return views.LoadingIndicator->ActiveSelf();
 }
 
 void DialogPopupManager::EnableConnectionLostUI() {
@@ -159,7 +153,7 @@ void DialogPopupManager::EnableConnectionLostUI() {
     if (connectionLostShown)
         return;
     connectionLostShown = true;
-    SetShown(views.ConnectionLost, true);
+    views.ConnectionLost->SetActive(true);
     PlayIfPresent(views.ConnectionLostAnimator, StartState);
     Log::Trace("connection-lost on");
 }
@@ -169,7 +163,7 @@ void DialogPopupManager::DisableConnectionLostUI() {
         return;
     connectionLostShown = false;
     PlayIfPresent(views.ConnectionLostAnimator, CloseState);
-    Invoke(HideConnectionLostStep, ConnectionLostHideDelay, [this] { SetShown(views.ConnectionLost, false); });
+    Invoke(HideConnectionLostStep, ConnectionLostHideDelay, [this] { views.ConnectionLost->SetActive(false); });
     Log::Trace("connection-lost off");
 }
 

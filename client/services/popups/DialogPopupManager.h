@@ -70,7 +70,10 @@ public:
     // Closes a message as its close button would; a question stays until it is answered.
     void OnBackButtonClick() override;
 
-    void SetViews(const Views& value) { views = value; }
+    void SetViews(const Views& value) {
+        Engine::RequireViews(value, "DialogPopupManager");
+        views = value;
+    }
     const Views& GetViews() const { return views; }
     bool IsLoadingShown() const;
     bool IsConnectionLostShown() const { return connectionLostShown; }

@@ -26,8 +26,7 @@ void Popup::OnDestroy() {
     BackButtonManager::UnregisterPopup(this);
 }
 
-void Popup::OnInstantiated(const Engine::CloneMap& map) {
-    root = map.Map(root);
+void Popup::OnInstantiated() {
     drawLayer = nullptr;
 }
 

@@ -30,7 +30,8 @@ public:
     void SetRoot(Engine::Node* root);
 
     void OnDestroy() override;
-    void OnInstantiated(const Engine::CloneMap& map) override;
+    static constexpr auto ReferenceFields() { return Engine::References<&Popup::root>{}; }
+    void OnInstantiated() override;
 
 private:
     Engine::Node* root = nullptr;

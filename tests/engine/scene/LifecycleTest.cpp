@@ -158,11 +158,7 @@ public:
     Node* target = nullptr;
     Component* buddy = nullptr;
     Node* outside = nullptr;
-    void OnInstantiated(const CloneMap& map) override {
-        target = map.Map(target);
-        buddy = map.Map(buddy);
-        outside = map.Map(outside);
-    }
+    static constexpr auto ReferenceFields() { return References<&Holder::target, &Holder::buddy, &Holder::outside>{}; }
 };
 
 TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRepointsReferencesIntoTheCopy) {

@@ -263,5 +263,25 @@ TEST_F(DiceTest, RollsSoundBothRollSoundsOverARun) {
     EXPECT_GE(Played("dice_roll_2"), 3);
 }
 
+TEST_F(DiceTest, ATapOnTheLocalPairBeforeItsFirstRollShakesItAndPicksNothing) {
+    // Before the first roll the pair only answers with a shake; the opponent's pair stays still.
+    Tap(Side::Down, 0);
+    Tap(Side::Up, 1);
+    EXPECT_TRUE(Main(Side::Down)->WasStarted("Dice_Not_Yet"));
+    EXPECT_FALSE(Main(Side::Up)->WasStarted("Dice_Not_Yet"));
+    EXPECT_EQ(Selections(Side::Down), 0);
+    Step(0.5);
+    EXPECT_NEAR(DiceOf(Side::Down)->GetNode()->Position().x, 0.0f, 1e-4f) << "the shake ends where the pair stands";
+
+    // Once the dice have rolled, a tap while the pair does not wait for a pick is not shaken at.
+    RollAndSettle(Side::Down, 2, 3);
+    Tap(Side::Down, 1);
+    Tap(Side::Down, 0);
+    int shakes = 0;
+    for (const auto& state : Main(Side::Down)->StartedStates())
+        shakes += state.Name == "Dice_Not_Yet" ? 1 : 0;
+    EXPECT_EQ(shakes, 1);
+}
+
 } // namespace
 } // namespace Quillmere::Match::Testing

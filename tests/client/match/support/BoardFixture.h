@@ -23,6 +23,7 @@
 #include "client/services/audio/AudioManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioHeadlessBackend.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/DrawLayer.h"
 #include "engine/support/Random.h"
@@ -91,6 +92,12 @@ protected:
         views.uiUp = GameplayUiLayout::Build(*camera, Side::Up, {0, 8.6f, 0}, pops);
         views.boosterChargeEffectTemplate = TowerLayout::BuildChargeEffectTemplate(*camera);
         views.boosterTemplates = BoosterLayout::BuildTemplates(*camera);
+        // The match screen's top bar and tutorial hands are not part of the board; plain stand-ins complete the views.
+        views.timerText = camera->CreateChild("Timer")->AddComponent<Engine::TextLabel>();
+        views.handForDice = camera->CreateChild("HandForDice");
+        views.handForNuke = camera->CreateChild("HandForNuke");
+        views.handForDice->SetActive(false);
+        views.handForNuke->SetActive(false);
 
         controller = game->CreateChild("Gameplay")->AddComponent<GameplayController>();
         controller->SetViews(views);
