@@ -88,8 +88,15 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
     return component;
 }
 
+// The banners stand just above the band between the halves. The last seconds' digits stand above them:
+// the 10-second banner stays up for the first digit, and the two must not be drawn over each other.
+constexpr Engine::Vec2 BannerSize{1000, 220};
+constexpr float BannerY = 200;
+constexpr Engine::Vec2 CountDownSize{300, 300};
+constexpr float CountDownY = BannerY + BannerSize.y / 2 + CountDownSize.y / 2 + 30;
+
 Engine::Node* Banner(Engine::Node* canvas, const char* name, const char* key, const char* sprite) {
-    Engine::Node* banner = Layout::Panel(canvas, name, RectTransform::Centered({1000, 220}, {0, 200}), Ui::Theme::Picture);
+    Engine::Node* banner = Layout::Panel(canvas, name, RectTransform::Centered(BannerSize, {0, BannerY}), Ui::Theme::Picture);
     banner->GetComponent<Engine::Image>()->SetSprite(Engine::MakeSprite(sprite));
     Layout::Outlined(Layout::KeyText(banner, "Text", RectTransform::Stretch(), Ui::Theme::HeadlineFont, key));
     banner->SetActive(false);
@@ -122,7 +129,7 @@ TopCanvasLayout::Built TopCanvasLayout::Build(Engine::Node& screenRoot, int sort
     views._10secAnim = Banner(canvasNode, "Banner10", "gameplay_10_seconds", "banner_10");
     views._endAnim = Banner(canvasNode, "EndBanner", "gameplay_time_up", "banner_end");
     // Above the band, so that the digits never cover the clock.
-    views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered({300, 300}, {0, 200}), 200);
+    views._countDownTxt = Layout::Text(canvasNode, "CountDown", RectTransform::Centered(CountDownSize, {0, CountDownY}), 200);
     Layout::Outlined(views._countDownTxt); // the digits stand on the board's grass and tiles
     views._countDownTxt->GetNode()->SetActive(false);
 

@@ -12,6 +12,7 @@
 #include "client/match/controller/MatchCamera.h"
 #include "client/match/towers/Nuke.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ElementGeometry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
@@ -437,6 +438,19 @@ TEST_F(HudTest, TheMarkersStartHiddenAndTheSecondFollowsTheDiceClickCalls) {
         ui->DisableDiceClicked();
         EXPECT_FALSE(ui->GetViews().x2->ActiveSelf());
     }
+}
+
+TEST_F(HudTest, TheLastSecondsCountdownStandsClearOfTheTenSecondBannerItSharesASecondWith) {
+    // The banner stays up for the countdown's first digit, so the two must not be drawn over each other.
+    const TopCanvas::Views& views = TopCanvas::Instance()->GetViews();
+    Engine::Node* banner = views._10secAnim;
+    Engine::Node* digits = views._countDownTxt->GetNode();
+    banner->SetActive(true);
+    digits->SetActive(true);
+    const auto bannerFrame = Engine::ElementGeometry::Of(*banner);
+    const auto digitsFrame = Engine::ElementGeometry::Of(*digits);
+    ASSERT_TRUE(bannerFrame && digitsFrame);
+    EXPECT_TRUE(bannerFrame->Bounds().Intersect(digitsFrame->Bounds()).Empty());
 }
 
 } // namespace
