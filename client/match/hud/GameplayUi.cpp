@@ -97,12 +97,9 @@ Engine::Routine GameplayUi::SetHealthRoutine(int finalAmount, int amount, int de
         // A heal at full health changes nothing; a floating "+0" would only puzzle the player.
         if (amount > 0)
             Pop(views.healPopTemplate, "+" + std::to_string(amount));
-        if (views.healthFillDown) {
-            views.healthFillDown->SetColor(TrailAfterHeal);
-            FillTo(views.healthFillDown, (healthAmount + amount) * 0.01f, 0);
-        }
-        if (views.healthTxt)
-            views.healthTxt->SetText(std::to_string(finalAmount));
+        views.healthFillDown->SetColor(TrailAfterHeal);
+        FillTo(views.healthFillDown, (healthAmount + amount) * 0.01f, 0);
+        views.healthTxt->SetText(std::to_string(finalAmount));
         co_await Engine::WaitMilliseconds(HealthPauseMilliseconds);
         healthAmount = finalAmount;
         FillTo(views.healthFill, finalAmount * 0.01f, amount * HealthSecondsPerPoint);

@@ -11,18 +11,15 @@ namespace Quillmere::Menu {
 
 void BoosterInfoPopup::Initialize(std::int32_t boosterID) {
     views.Picture.ShowBooster(boosterID);
-    if (views.NameLabel)
-        views.NameLabel->SetKey(NameKeyPrefix + std::to_string(boosterID));
-    if (views.DescriptionLabel)
-        views.DescriptionLabel->SetKey(DescriptionKeyPrefix + std::to_string(boosterID));
-    if (views.ChargeRow)
-        views.ChargeRow->SetActive(false);
+    views.NameLabel->SetKey(NameKeyPrefix + std::to_string(boosterID));
+    views.DescriptionLabel->SetKey(DescriptionKeyPrefix + std::to_string(boosterID));
+    views.ChargeRow->SetActive(false);
     if (Engine::Node* root = Root())
         root->SetActive(true);
 }
 
 void BoosterInfoPopup::ShowCharge(Engine::SpriteRef die, std::int32_t required) {
-    if (!views.ChargeRow || !die || required <= 0)
+    if (!die || required <= 0)
         return;
     views.ChargeDie->SetSprite(std::move(die));
     views.ChargeLabel->SetKey(ChargeKey, {std::to_string(required)});

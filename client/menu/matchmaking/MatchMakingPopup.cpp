@@ -24,12 +24,9 @@ void MatchMakingPopup::Show() {
         ShowOpponent(lastOpponent);
         return;
     }
-    if (views.Title)
-        views.Title->SetKey(SearchingKey, {});
-    for (Engine::TextLabel* label : {views.EnemynameTxt, views.EnemyTrophyTxt}) {
-        if (label)
-            label->SetText("");
-    }
+    views.Title->SetKey(SearchingKey, {});
+    for (Engine::TextLabel* label : {views.EnemynameTxt, views.EnemyTrophyTxt})
+        label->SetText("");
     StopRoutine(cycling);
     cycling = StartRoutine(CycleAvatars());
 }
@@ -52,10 +49,8 @@ void MatchMakingPopup::SetOpponent(const Models::RoomPlayerInfo& info) {
 
 void MatchMakingPopup::ShowOpponent(const Models::RoomPlayerInfo& info) {
     StopRoutine(cycling);
-    if (views.Title)
-        views.Title->SetKey(FoundKey, {});
-    if (views.EnemynameTxt)
-        views.EnemynameTxt->SetText(info.Username.value_or(""));
+    views.Title->SetKey(FoundKey, {});
+    views.EnemynameTxt->SetText(info.Username.value_or(""));
     if (const Services::AvatarManager* avatars = Services::AvatarManager::Instance())
         avatars->SetAvatarImage(views.EnemyAvatar, info.Avatar);
     views.EnemyTrophyTxt->SetText(std::to_string(info.Trophy));

@@ -57,8 +57,7 @@ Engine::SpriteRef SelectAvatarPopup::SpriteFor(std::int32_t id) const {
 void SelectAvatarPopup::SelectAvatar(std::int32_t id) {
     selectedAvatarId = id;
     Log::Debug("SelectAvatar " + std::to_string(id));
-    if (views.CurrentAvatarImg)
-        views.CurrentAvatarImg->SetSprite(SpriteFor(id));
+    views.CurrentAvatarImg->SetSprite(SpriteFor(id));
     ShowSelection(id);
 }
 
