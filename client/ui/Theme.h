@@ -21,7 +21,8 @@ inline constexpr Engine::Color Fill{0.26f, 0.54f, 1.0f, 1.0f};   // a bar's fill
 // safe choice of a question and the destructive one never share a colour.
 inline constexpr Engine::Color Button{0.12f, 0.42f, 0.25f, 1};   // a confirming button
 inline constexpr Engine::Color SecondaryButton{0.16f, 0.4f, 0.78f, 1};
-inline constexpr Engine::Color DangerButton{0.76f, 0.2f, 0.22f, 1};
+// Darker than white text strictly needs: a label caught small (a button popping in) reads lighter than it is.
+inline constexpr Engine::Color DangerButton{0.64f, 0.15f, 0.17f, 1};
 inline constexpr Engine::Color SafeButton{0.16f, 0.4f, 0.78f, 1}; // the choice that keeps things as they are
 inline constexpr Engine::Color Accent{0.95f, 0.72f, 0.2f, 1};    // coins, highlights, the loading bar
 inline constexpr Engine::Color Gold{1.0f, 0.85f, 0.4f, 1};
