@@ -79,6 +79,18 @@ protected:
         return answer ? answer->Result : M::FindMatchResponseResult::NotEnoughResource;
     }
 
+    // Players at t0, each seated at once against the computer in a room of its own, oldest room first.
+    std::vector<int> PlayersAgainstTheComputer(const std::string& prefix, int count) {
+        options.BotAfterSeconds = 0;
+        std::vector<int> players;
+        for (int i = 0; i < count; ++i) {
+            players.push_back(OnlinePlayer(prefix + std::to_string(i)));
+            EXPECT_EQ(Find(players.back(), 1, t0), M::FindMatchResponseResult::OK);
+        }
+        host->Flush();
+        return players;
+    }
+
     const MatchClock::time_point t0 = MatchClock::time_point{} + 1h;
     std::unique_ptr<RecordingChannel> channel;
     std::unique_ptr<MatchHost> host;
@@ -223,13 +235,7 @@ TEST_F(MatchHostTest, OneFlushSendsEveryRoomTheRequestsSinceTheLastReached) {
 // A tick advanced in slices, with requests in between, as the server runs it: each slice gets a time of its own,
 // so a room's clock tells which slice advanced it, and a skipped or doubled room shows.
 TEST_F(MatchHostTest, ATickInSlicesAdvancesEveryRoomOnceInOrder) {
-    options.BotAfterSeconds = 0;
-    std::vector<int> players;
-    for (int i = 0; i < 7; ++i) {
-        players.push_back(OnlinePlayer("host-slice-" + std::to_string(i)));
-        ASSERT_EQ(Find(players.back(), 1, t0), M::FindMatchResponseResult::OK);
-    }
-    host->Flush();
+    const std::vector<int> players = PlayersAgainstTheComputer("host-slice-", 7);
     ASSERT_EQ(host->RoomCount(), 7u);
 
     const auto period = t0 + 1s;
@@ -258,13 +264,8 @@ TEST_F(MatchHostTest, ATickInSlicesAdvancesEveryRoomOnceInOrder) {
 }
 
 TEST_F(MatchHostTest, ASliceSendsTheEventsOfTheRoomsItAdvanced) {
-    options.BotAfterSeconds = 0;
-    std::vector<int> players;
-    for (int i = 0; i < 5; ++i) {
-        players.push_back(OnlinePlayer("host-slice-end-" + std::to_string(i)));
-        ASSERT_EQ(Find(players.back(), 1, t0), M::FindMatchResponseResult::OK);
-    }
-    host->Flush();
+    const std::vector<int> players = PlayersAgainstTheComputer("host-slice-end-", 5);
+    ASSERT_EQ(host->RoomCount(), 5u);
     channel->Sent.clear();
 
     // Long after the clocks ran out: each room ends as it is advanced, and its end goes out with its slice.
