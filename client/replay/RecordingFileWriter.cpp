@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <span>
 #include <utility>
 
 namespace Quillmere::Replay {
 namespace {
 
-template <class Bytes>
-void ReplaceAll(Bytes& bytes, const std::string& text, const std::string& standIn) {
+constexpr std::size_t StagedLengthBytes = 4;
+
+void ReplaceAll(std::span<std::uint8_t> bytes, const std::string& text, const std::string& standIn) {
     if (text.empty() || bytes.size() < text.size())
         return;
     auto at = bytes.begin();
@@ -41,20 +44,38 @@ bool RecordingFileWriter::Open(const std::string& path) {
     return true;
 }
 
-void RecordingFileWriter::SetPrivateTexts(std::vector<PrivateText> texts) {
-    std::lock_guard lock(mutex);
-    privateTexts = std::move(texts);
+void RecordingFileWriter::AddPrivateText(PrivateText text) {
+    stagedTexts.push_back(std::move(text));
 }
 
-void RecordingFileWriter::Append(Engine::RecordedInput input) {
-    // No wake-up: the writing thread looks every WriteEveryMs, so the main thread pays a lock and a move.
-    std::lock_guard lock(mutex);
-    pending.push_back(std::move(input));
+void RecordingFileWriter::Append(const Engine::RecordedInput& input, std::int64_t frame) {
+    // Encoded where it is: no allocation once the buffer has grown to a frame's entries, no lock.
+    const std::size_t start = staged.size();
+    staged.resize(start + StagedLengthBytes);
+    SessionFile::AppendPayload(staged, input, frame, lastFrame);
+    const auto length = static_cast<std::uint32_t>(staged.size() - start - StagedLengthBytes);
+    std::memcpy(staged.data() + start, &length, sizeof length);
+    lastFrame = frame;
+}
+
+void RecordingFileWriter::HandOver() {
+    if (staged.empty() && stagedTexts.empty())
+        return;
+    {
+        // No wake-up: the writing thread looks every WriteEveryMs.
+        std::lock_guard lock(mutex);
+        pending.insert(pending.end(), staged.begin(), staged.end());
+        for (PrivateText& text : stagedTexts)
+            pendingTexts.push_back(std::move(text));
+    }
+    staged.clear();
+    stagedTexts.clear();
 }
 
 void RecordingFileWriter::Close() {
     if (!thread.joinable())
         return;
+    HandOver();
     {
         std::lock_guard lock(mutex);
         closing = true;
@@ -71,29 +92,31 @@ std::uint64_t RecordingFileWriter::BytesWritten() const {
 }
 
 void RecordingFileWriter::Run() {
-    std::vector<Engine::RecordedInput> batch;
+    std::vector<std::uint8_t> batch;
     std::vector<std::uint8_t> bytes;
-    std::int64_t lastFrame = 0;
+    std::vector<PrivateText> texts;
     for (;;) {
-        std::vector<PrivateText> texts;
         bool last = false;
         {
             std::unique_lock lock(mutex);
             wake.wait_for(lock, std::chrono::milliseconds(WriteEveryMs), [this] { return closing; });
             batch.swap(pending);
-            texts = privateTexts;
+            for (PrivateText& text : pendingTexts)
+                texts.push_back(std::move(text));
+            pendingTexts.clear();
             last = closing;
         }
         bytes.clear();
-        for (Engine::RecordedInput& input : batch) {
+        for (std::size_t at = 0; at + StagedLengthBytes <= batch.size();) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, batch.data() + at, sizeof length);
+            const std::span<std::uint8_t> payload(batch.data() + at + StagedLengthBytes, length);
             // The search runs here, off the main thread; stand-ins have the text's length, so every
-            // MessagePack header inside a frame stays valid.
-            for (const PrivateText& text : texts) {
-                ReplaceAll(input.Text, text.Text, text.StandIn);
-                ReplaceAll(input.Bytes, text.Text, text.StandIn);
-            }
-            SessionFile::AppendEntry(bytes, input, lastFrame);
-            lastFrame = input.Frame;
+            // MessagePack header inside the entry stays valid.
+            for (const PrivateText& text : texts)
+                ReplaceAll(payload, text.Text, text.StandIn);
+            SessionFile::AppendFramed(bytes, payload);
+            at += StagedLengthBytes + length;
         }
         batch.clear();
         const bool ok = bytes.empty() || (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
