@@ -45,11 +45,12 @@ bool RecordingFileWriter::Open(const std::string& path) {
 }
 
 void RecordingFileWriter::AddPrivateText(PrivateText text) {
-    stagedTexts.push_back(std::move(text));
+    filling->Texts.push_back(std::move(text));
 }
 
 void RecordingFileWriter::Append(const Engine::RecordedInput& input, std::int64_t frame) {
-    // Encoded where it is: no allocation once the buffer has grown to a frame's entries, no lock.
+    // Encoded where it is: no allocation once the buffer has grown to what a hand-over holds, no lock.
+    std::vector<std::uint8_t>& staged = filling->Bytes;
     const std::size_t start = staged.size();
     staged.resize(start + StagedLengthBytes);
     SessionFile::AppendPayload(staged, input, frame, lastFrame);
@@ -59,71 +60,72 @@ void RecordingFileWriter::Append(const Engine::RecordedInput& input, std::int64_
 }
 
 void RecordingFileWriter::HandOver() {
-    if (staged.empty() && stagedTexts.empty())
+    // Most frames the thread has not yet taken the last hand-over: one load, and the frame's entries stay
+    // in the buffer with the ones before them.
+    if (handed.load(std::memory_order_acquire) != nullptr || (filling->Bytes.empty() && filling->Texts.empty()))
         return;
-    {
-        // No wake-up: the writing thread looks every WriteEveryMs.
-        std::lock_guard lock(mutex);
-        pending.insert(pending.end(), staged.begin(), staged.end());
-        for (PrivateText& text : stagedTexts)
-            pendingTexts.push_back(std::move(text));
-    }
-    staged.clear();
-    stagedTexts.clear();
+    Batch* empty = returned.exchange(nullptr, std::memory_order_acquire);
+    if (!empty)
+        return;
+    handed.store(filling, std::memory_order_release);
+    filling = empty;
 }
 
 void RecordingFileWriter::Close() {
     if (!thread.joinable())
         return;
-    HandOver();
     {
         std::lock_guard lock(mutex);
         closing = true;
     }
     wake.notify_one();
     thread.join();
+    // The thread is gone: what it did not take is written here, the older batch first.
+    if (Batch* last = handed.exchange(nullptr))
+        Write(*last);
+    Write(*filling);
     std::fclose(file);
     file = nullptr;
 }
 
 std::uint64_t RecordingFileWriter::BytesWritten() const {
-    std::lock_guard lock(mutex);
-    return written;
+    return written.load(std::memory_order_relaxed);
+}
+
+void RecordingFileWriter::Write(Batch& batch) {
+    for (PrivateText& text : batch.Texts)
+        texts.push_back(std::move(text));
+    batch.Texts.clear();
+    bytes.clear();
+    for (std::size_t at = 0; at + StagedLengthBytes <= batch.Bytes.size();) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, batch.Bytes.data() + at, sizeof length);
+        const std::span<std::uint8_t> payload(batch.Bytes.data() + at + StagedLengthBytes, length);
+        // The search runs here, off the main thread; stand-ins have the text's length, so every MessagePack
+        // header inside the entry stays valid.
+        for (const PrivateText& text : texts)
+            ReplaceAll(payload, text.Text, text.StandIn);
+        SessionFile::AppendFramed(bytes, payload);
+        at += StagedLengthBytes + length;
+    }
+    batch.Bytes.clear();
+    const bool ok = bytes.empty() ||
+                    (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0);
+    if (ok)
+        written.fetch_add(bytes.size(), std::memory_order_relaxed);
 }
 
 void RecordingFileWriter::Run() {
-    std::vector<std::uint8_t> batch;
-    std::vector<std::uint8_t> bytes;
-    std::vector<PrivateText> texts;
     for (;;) {
         bool last = false;
         {
             std::unique_lock lock(mutex);
             wake.wait_for(lock, std::chrono::milliseconds(WriteEveryMs), [this] { return closing; });
-            batch.swap(pending);
-            for (PrivateText& text : pendingTexts)
-                texts.push_back(std::move(text));
-            pendingTexts.clear();
             last = closing;
         }
-        bytes.clear();
-        for (std::size_t at = 0; at + StagedLengthBytes <= batch.size();) {
-            std::uint32_t length = 0;
-            std::memcpy(&length, batch.data() + at, sizeof length);
-            const std::span<std::uint8_t> payload(batch.data() + at + StagedLengthBytes, length);
-            // The search runs here, off the main thread; stand-ins have the text's length, so every
-            // MessagePack header inside the entry stays valid.
-            for (const PrivateText& text : texts)
-                ReplaceAll(payload, text.Text, text.StandIn);
-            SessionFile::AppendFramed(bytes, payload);
-            at += StagedLengthBytes + length;
-        }
-        batch.clear();
-        const bool ok = bytes.empty() || (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                                          std::fflush(file) == 0);
-        if (ok) {
-            std::lock_guard lock(mutex);
-            written += bytes.size();
+        if (Batch* batch = handed.exchange(nullptr, std::memory_order_acquire)) {
+            Write(*batch);
+            returned.store(batch, std::memory_order_release);
         }
         if (last)
             return;

@@ -1,11 +1,13 @@
 #pragma once
 // Appends encoded entries to a recording on a thread of its own. The main thread encodes each entry into a
-// buffer of its own and hands the buffer's bytes over once a frame, under one short lock; the thread
-// leaves the private texts out, frames each entry with its checksum, and writes and flushes what it was
-// handed every WriteEveryMs, so a crash loses at most that much of the session.
+// buffer of its own; once a frame it offers the buffer to the thread, without a lock: when the thread has
+// taken the previous one, the two buffers change hands, else the main thread goes on filling its own. The
+// thread leaves the private texts out, frames each entry with its checksum, and writes and flushes what it
+// took every WriteEveryMs, so a crash loses little more than that much of the session.
 
 #include "engine/support/InputRecorder.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -41,29 +43,42 @@ public:
     // file before the next HandOver.
     void Append(const Engine::RecordedInput& input, std::int64_t frame);
     void Append(const Engine::RecordedInput& input) { Append(input, input.Frame); }
-    // Passes what was appended since the last hand-over to the writing thread.
+    // Passes what was appended since the last hand-over to the writing thread, if it has taken that one.
     void HandOver();
     // Hands over and writes what is left, and joins the thread.
     void Close();
     std::uint64_t BytesWritten() const;
 
 private:
+    // Entries as a four-byte length and the entry's MessagePack array, and the private texts learned with
+    // them.
+    struct Batch {
+        std::vector<std::uint8_t> Bytes;
+        std::vector<PrivateText> Texts;
+    };
+
     void Run();
+    // Leaves the private texts out of the batch's entries and writes them; empties the batch.
+    void Write(Batch& batch);
 
     std::FILE* file = nullptr;
     std::thread thread;
 
-    // The main thread's own: entries as a four-byte length and the entry's MessagePack array.
-    std::vector<std::uint8_t> staged;
-    std::vector<PrivateText> stagedTexts;
-    std::int64_t lastFrame = 0;
+    // Two batches change hands: the main thread fills one while the writing thread writes the other.
+    Batch batches[2];
+    Batch* filling = &batches[0];               // the main thread's
+    std::atomic<Batch*> handed{nullptr};         // full, for the writing thread to take
+    std::atomic<Batch*> returned{&batches[1]};   // written and empty, for the main thread to take
+    std::int64_t lastFrame = 0;                  // the main thread's
 
-    mutable std::mutex mutex;
+    // The writing thread's: the texts of every batch taken so far, and the bytes of one write.
+    std::vector<PrivateText> texts;
+    std::vector<std::uint8_t> bytes;
+
+    std::mutex mutex; // only for waking the thread to close
     std::condition_variable wake;
-    std::vector<std::uint8_t> pending;
-    std::vector<PrivateText> pendingTexts;
     bool closing = false;
-    std::uint64_t written = 0;
+    std::atomic<std::uint64_t> written{0};
 };
 
 } // namespace Quillmere::Replay

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace Quillmere::Replay {
 namespace {
@@ -14,6 +15,14 @@ std::int64_t Milliseconds(const Engine::DateTime& time) {
 }
 
 std::int64_t SystemMilliseconds() {
+#ifdef CLOCK_REALTIME_COARSE
+    // Read every frame, so the cheap reading of the last tick (a few milliseconds old at most, finer than
+    // the seconds a date-time is shown in) rather than the precise one, which costs as much as the rest of
+    // a frame's recording.
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0)
+        return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+#endif
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
