@@ -2,10 +2,19 @@
 
 namespace Quillmere::Replay {
 
+namespace {
+
+RecordedResults::DeviceFacts FactsOf(const Platform::DeviceInfo& machine) {
+    return {machine.DeviceName(), machine.DeviceModel(), machine.OperatingSystem(), machine.ApplicationVersion(),
+            machine.LocalTimeZone()};
+}
+
+} // namespace
+
 RecordingDeviceInfo::RecordingDeviceInfo(std::unique_ptr<Platform::DeviceInfo> real)
-    : machine(std::move(real)),
-      facts{machine->DeviceName(), machine->DeviceModel(), machine->OperatingSystem(),
-            machine->ApplicationVersion(), machine->LocalTimeZone()} {}
+    : SessionDeviceInfo(std::move(real), {}) {
+    facts = FactsOf(*machine);
+}
 
 void RecordingDeviceInfo::RecordFacts(Engine::InputRecorder& recorder) const {
     recorder.KeepOut(facts.Name);

@@ -40,7 +40,7 @@ bool ReplayPinger::Complete(const Engine::RecordedInput& input) {
 
 ReplayDeviceInfo::ReplayDeviceInfo(const std::vector<Engine::RecordedInput>& inputs,
                                    std::unique_ptr<Platform::DeviceInfo> real)
-    : machine(std::move(real)), facts(RecordedResults::FactsFromInputs(inputs)) {
+    : SessionDeviceInfo(std::move(real), RecordedResults::FactsFromInputs(inputs)) {
     for (const Engine::RecordedInput& input : inputs)
         if (input.Kind == Engine::InputKind::DeviceFact &&
             input.Channel == static_cast<std::int64_t>(Engine::DeviceFactKind::NetworkReachable))

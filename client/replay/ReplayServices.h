@@ -3,9 +3,8 @@
 // numbered as the recording numbered them, and each completes when the replay hands it its recorded
 // result. The device is the recorded one, not the machine the replay runs on.
 
-#include "client/replay/RecordedResults.h"
+#include "client/replay/SessionDeviceInfo.h"
 #include "engine/support/InputRecorder.h"
-#include "platform/device/DeviceInfo.h"
 #include "platform/http/HttpClient.h"
 #include "platform/net/Pinger.h"
 
@@ -40,25 +39,16 @@ private:
     int pings = 0;
 };
 
-class ReplayDeviceInfo final : public Platform::DeviceInfo {
+class ReplayDeviceInfo final : public SessionDeviceInfo {
 public:
     // The identifier and the data directory stay the machine's: the replay sets the one from the
     // recording and brings a directory of its own.
     ReplayDeviceInfo(const std::vector<Engine::RecordedInput>& inputs, std::unique_ptr<Platform::DeviceInfo> machine);
 
-    std::string UniqueIdentifier() const override { return machine->UniqueIdentifier(); }
-    std::string DeviceName() const override { return facts.Name; }
-    std::string DeviceModel() const override { return facts.Model; }
-    std::string OperatingSystem() const override { return facts.OperatingSystem; }
-    std::string ApplicationVersion() const override { return facts.ApplicationVersion; }
     // The recorded readings in turn; past the last one, the last one.
     bool IsNetworkReachable() const override;
-    Platform::TimeZoneFacts LocalTimeZone() const override { return facts.TimeZone; }
-    std::filesystem::path DataDirectory() const override { return machine->DataDirectory(); }
 
 private:
-    std::unique_ptr<Platform::DeviceInfo> machine;
-    RecordedResults::DeviceFacts facts;
     std::vector<bool> reachable;
     mutable std::size_t nextReading = 0;
 };

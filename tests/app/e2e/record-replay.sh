@@ -26,16 +26,7 @@ cp "$work/client.log" "$work/recorded.log"
 stop_server
 
 # The replay: no server, no data directory of the recorded run.
-replay_status=0
-"$client_bin" --headless --replay "$recording" >"$work/replay.log" 2>&1 || replay_status=$?
-if [ "$replay_status" -ne 0 ]; then
-  echo "the replay exited with $replay_status"; tail -n 40 "$work/replay.log"; exit 1
-fi
-grep -F "[trace]" "$work/recorded.log" >"$work/recorded.trace"
-grep -F "[trace]" "$work/replay.log" >"$work/replayed.trace"
-if ! diff -u "$work/recorded.trace" "$work/replayed.trace"; then
-  echo "the replay's trace lines differ from the session's"; exit 1
-fi
+replay_matches "$recording" "$work/recorded.log"
 # The bot's own moves follow from the same inputs, and the game hears of the background where it did.
 grep -F -e "Autoplay pressed" -e "OnApplication-Pause" "$work/recorded.log" >"$work/recorded.presses"
 grep -F -e "Autoplay pressed" -e "OnApplication-Pause" "$work/replay.log" >"$work/replayed.presses"

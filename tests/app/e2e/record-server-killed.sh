@@ -14,20 +14,9 @@ recording="$work/session.rec"
 "${client_cmd[@]}" --headless --autoplay --matches 1 --data-dir "$work/client" --exit-after 90 \
   --record "$recording" >"$work/client.log" 2>&1 &
 client=$!
-for _ in $(seq 1 600); do
-  grep -qF "[trace] screen Game" "$work/client.log" && break
-  sleep 0.1
-done
-expect "[trace] screen Game"
+wait_for_line "[trace] screen Game"
 sleep 3
-
-kill -9 "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=
-sleep 1
-"$server_bin" --bind 127.0.0.1 --port "$game_port" --http-port "$http_port" --db "$work/server.sqlite" \
-  --match-seconds 30 --bot-after 1 >>"$work/server.log" 2>&1 &
-server_pid=$!
+kill_and_restart_server "$server_bin" --match-seconds 30 --bot-after 1
 
 status=0
 wait "$client" || status=$?
@@ -37,17 +26,8 @@ expect "ServerConnection >>> Sending this request:ReconnectRequest"
 expect "GameplayNetwork: the server holds no match for this player any more; back to the menu"
 stop_server
 
-replay_status=0
-"$client_bin" --headless --replay "$recording" >"$work/replay.log" 2>&1 || replay_status=$?
-if [ "$replay_status" -ne 0 ]; then
-  echo "the replay exited with $replay_status"; tail -n 40 "$work/replay.log"; exit 1
-fi
-grep -F "[trace]" "$work/client.log" >"$work/recorded.trace"
-grep -F "[trace]" "$work/replay.log" >"$work/replayed.trace"
+replay_matches "$recording" "$work/client.log"
 grep -qF "[trace] connection-lost off" "$work/replayed.trace" || { echo "the replay did not reconnect"; exit 1; }
-if ! diff -u "$work/recorded.trace" "$work/replayed.trace"; then
-  echo "the replay's trace lines differ from the session's"; exit 1
-fi
 grep -F "GameplayNetwork: the server holds no match" "$work/replay.log" >/dev/null ||
   { echo "the replay did not end the match as the session did"; exit 1; }
 echo "record with the server killed, replay: ok ($(stat -c %s "$recording") bytes)"
