@@ -87,7 +87,8 @@ void SessionRecorder::RecordTypedPrivately(const Engine::RecordedInput& input) {
 }
 
 void SessionRecorder::KeepOut(const std::string& text) {
-    if (!open || keepPrivate || text.size() < ShortestReplaced ||
+    const bool address = text.size() >= 3 && text.find('@') != std::string::npos;
+    if (!open || keepPrivate || (text.size() < ShortestReplaced && !address) ||
         std::find(keptOut.begin(), keptOut.end(), text) != keptOut.end())
         return;
     keptOut.push_back(text);

@@ -46,7 +46,9 @@ public:
 
     void Record(const Engine::RecordedInput& input) override;
     void RecordTypedPrivately(const Engine::RecordedInput& input) override;
-    // A text shorter than ShortestReplaced is kept: its bytes could stand for anything else in the file.
+    // A text shorter than ShortestReplaced is kept, its bytes could stand for anything else in the file;
+    // but not an e-mail address, whose '@' makes it unlike the rest and whose typed letters are left out
+    // whatever its length.
     void KeepOut(const std::string& text) override;
     void Update(float dt) override;
 

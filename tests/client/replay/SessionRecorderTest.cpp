@@ -127,16 +127,17 @@ TEST_F(RecorderFixture, TextsLearnedAsTheSessionRunsAreLeftOutWhenLongEnough) {
     Open(false);
     recorder->Record({InputKind::PeerRequest, 0, 1, 0, {}, {'m', 'i', 'n', 'a', '@', 'm', 'a', 'i', 'l', '.', 'i', 'r'}});
     recorder->KeepOut("mina@mail.ir");
-    // Too short to tell from the bytes of anything else.
+    // Too short to tell from the bytes of anything else; but a short address is still an address.
     recorder->KeepOut("mail");
+    recorder->KeepOut("m@x.ir");
     world.StepFrame();
-    recorder->Record({InputKind::Event, 0, 0, 4, "mina@mail.ir or mail", {}});
+    recorder->Record({InputKind::Event, 0, 0, 4, "mina@mail.ir or mail or m@x.ir", {}});
     const std::vector<RecordedInput> inputs = Finish();
     const std::vector<RecordedInput> requests = OfKind(inputs, InputKind::PeerRequest);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(std::string(requests[0].Bytes.begin(), requests[0].Bytes.end()), "0000@0000.00");
     ASSERT_EQ(OfKind(inputs, InputKind::Event).size(), 1u);
-    EXPECT_EQ(OfKind(inputs, InputKind::Event)[0].Text, "0000@0000.00 or mail");
+    EXPECT_EQ(OfKind(inputs, InputKind::Event)[0].Text, "0000@0000.00 or mail or 0@0.00");
     // The device identifier given at the start is left out the same way.
     EXPECT_EQ(OfKind(inputs, InputKind::Device)[0].Text, "0000000000000000");
 }
