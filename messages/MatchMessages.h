@@ -3,6 +3,7 @@
 
 #include "messages/DateTime.h"
 #include "messages/FieldList.h"
+#include "messages/InlineVector.h"
 #include "messages/Message.h"
 
 #include <cstdint>
@@ -70,10 +71,15 @@ struct RoomPlayerInfo {
     }
 };
 
+// A player's two dice and the tokens of the 24 tiles of one track: the lists a match sends on every move, kept
+// inside their records so that reading one costs no allocation.
+using DiceList = InlineVector<std::int32_t, 2>;
+using TileTokenList = InlineVector<TileToken, 24>;
+
 // One player's board state.
 struct PlayerRoundInfo {
-    std::optional<std::vector<std::int32_t>> Dices;
-    std::optional<std::vector<Models::TileToken>> TileTokens;
+    std::optional<DiceList> Dices;
+    std::optional<TileTokenList> TileTokens;
     std::int32_t Position = 0;
     std::int32_t Health = 0;
     std::int32_t NukeChargeAmount = 0;
@@ -81,6 +87,10 @@ struct PlayerRoundInfo {
     std::optional<Models::BoosterGameplayProperties> BoosterGameplayProperties;
     bool IsFirstDiceLocked = false;
     std::int32_t RemainingRollingDicesToUnlockFirstDice = 0;
+
+    // NOTE: written out for the reason RoomPlayer's is: a defaulted constructor makes the decoder zero-fill the
+    // whole record (192 bytes, most of it the lists' inline storage) before setting its members.
+    PlayerRoundInfo() {}
 
     static constexpr auto Fields()
     {
@@ -120,6 +130,9 @@ struct RoomPlayer {
     }
 };
 
+// The two players of a room, held inside the record that lists them.
+using RoomPlayerList = InlineVector<RoomPlayer, 2>;
+
 struct FindMatchResponse;
 struct FindMatchRequest : MessageRecord<FindMatchRequest, "FindMatchRequest"> {
     using Response = FindMatchResponse;
@@ -136,7 +149,7 @@ struct FindMatchResponse : MessageRecord<FindMatchResponse, "FindMatchResponse",
 
 // The server starts a match; RoomPlayers is in room order.
 struct MatchStartEvent : MessageRecord<MatchStartEvent, "MatchStartEvent"> {
-    std::optional<std::vector<Models::RoomPlayer>> RoomPlayers;
+    std::optional<RoomPlayerList> RoomPlayers;
     std::optional<std::string> MatchStartDateTimeString;
     std::optional<std::string> MatchEndDateTimeString;
 
@@ -228,7 +241,7 @@ struct PlayerBackRequest : MessageRecord<PlayerBackRequest, "PlayerBackRequest">
 };
 
 struct PlayerBackResponse : MessageRecord<PlayerBackResponse, "PlayerBackResponse", ResponseMessage> {
-    std::optional<std::vector<Models::RoomPlayer>> RoomPlayers;
+    std::optional<RoomPlayerList> RoomPlayers;
     std::optional<std::string> MatchEndDateTimeString;
 
     DateTime MatchEndDateTime() const { return ServerToLocalDateTime(MatchEndDateTimeString.value_or("")); }

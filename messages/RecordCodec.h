@@ -2,6 +2,7 @@
 #pragma once
 
 #include "messages/FieldList.h"
+#include "messages/InlineVector.h"
 #include "messages/MsgPackReader.h"
 #include "messages/MsgPackWriter.h"
 
@@ -28,6 +29,8 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T, std::size_t N>
+struct IsVector<InlineVector<T, N>> : std::true_type {};
 
 template <class T>
 using FieldsOf = decltype(T::Fields());

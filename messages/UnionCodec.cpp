@@ -43,7 +43,9 @@ struct UnionEntry {
         if (reader.TryReadNil()) {
             return true;
         }
-        auto record = std::make_unique<Record>();
+        // Default-initialised rather than value-initialised: every member has its initialiser, and a record that
+        // holds its lists inline would otherwise be zero-filled first (656 bytes for MatchStartEvent).
+        auto record = std::make_unique_for_overwrite<Record>();
         if (!Detail::ReadRecordBody(reader, *record)) {
             return false;
         }

@@ -3,6 +3,7 @@
 // a form that is safe to put in a log line.
 
 #include "messages/FieldList.h"
+#include "messages/InlineVector.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T, std::size_t N>
+struct IsVector<Models::InlineVector<T, N>> : std::true_type {};
 } // namespace Detail
 
 // True when every text in the value (a record, its nested records and lists) is well-formed UTF-8.

@@ -183,7 +183,8 @@ void Alternating(benchmark::State& state, const T& message, int burst)
     state.counters["bytes"] = double(bytes.size());
     // How the adapter compares with the kept-zone tree it does not replace: above 1 it is the slower path.
     state.counters["cxx_visit_vs_zone"] = seconds[CxxVisit] / seconds[CxxDecodeKeptZone];
-    // Goals: decode_speedup_vs_cxx >= 4, decode_vs_skip <= 1.5, encode_speedup_vs_cxx >= 3.
+    // Goals: decode_speedup_vs_cxx >= 4, decode_vs_skip <= 1.25, encode_speedup_vs_cxx >= 3. The one allocation
+    // a decode still makes (our_decode_mallocs) is the record the union hands over: a third of a small event's.
     state.counters["decode_speedup_vs_cxx"] = strongestCxxDecode / seconds[OurDecode];
     state.counters["decode_speedup_vs_cxx_tree"] = seconds[CxxDecode] / seconds[OurDecode];
     state.counters["decode_vs_skip"] = seconds[OurDecode] / seconds[SkipWalk];

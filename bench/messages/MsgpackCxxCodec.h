@@ -4,6 +4,7 @@
 #pragma once
 
 #include "messages/FieldList.h"
+#include "messages/InlineVector.h"
 #include "messages/Message.h"
 
 #include <msgpack.hpp>
@@ -24,6 +25,8 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T, std::size_t N>
+struct IsVector<InlineVector<T, N>> : std::true_type {};
 
 template <class Stream, class T>
 void Pack(msgpack::packer<Stream>& packer, const T& value);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "messages/FieldList.h"
+#include "messages/InlineVector.h"
 #include "messages/Message.h"
 
 #include <msgpack.hpp>
@@ -245,6 +246,8 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T, std::size_t N>
+struct IsVector<InlineVector<T, N>> : std::true_type {};
 
 inline bool Refuse(void*) { return false; }
 inline bool RefuseBoolean(void*, bool) { return false; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "messages/FieldList.h"
+#include "messages/InlineVector.h"
 
 #include <array>
 #include <climits>
@@ -21,6 +22,8 @@ template <class T>
 struct IsVectorType : std::false_type {};
 template <class T>
 struct IsVectorType<std::vector<T>> : std::true_type {};
+template <class T, std::size_t N>
+struct IsVectorType<InlineVector<T, N>> : std::true_type {};
 
 // Walks through the boundaries of every integer form so that a round trip crosses each of them.
 inline std::int32_t NextInteger(int& seed)

@@ -186,7 +186,7 @@ void GameplayController::EndPawnMove(Side side) {
     HideDestIndicator();
 }
 
-void GameplayController::SetTileTokens(Side side, const std::vector<Models::TileToken>& tileTokens, bool firstRound,
+void GameplayController::SetTileTokens(Side side, const Models::TileTokenList& tileTokens, bool firstRound,
     bool isPlayerBack) {
     GameplayUi* ui = Ui(side);
     if (!ui || (!ui->mustResetTiles && !firstRound && !isPlayerBack))
@@ -202,7 +202,7 @@ void GameplayController::SetTileTokens(Side side, const std::vector<Models::Tile
     running = StartRoutine(SetTileTokensRoutine(side, tileTokens));
 }
 
-Engine::Routine GameplayController::SetTileTokensRoutine(Side side, std::vector<Models::TileToken> tileTokens) {
+Engine::Routine GameplayController::SetTileTokensRoutine(Side side, Models::TileTokenList tileTokens) {
     for (std::size_t i = 0; i < tileTokens.size(); ++i) {
         Tile* tile = TileAt(GetTiles(side), static_cast<int>(i));
         if (!tile) {

@@ -100,7 +100,7 @@ public:
     void HideDestIndicator();
     void MovePawn(Side side, int diceIndex);
     void EndPawnMove(Side side);
-    void SetTileTokens(Side side, const std::vector<Models::TileToken>& tileTokens, bool firstRound, bool isPlayerBack);
+    void SetTileTokens(Side side, const Models::TileTokenList& tileTokens, bool firstRound, bool isPlayerBack);
     void ForceSetPawnPos(Side side, int pos);
     void SetPlayerInfoAfterPlayerback(Side side, const Models::PlayerRoundInfo& playerInfo);
 
@@ -155,7 +155,7 @@ public:
 
 private:
     Engine::Routine TimerRoutine();
-    Engine::Routine SetTileTokensRoutine(Side side, std::vector<Models::TileToken> tileTokens);
+    Engine::Routine SetTileTokensRoutine(Side side, Models::TileTokenList tileTokens);
     Engine::Routine TowerShootRoutine(Side shooterSide, int finalHealth, int changeAmount, bool isGrenade);
     Engine::Routine NukeShotRoutine(Side shooterSide, int finalHealth, int amount);
     Engine::Routine EndGameRoutine(Models::MatchEndEvent data);

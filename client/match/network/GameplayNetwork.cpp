@@ -41,20 +41,20 @@ bool ReadDice(const Models::PlayerRoundInfo& info, int& first, int& second) {
     return true;
 }
 
-const std::vector<Models::TileToken>& TokensOf(const Models::PlayerRoundInfo& info) {
-    static const std::vector<Models::TileToken> none;
+const Models::TileTokenList& TokensOf(const Models::PlayerRoundInfo& info) {
+    static const Models::TileTokenList none;
     return info.TileTokens ? *info.TileTokens : none;
 }
 
 } // namespace
 
 void GameplayNetwork::StoreRoom(const Models::MatchStartEvent& event) {
-    RoomPlayers = event.RoomPlayers.value_or(std::vector<Models::RoomPlayer>{});
+    RoomPlayers = event.RoomPlayers.value_or(Models::RoomPlayerList{});
     MatchStartDateTime = Account::ServerTimeManager::SyncTimeWithServer(event.MatchStartDateTimeString.value_or(""));
     MatchEndDateTime = Account::ServerTimeManager::SyncTimeWithServer(event.MatchEndDateTimeString.value_or(""));
 }
 
-bool GameplayNetwork::HoldsPlayer(const std::optional<std::vector<Models::RoomPlayer>>& room, std::int32_t playerId) {
+bool GameplayNetwork::HoldsPlayer(const std::optional<Models::RoomPlayerList>& room, std::int32_t playerId) {
     return room && std::any_of(room->begin(), room->end(), [playerId](const Models::RoomPlayer& player) {
         return player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID == playerId;
     });

@@ -28,14 +28,14 @@ public:
 
     // The room as matchmaking received it, in the server's order, and the match's two instants in the local
     // clock. They outlive the screen switch from the menu.
-    static inline std::vector<Models::RoomPlayer> RoomPlayers;
+    static inline Models::RoomPlayerList RoomPlayers;
     static inline Engine::DateTime MatchStartDateTime;
     static inline Engine::DateTime MatchEndDateTime;
     // True when the entry at index 1 of RoomPlayers is the computer (PlayerID 0); index 0 is never looked at.
     static bool IsSecondPlayerBot() { return isSecondPlayerBot; }
 
     // Whether a room from the server holds the player with this id.
-    static bool HoldsPlayer(const std::optional<std::vector<Models::RoomPlayer>>& room, std::int32_t playerId);
+    static bool HoldsPlayer(const std::optional<Models::RoomPlayerList>& room, std::int32_t playerId);
 
     // Stores a MatchStartEvent's room and instants (matchmaking's step before it switches to "Game").
     static void StoreRoom(const Models::MatchStartEvent& event);

@@ -77,7 +77,7 @@ std::optional<Models::PlayerRoundInfo> Bounded(std::optional<Models::PlayerRound
     return info;
 }
 
-std::vector<Models::RoomPlayer> Bounded(std::vector<Models::RoomPlayer> room) {
+Models::RoomPlayerList Bounded(Models::RoomPlayerList room) {
     for (Models::RoomPlayer& player : room) {
         if (player.RoomPlayerInfo)
             player.RoomPlayerInfo = Bounded(std::move(*player.RoomPlayerInfo));

@@ -35,7 +35,7 @@ Models::BoosterGameplayProperties Bounded(Models::BoosterGameplayProperties prop
 Models::RoomPlayerInfo Bounded(Models::RoomPlayerInfo info);
 Models::PlayerRoundInfo Bounded(Models::PlayerRoundInfo info);
 std::optional<Models::PlayerRoundInfo> Bounded(std::optional<Models::PlayerRoundInfo> info);
-std::vector<Models::RoomPlayer> Bounded(std::vector<Models::RoomPlayer> room);
+Models::RoomPlayerList Bounded(Models::RoomPlayerList room);
 Models::OpponentMovePawnEvent Bounded(Models::OpponentMovePawnEvent event);
 Models::PlayerStatusUpdatedEvent Bounded(Models::PlayerStatusUpdatedEvent event);
 Models::BoosterActivatedEvent Bounded(Models::BoosterActivatedEvent event);

@@ -121,7 +121,7 @@ void MatchmakingManager::OnPlayerBackResponse(const Models::PlayerBackResponse& 
         Log::Error("MatchmakingManager: the server's room does not hold this player; the search goes on");
         return;
     }
-    Match::GameplayNetwork::RoomPlayers = res.RoomPlayers.value_or(std::vector<Models::RoomPlayer>{});
+    Match::GameplayNetwork::RoomPlayers = res.RoomPlayers.value_or(Models::RoomPlayerList{});
     Match::GameplayNetwork::MatchStartDateTime = Engine::Clock::LocalNow();
     Match::GameplayNetwork::MatchEndDateTime =
         Account::ServerTimeManager::SyncTimeWithServer(res.MatchEndDateTimeString.value_or(""));

@@ -94,7 +94,7 @@ protected:
         ConnectionFixture::TearDown();
     }
 
-    void StoreRoom(std::vector<Models::RoomPlayer> room, Engine::DateTime start, Engine::DateTime end) {
+    void StoreRoom(Models::RoomPlayerList room, Engine::DateTime start, Engine::DateTime end) {
         GameplayNetwork::RoomPlayers = std::move(room);
         GameplayNetwork::MatchStartDateTime = start;
         GameplayNetwork::MatchEndDateTime = end;
