@@ -17,6 +17,9 @@
 #include "client/match/towers/TowerLayout.h"
 #include "client/services/audio/AudioLayout.h"
 #include "client/menu/matchmaking/MatchmakingLayout.h"
+#include "client/replay/match/MatchPlayback.h"
+#include "client/replay/match/MatchReplays.h"
+#include "client/replay/match/ReplayControlsLayout.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/pictures/PictureCatalogueLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
@@ -160,6 +163,9 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     auto* controller = gameplay->AddComponent<GameplayController>();
     controller->SetViews(views);
     gameplay->AddComponent<GameplayNetwork>();
+    // A kept match to watch plays through the same adapter and controller, with its own controls on top.
+    if (Replay::MatchReplays::HasPending())
+        Replay::ReplayControlsLayout::Build(screenRoot, *gameplay->AddComponent<Replay::MatchPlayback>());
 
     Ui::DialogPopupLayout::Build(&screenRoot);
     // The menu's matchmaking popup, which closes over the freshly loaded board.
