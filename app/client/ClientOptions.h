@@ -21,9 +21,10 @@ struct ScriptedPress {
     double Seconds = 0;
 };
 
-// A window picture saved on the first frame drawn after a trace line starting with Trace.
+// A window picture saved on the first frame drawn Seconds after a trace line starting with Trace.
 struct TraceScreenshot {
     std::string Trace;
+    double Seconds = 0;
     std::string File;
 };
 

@@ -20,8 +20,10 @@ SessionScript::SessionScript(const ClientOptions& clientOptions, Engine::World& 
         // Only marked here: the window is asked from Update, outside the log call.
         shotSink = Log::AddSink([this](Log::Level level, std::string_view text) {
             for (TriggeredShot& shot : triggeredShots)
-                if (level == Log::Level::Trace && text.rfind(shot.Shot.Trace, 0) == 0)
+                if (!shot.Seen && level == Log::Level::Trace && text.rfind(shot.Shot.Trace, 0) == 0) {
                     shot.Seen = true;
+                    shot.SeenAt = world.GetClock().UnscaledTime();
+                }
         });
     }
     if (!options.After) {
@@ -66,7 +68,7 @@ void SessionScript::Update() {
         if (!shot.Seen || shot.Scheduled || window.ScreenshotPending())
             continue;
         shot.Scheduled = true;
-        window.ScheduleScreenshot(shot.Shot.File, world.GetClock().UnscaledTime());
+        window.ScheduleScreenshot(shot.Shot.File, shot.SeenAt + shot.Shot.Seconds);
     }
     if (!anchorSeen)
         return;

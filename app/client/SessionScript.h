@@ -1,7 +1,7 @@
 #pragma once
 // What the command line scripts into a window session for screenshots and tests: an anchor trace line
 // ("--after TEXT") from which the screenshot time and the presses count, presses of buttons by node path
-// ("--press PATH@SECONDS"), screenshots on trace lines ("--screenshot-on TEXT=FILE") and the exit once
+// ("--press PATH@SECONDS"), screenshots after trace lines ("--screenshot-on TEXT@SECONDS=FILE") and the exit once
 // the screenshot is saved.
 
 #include "app/client/ClientOptions.h"
@@ -44,6 +44,7 @@ private:
     struct TriggeredShot {
         TraceScreenshot Shot;
         bool Seen = false;
+        double SeenAt = 0;
         bool Scheduled = false;
     };
 

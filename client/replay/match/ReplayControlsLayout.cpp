@@ -8,12 +8,13 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 
 namespace Quillmere::Replay {
 
 using Engine::RectTransform;
 
-Engine::Node* ReplayControlsLayout::Build(Engine::Node& screenRoot, MatchPlayback& playback) {
+Engine::Node* ReplayControlsLayout::Build(Engine::Node& screenRoot, Engine::Node& matchCanvas, MatchPlayback& playback) {
     Engine::Node* canvas = screenRoot.CreateChild(CanvasName);
     canvas->Rect() = RectTransform::Stretch();
     canvas->AddComponent<Engine::DrawLayer>(SortingOrder);
@@ -23,12 +24,16 @@ Engine::Node* ReplayControlsLayout::Build(Engine::Node& screenRoot, MatchPlaybac
     // A button that does nothing is what stops a tap from reaching the board below.
     views.shield->AddComponent<Engine::Button>();
 
-    // The bar stands at the top edge, clear of the match clock and both players' cards.
-    Engine::Node* bar = Ui::Panel(canvas, "Bar", RectTransform::Centered({760, 110}, {0, 580}), Ui::Theme::Panel);
-    Ui::Outlined(Ui::KeyText(bar, "Banner", RectTransform::Centered({240, 90}, {-240, 0}), Ui::Theme::BodyFont,
-                             "replay_banner"));
+    // The controls take the places of the match's give-up and scenery buttons beside the clock, which a
+    // match watched again has no use for; the banner stands under the clock.
+    for (const char* name : {"ResignButton", "TreesButton"})
+        if (Engine::Node* button = matchCanvas.Find(name))
+            button->SetActive(false);
+    Engine::TextLabel* banner = Ui::KeyText(canvas, "Banner", RectTransform::Centered({300, 60}, {0, -78}),
+                                            Ui::Theme::SmallFont, "replay_banner");
+    Ui::Outlined(banner); // it stands on the river
     auto toggle = [&](const char* name, float x, const char* key, void (ReplayControls::*action)()) {
-        Engine::Node* button = Ui::TextButton(bar, name, RectTransform::Centered({200, 90}, {x, 0}), key,
+        Engine::Node* button = Ui::TextButton(canvas, name, RectTransform::Centered({220, 90}, {x, 0}), key,
             [canvas, action] {
                 if (auto* controls = canvas->GetComponent<ReplayControls>())
                     (controls->*action)();
@@ -36,11 +41,10 @@ Engine::Node* ReplayControlsLayout::Build(Engine::Node& screenRoot, MatchPlaybac
         Ui::MirrorInFarsi(button);
         return button;
     };
-    views.pauseButton = toggle("PauseButton", 40, "replay_pause_button", &ReplayControls::OnPauseBtn);
-    views.resumeButton = toggle("ResumeButton", 40, "replay_resume_button", &ReplayControls::OnPauseBtn);
-    views.fastButton = toggle("FastButton", 260, "replay_fast_button", &ReplayControls::OnSpeedBtn);
-    views.normalButton = toggle("NormalButton", 260, "replay_normal_speed_button", &ReplayControls::OnSpeedBtn);
-    Ui::MirrorInFarsi(bar->Find("Banner"));
+    views.pauseButton = toggle("PauseButton", -300, "replay_pause_button", &ReplayControls::OnPauseBtn);
+    views.resumeButton = toggle("ResumeButton", -300, "replay_resume_button", &ReplayControls::OnPauseBtn);
+    views.fastButton = toggle("FastButton", 300, "replay_fast_button", &ReplayControls::OnSpeedBtn);
+    views.normalButton = toggle("NormalButton", 300, "replay_normal_speed_button", &ReplayControls::OnSpeedBtn);
     views.playback = &playback;
 
     auto* controls = canvas->AddComponent<ReplayControls>();

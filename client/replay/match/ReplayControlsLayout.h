@@ -1,7 +1,8 @@
 #pragma once
-// The controls over a stored match played back: a "Replay" banner, pause and play, 2x and 1x, and a clear
-// shield over the board that takes every other tap, so that nothing a person presses reaches the match.
-// Built on the "Game" screen only when a stored match is to play.
+// The controls over a stored match played back: a "Replay" banner, pause and play, 2x and 1x in the places
+// of the match canvas's give-up and scenery buttons (hidden), and a clear shield over the board that takes
+// every other tap, so that nothing a person presses reaches the match. Built on the "Game" screen only when
+// a stored match is to play.
 
 namespace Quillmere::Engine {
 class Node;
@@ -17,7 +18,7 @@ public:
     // Above the match's canvases, below the dialogs.
     static constexpr int SortingOrder = 50;
 
-    static Engine::Node* Build(Engine::Node& screenRoot, MatchPlayback& playback);
+    static Engine::Node* Build(Engine::Node& screenRoot, Engine::Node& matchCanvas, MatchPlayback& playback);
 };
 
 } // namespace Quillmere::Replay

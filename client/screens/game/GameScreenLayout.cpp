@@ -11,6 +11,7 @@
 #include "client/match/controller/MatchCamera.h"
 #include "client/match/dice/DiceLayout.h"
 #include "client/match/hud/GameplayUiLayout.h"
+#include "client/match/hud/TopCanvas.h"
 #include "client/match/hud/TopCanvasLayout.h"
 #include "client/match/network/GameplayNetwork.h"
 #include "client/match/towers/StressReceiver.h"
@@ -165,7 +166,8 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     gameplay->AddComponent<GameplayNetwork>();
     // A kept match to watch plays through the same adapter and controller, with its own controls on top.
     if (Replay::MatchReplays::HasPending())
-        Replay::ReplayControlsLayout::Build(screenRoot, *gameplay->AddComponent<Replay::MatchPlayback>());
+        Replay::ReplayControlsLayout::Build(screenRoot, *top.canvas->GetNode(),
+                                            *gameplay->AddComponent<Replay::MatchPlayback>());
 
     Ui::DialogPopupLayout::Build(&screenRoot);
     // The menu's matchmaking popup, which closes over the freshly loaded board.
