@@ -14,6 +14,7 @@
 #include "client/replay/match/MatchReplays.h"
 #include "engine/scene/Screens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "tests/client/match/support/MatchFixture.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -50,12 +51,15 @@ protected:
     struct EndState {
         std::array<int, 2> downDice{}, upDice{};
         int downTile = 0, upTile = 0, downHealth = 0, upHealth = 0;
+        // The match clock, which counts on the playback's time as it did on the wall clock.
+        std::string timer;
         bool operator==(const EndState&) const = default;
     };
     EndState Snapshot() const {
         return {Live()->DiceOf(Side::Down)->nums, Live()->DiceOf(Side::Up)->nums,
                 Live()->PawnOf(Side::Down)->currentTileNumber, Live()->PawnOf(Side::Up)->currentTileNumber,
-                Live()->Ui(Side::Down)->HealthAmount(), Live()->Ui(Side::Up)->HealthAmount()};
+                Live()->Ui(Side::Down)->HealthAmount(), Live()->Ui(Side::Up)->HealthAmount(),
+                Live()->GetViews().timerText->Text()};
     }
 
     // One match against the scripted server, from the room to the result window and back to the menu.
