@@ -3,6 +3,7 @@
 #include "client/account/auth/PlayerPreferences.h"
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/network/GameplayNetwork.h"
+#include "client/replay/match/MatchPlayback.h"
 #include "client/replay/match/MatchReplays.h"
 #include "engine/support/Log.h"
 
@@ -43,7 +44,13 @@ MatchKeeper::~MatchKeeper() {
 void MatchKeeper::Install() {
     InstalledKeeper() = this;
     Match::MatchTraffic::Heard = [this](Match::TrafficKind kind, const Models::Message& message) { Hear(kind, message); };
-    Match::EndGameWinodw::ReplayLastMatch = [this] { MatchReplays::PlayNewest(store); };
+    // The result of a match watched again replays that match; a live one's, the match just kept.
+    Match::EndGameWinodw::ReplayLastMatch = [this] {
+        if (const MatchPlayback* playback = MatchPlayback::Instance())
+            MatchReplays::Play(playback->Playing());
+        else
+            MatchReplays::PlayNewest(store);
+    };
 }
 
 std::int32_t MatchKeeper::MillisecondsSinceStart() const {

@@ -20,8 +20,8 @@ public:
     MatchKeeper(const MatchKeeper&) = delete;
     MatchKeeper& operator=(const MatchKeeper&) = delete;
 
-    // Becomes the match screen's listener and the result window's "Replay" (and stops being them when
-    // destroyed).
+    // Becomes the match screen's listener and the result window's "Replay": the match just kept, or the
+    // one being watched again (and stops being them when destroyed).
     void Install();
     // The installed keeper, or null.
     static MatchKeeper* Installed();

@@ -29,6 +29,7 @@ public:
     static MatchPlayback* Instance();
 
     PlaybackClock& Clock() { return *clock; }
+    const StoredMatch& Playing() const { return *match; }
     void TogglePause() { clock->SetPaused(!clock->IsPaused()); }
     void ToggleFast() { clock->SetFast(!clock->IsFast()); }
     // Entries played so far, and whether the last has played and the result is up.

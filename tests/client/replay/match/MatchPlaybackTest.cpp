@@ -18,6 +18,8 @@
 #include "tests/client/match/support/MatchFixture.h"
 #include "tests/support/TemporaryDirectory.h"
 
+#include <fstream>
+
 namespace Quillmere::Match::Testing {
 namespace {
 
@@ -141,6 +143,19 @@ TEST_F(MatchPlaybackTest, AKeptMatchPlaysBackToTheSameEndWithoutSendingAndLeaves
     EXPECT_EQ(Live()->PawnOf(Side::Down)->currentTileNumber, 4);
     ASSERT_TRUE(StepVirtual(1, [&] { return playback->ShowsResult(); }));
     EXPECT_EQ(log.Count("replay end"), 1);
+
+    // The watched match's own "Replay" plays it once more, to the same end, even when a newer kept file
+    // (here one that does not read) stands beside it.
+    {
+        std::ofstream newer(keeper.Store().Folder() / "match-2.qmr", std::ios::binary);
+        newer << "QMMR";
+    }
+    ASSERT_TRUE(Press(Window()->GetViews().replayButton));
+    ASSERT_TRUE(StepVirtual(0.1, [&] { return log.Count("replay start") == 2; }));
+    playback = MatchPlayback::Instance();
+    ASSERT_NE(playback, nullptr);
+    ASSERT_TRUE(StepVirtual(30, [&] { return playback->ShowsResult(); }));
+    EXPECT_EQ(Snapshot(), liveEnd);
     ASSERT_TRUE(StepVirtual(3.5, [&] { return Engine::Screens::ActiveName() == "MainMenu"; }));
 
     // Nothing went to the server, and the next match is a live one again.
@@ -150,8 +165,8 @@ TEST_F(MatchPlaybackTest, AKeptMatchPlaysBackToTheSameEndWithoutSendingAndLeaves
     EXPECT_EQ(Received("FindMatchRequest"), 0);
     EXPECT_FALSE(MatchTraffic::Replaying());
     EXPECT_EQ(world.GetClock().TimeScale(), 1.0f);
-    // The playback is not kept as a match of its own.
-    EXPECT_EQ(keeper.Store().List().size(), 1u);
+    // The playbacks are not kept as matches of their own: the live match and the file put beside it.
+    EXPECT_EQ(keeper.Store().List().size(), 2u);
 }
 
 TEST_F(MatchPlaybackTest, PauseStopsThePlaybackAndDoubleSpeedHalvesIt) {
