@@ -15,6 +15,8 @@
 #include "engine/scene/Screens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRaycaster.h"
 #include "tests/client/match/support/MatchFixture.h"
 #include "tests/support/TemporaryDirectory.h"
 
@@ -73,7 +75,7 @@ protected:
         ASSERT_TRUE(StepVirtual(0.1, [&] { return Live() && Live()->gameStarted; }));
         QueueMovePawnEnded(RoundInfo(6, 2, Tokens({{1, TileToken::Health}}), 4));
         ASSERT_TRUE(StepVirtual(2, [&] { return Live()->DiceOf(Side::Down)->canClick; }));
-        Step(0.4); // a person's moment before the tap
+        Step(2.5); // a person's moment before the tap, once the matchmaking popup has gone
         ASSERT_TRUE(Press(Live()->DiceOf(Side::Down)->GetNode()->Find("Dice2")));
         ASSERT_TRUE(WaitReceived("MovePawnRequest", 1));
         ASSERT_TRUE(StepVirtual(3, [&] { return !Live()->PawnOf(Side::Down)->IsWalking(); }));
@@ -136,6 +138,26 @@ TEST_F(MatchPlaybackTest, AKeptMatchPlaysBackToTheSameEndWithoutSendingAndLeaves
     ASSERT_NE(playback, nullptr);
     EXPECT_TRUE(MatchTraffic::Replaying());
     EXPECT_EQ(log.Count("replay start"), 1);
+    // A person's tap on the local dice, as soon as they can be chosen, meets the playback's shield: only
+    // the stored tap, a moment later, chooses.
+    ASSERT_TRUE(StepVirtual(5, [&] { return Live()->gameStarted && Live()->DiceOf(Side::Down)->canClick; }));
+    Engine::Node* die = Live()->DiceOf(Side::Down)->GetNode()->Find("Dice1");
+    const std::optional<Engine::ScreenRect> dieRect = Engine::UiRaycaster::ScreenRectOf(*die);
+    ASSERT_TRUE(dieRect);
+    // The matchmaking popup closes over the board first.
+    ASSERT_TRUE(StepVirtual(2, [&] {
+        const Engine::Node* front = Engine::UiRaycaster::Raycast(world.GetWorld(), dieRect->Center());
+        return front && front->Name() != "Popup";
+    }));
+    ASSERT_TRUE(Live()->DiceOf(Side::Down)->canClick);
+    const int clicked = log.Count("Dice>Clicked");
+    Engine::Input::PointerDown(dieRect->Center());
+    world.StepFrame();
+    Engine::Input::PointerUp(dieRect->Center());
+    world.StepFrame();
+    EXPECT_EQ(log.Count("Dice>Clicked"), clicked);
+    EXPECT_TRUE(Live()->DiceOf(Side::Down)->canClick);
+
     ASSERT_TRUE(StepVirtual(30, [&] { return Window()->IsOpen(); }));
     EXPECT_EQ(Snapshot(), liveEnd);
     EXPECT_EQ(log.Count("result Win"), 2);
