@@ -8,6 +8,7 @@
 #include "client/replay/RecordingHttpClient.h"
 #include "client/replay/RecordingPinger.h"
 #include "client/replay/SessionRecorder.h"
+#include "client/replay/match/MatchKeeper.h"
 #include "client/account/google/WindowSignInPrompt.h"
 #include "client/common/ScreenId.h"
 #include "client/services/localization/LocalizationManager.h"
@@ -144,6 +145,9 @@ int ClientApp::RunSession(Replay::SessionReplay* replay) {
 
 
     SetUpClient(options, world);
+    // The last matches are kept under the data directory for the player to watch again.
+    Replay::MatchKeeper matchKeeper(Replay::MatchStore::In(dataDir));
+    matchKeeper.Install();
     int exitSubscription = 0;
     if (options.ExitOnScreen)
         exitSubscription = Engine::Screens::OnScreenLoaded().Subscribe([this](const std::string& name) {

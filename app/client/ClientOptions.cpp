@@ -101,6 +101,10 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     app.add_option("--press", presses,
         "PATH@SECONDS: press the button whose node path ends with PATH, SECONDS after the start (or after the "
         "--after line); works in the window and with --headless alike (repeatable)");
+    std::vector<std::string> traceShots;
+    app.add_option("--screenshot-on", traceShots,
+        "TEXT[@SECONDS]=FILE: (window) save a screenshot SECONDS (default 0) after a trace line starting with TEXT, "
+        "as when a match replay starts (\"replay start\") and ends (\"replay end\") (repeatable)");
     app.add_flag("--exit-after-screenshot", options.ExitAfterScreenshot, "Exit 0 once the screenshot is saved");
     auto* languageOption = app.add_option("--language", language, "Store this language before starting")
                                ->check(CLI::IsMember({"English", "Farsi"}));
@@ -195,6 +199,21 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
         if (at == std::string::npos || at == 0 || !end || *end != '\0' || !(seconds >= 0))
             return {std::nullopt, 2, "quillmere: --press wants PATH@SECONDS, not " + press};
         options.Presses.push_back({press.substr(0, at), seconds});
+    }
+    for (const std::string& shot : traceShots) {
+        const auto equals = shot.find('=');
+        std::string trace = equals == std::string::npos ? std::string() : shot.substr(0, equals);
+        double seconds = 0;
+        if (const auto at = trace.rfind('@'); at != std::string::npos) {
+            char* end = nullptr;
+            seconds = std::strtod(trace.c_str() + at + 1, &end);
+            if (!end || *end != '\0' || !(seconds >= 0))
+                return {std::nullopt, 2, "quillmere: --screenshot-on wants TEXT[@SECONDS]=FILE, not " + shot};
+            trace.resize(at);
+        }
+        if (trace.empty() || equals + 1 >= shot.size())
+            return {std::nullopt, 2, "quillmere: --screenshot-on wants TEXT[@SECONDS]=FILE, not " + shot};
+        options.TraceScreenshots.push_back({trace, seconds, shot.substr(equals + 1)});
     }
     return {options, 0, {}};
 }

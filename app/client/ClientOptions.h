@@ -21,6 +21,13 @@ struct ScriptedPress {
     double Seconds = 0;
 };
 
+// A window picture saved on the first frame drawn Seconds after a trace line starting with Trace.
+struct TraceScreenshot {
+    std::string Trace;
+    double Seconds = 0;
+    std::string File;
+};
+
 struct ClientOptions {
     bool Headless = false;
     std::optional<std::string> DataDir;
@@ -47,6 +54,7 @@ struct ClientOptions {
     // The screenshot time and the presses count from the first trace line starting with this text.
     std::optional<std::string> After;
     std::vector<ScriptedPress> Presses;
+    std::vector<TraceScreenshot> TraceScreenshots;
     // Exit 0 once the screenshot is saved.
     bool ExitAfterScreenshot = false;
     // Press the back key once, this many seconds after the start (scripts and end-to-end tests).

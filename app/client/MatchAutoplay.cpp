@@ -6,6 +6,7 @@
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
+#include "client/match/network/MatchTraffic.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Node.h"
@@ -77,7 +78,8 @@ void MatchAutoplay::PlayDice() {
 }
 
 void MatchAutoplay::Update(float dt) {
-    if (!inMatch || !IsActiveScreen(ScreenId::Game))
+    // A stored match played back is watched, not played: it ends on the menu by itself.
+    if (!inMatch || !IsActiveScreen(ScreenId::Game) || Match::MatchTraffic::Replaying())
         return;
     GameplayController* controller = GameplayController::Instance();
     if (!controller)

@@ -3,7 +3,7 @@
 // whenever the local dice are selectable (never the locked first die), the fire button once the nuke holds 3
 // charges, the booster card once it is full, and the result window's close button once it has been read. With --matches N it
 // ends the run once N matches have ended and the client is back on "MainMenu". It lives under the persistent
-// root and acts only while "Game" is the active screen.
+// root and acts only while "Game" is the active screen and no kept match is being watched on it.
 
 #include "engine/scene/Component.h"
 

@@ -13,6 +13,19 @@ SessionScript::SessionScript(const ClientOptions& clientOptions, Engine::World& 
     : options(clientOptions), world(ownerWorld), window(ownerWindow) {
     for (const ScriptedPress& press : options.Presses)
         presses.push_back({press.Path, press.Seconds, false});
+    for (const TraceScreenshot& shot : options.TraceScreenshots)
+        triggeredShots.push_back({shot});
+    if (!triggeredShots.empty()) {
+        Log::EnableTrace(true);
+        // Only marked here: the window is asked from Update, outside the log call.
+        shotSink = Log::AddSink([this](Log::Level level, std::string_view text) {
+            for (TriggeredShot& shot : triggeredShots)
+                if (!shot.Seen && level == Log::Level::Trace && text.rfind(shot.Shot.Trace, 0) == 0) {
+                    shot.Seen = true;
+                    shot.SeenAt = world.GetClock().UnscaledTime();
+                }
+        });
+    }
     if (!options.After) {
         anchorSeen = true;
         return;
@@ -30,6 +43,8 @@ SessionScript::SessionScript(const ClientOptions& clientOptions, Engine::World& 
 SessionScript::~SessionScript() {
     if (sink)
         Log::RemoveSink(sink);
+    if (shotSink)
+        Log::RemoveSink(shotSink);
 }
 
 Engine::Node* SessionScript::FindByPathEnd(Engine::Node& root, const std::string& path) {
@@ -48,6 +63,13 @@ Engine::Node* SessionScript::FindByPathEnd(Engine::Node& root, const std::string
 }
 
 void SessionScript::Update() {
+    // One picture is scheduled at a time; a later trigger waits for the one before it to be saved.
+    for (TriggeredShot& shot : triggeredShots) {
+        if (!shot.Seen || shot.Scheduled || window.ScreenshotPending())
+            continue;
+        shot.Scheduled = true;
+        window.ScheduleScreenshot(shot.Shot.File, shot.SeenAt + shot.Shot.Seconds);
+    }
     if (!anchorSeen)
         return;
     const double since = world.GetClock().UnscaledTime() - anchorTime;

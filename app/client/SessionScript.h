@@ -1,7 +1,8 @@
 #pragma once
 // What the command line scripts into a window session for screenshots and tests: an anchor trace line
 // ("--after TEXT") from which the screenshot time and the presses count, presses of buttons by node path
-// ("--press PATH@SECONDS") and the exit once the screenshot is saved.
+// ("--press PATH@SECONDS"), screenshots after trace lines ("--screenshot-on TEXT@SECONDS=FILE") and the exit once
+// the screenshot is saved.
 
 #include "app/client/ClientOptions.h"
 
@@ -40,8 +41,17 @@ private:
     const ClientOptions& options;
     Engine::World& world;
     ClientWindow& window;
+    struct TriggeredShot {
+        TraceScreenshot Shot;
+        bool Seen = false;
+        double SeenAt = 0;
+        bool Scheduled = false;
+    };
+
     std::vector<Press> presses;
+    std::vector<TriggeredShot> triggeredShots;
     int sink = 0;
+    int shotSink = 0;
     bool anchorSeen = false;
     double anchorTime = 0;
     bool screenshotScheduled = false;

@@ -127,7 +127,7 @@ inline constexpr Engine::Vec2 IconSize{90, 90};            // a coin, trophy or 
 inline constexpr Engine::Vec2 SmallIconSize{70, 70};       // a badge, or a round button beside a counter
 inline constexpr Engine::Vec2 AmountLabelSize{160, 60};    // an amount beside its icon
 inline constexpr Engine::Vec2 InputSize{560, 110};
-inline constexpr Engine::Vec2 ProfileWindow{920, 1300};
+inline constexpr Engine::Vec2 ProfileWindow{920, 1420}; // the statistics and, under them, the last matches button
 inline constexpr Engine::Vec2 PickerWindow{920, 1200};
 inline constexpr Engine::Vec2 SideMenuWindow{700, 1180};
 inline constexpr Engine::Vec2 SideMenuButtonSize{560, 130};

@@ -94,6 +94,11 @@ TEST(ClientOptions, BadUsageIsExitTwoWithOneLine) {
         {"--record", "a.rec", "--replay", "b.rec"},
         {"--replay-speed", "0"},
         {"--replay"},
+        {"--screenshot-on", "replay end"},
+        {"--screenshot-on", "=end.png"},
+        {"--screenshot-on", "replay end="},
+        {"--screenshot-on", "replay end@soon=end.png"},
+        {"--screenshot-on", "replay end@-1=end.png"},
     };
     for (const auto& args : cases) {
         auto parsed = Parse(args);
@@ -166,4 +171,23 @@ TEST(ClientOptions, ScriptedPressesAreDocumentedForHeadlessRuns) {
     EXPECT_EQ(parsed.Options->Presses[0].Seconds, 0.5);
     EXPECT_EQ(parsed.Options->Presses[1].Path, "Lobby/PlayButton");
     EXPECT_EQ(parsed.Options->Presses[1].Seconds, 2.0);
+}
+
+TEST(ClientOptions, ScreenshotsOnTraceLinesTellTheMatchReplaysLines) {
+    auto parsed = Parse({"--help"});
+    const std::string& help = parsed.Message;
+    const auto flag = help.find("\n  --screenshot-on");
+    ASSERT_NE(flag, std::string::npos) << help;
+    const std::string description = help.substr(flag, help.find("\n  -", flag + 1) - flag);
+    EXPECT_NE(description.find("replay start"), std::string::npos) << description;
+
+    parsed = Parse({"--screenshot-on", "replay start@3=start.png", "--screenshot-on", "replay end=a=b.png"});
+    ASSERT_TRUE(parsed.Options) << parsed.Message;
+    ASSERT_EQ(parsed.Options->TraceScreenshots.size(), 2u);
+    EXPECT_EQ(parsed.Options->TraceScreenshots[0].Trace, "replay start");
+    EXPECT_EQ(parsed.Options->TraceScreenshots[0].Seconds, 3.0);
+    EXPECT_EQ(parsed.Options->TraceScreenshots[0].File, "start.png");
+    EXPECT_EQ(parsed.Options->TraceScreenshots[1].Trace, "replay end");
+    EXPECT_EQ(parsed.Options->TraceScreenshots[1].Seconds, 0.0);
+    EXPECT_EQ(parsed.Options->TraceScreenshots[1].File, "a=b.png");
 }

@@ -10,6 +10,7 @@
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "client/match/network/GameplayNetwork.h"
+#include "client/match/network/MatchTraffic.h"
 #include "client/match/towers/MoveAndScaleWithTween.h"
 #include "client/match/towers/Nuke.h"
 #include "client/match/towers/Tower.h"
@@ -87,7 +88,7 @@ void GameplayController::SetBoosters(std::int32_t boosterId,
 }
 
 void GameplayController::SetTimer(const Engine::DateTime& endDateTime) {
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(endDateTime - Engine::Clock::LocalNow());
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(endDateTime - MatchTraffic::Now());
     remainingTime = static_cast<int>(left.count());
     StopRoutine(timerIE);
     timerIE = StartRoutine(TimerRoutine());

@@ -1,6 +1,7 @@
 #include "client/match/hud/EndGameWinodw.h"
 
 #include "client/match/network/GameplayNetwork.h"
+#include "client/match/network/MatchTraffic.h"
 #include "client/services/analytics/AnalyticsManager.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/localization/LocalizationManager.h"
@@ -118,7 +119,8 @@ void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t booster
     Show(views.trophyChangeRow, data.TrophyChange != 0);
     Show(views.boosterLoseRow, data.Result == Models::GameResult::Lose);
 
-    AnalyticsManager* analytics = AnalyticsManager::Instance();
+    // A stored match played back is no match played: it earns and counts nothing.
+    AnalyticsManager* analytics = MatchTraffic::Replaying() ? nullptr : AnalyticsManager::Instance();
     SetResultSprites(data.Result, boosterID);
     switch (data.Result) {
     case Models::GameResult::Win:
@@ -144,6 +146,7 @@ void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t booster
 
     if (auto* audio = Services::AudioManager::Instance())
         audio->PlayGameResult(data.Result);
+    views.replayButton->SetActive(static_cast<bool>(ReplayLastMatch));
     if (Engine::Node* node = GetNode())
         node->SetActive(true);
     opened = true;
@@ -154,6 +157,11 @@ void EndGameWinodw::Open(const Models::MatchEndEvent& data, std::int32_t booster
         if (GameplayNetwork::IsSecondPlayerBot())
             analytics->DesignEvent("Match:Bot:" + std::to_string(enemyBoosterId) + ":" + MirroredResultName(data.Result));
     }
+}
+
+void EndGameWinodw::OnReplayBtn() {
+    if (ReplayLastMatch)
+        ReplayLastMatch();
 }
 
 } // namespace Quillmere::Match

@@ -7,6 +7,7 @@
 #include "messages/MatchMessages.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Quillmere::Engine {
@@ -49,6 +50,8 @@ public:
         Engine::Animator* animator = nullptr;
         // The close button's node (the autoplay presses it).
         Engine::Node* closeButton = nullptr;
+        // Plays the match just ended again; shown only when something keeps the matches.
+        Engine::Node* replayButton = nullptr;
     };
     void SetViews(const Views& value) {
         Engine::RequireViews(value, "EndGameWinodw");
@@ -61,6 +64,10 @@ public:
     void Prepare(const Models::MatchEndEvent& data, std::int32_t boosterID);
     void Open(const Models::MatchEndEvent& data, std::int32_t boosterID, std::int32_t enemyBoosterId);
     bool IsOpen() const { return opened; }
+
+    // What the "Replay" button does: set by the keeper of the last matches (the match knows no store).
+    static inline std::function<void()> ReplayLastMatch;
+    void OnReplayBtn();
 
     // The bot's result as the analytics event names it: the player's result mirrored.
     static const char* MirroredResultName(Models::GameResult result);

@@ -77,8 +77,16 @@ EndGameWinodw* BuildEndWindow(Engine::Node* canvasNode) {
              {&views.avatarWinSprite, "result_avatar_win"}, {&views.avatarLoseSprite, "result_avatar_lose"},
              {&views.avatarDrawSprite, "result_avatar_draw"}})
         *sprite = Engine::MakeSprite(name);
-    views.closeButton = Layout::TextButton(window, "CloseButton", RectTransform::Centered(Ui::Theme::ButtonSize, {0, -480}),
+    // Continue and replay share the window's foot, continue on the reading side's end.
+    views.closeButton = Layout::TextButton(window, "CloseButton", RectTransform::Centered(Ui::Theme::RowButtonSize, {Ui::Theme::RowButtonX, -480}),
         "gameplay_result_continue_button", [canvasNode] { OnCanvas(canvasNode, &TopCanvas::CloseBtn); });
+    views.replayButton = Layout::TextButton(window, "ReplayButton", RectTransform::Centered(Ui::Theme::RowButtonSize, {-Ui::Theme::RowButtonX, -480}),
+        "gameplay_result_replay_button", [root] {
+            if (auto* endWindow = root->GetComponent<EndGameWinodw>())
+                endWindow->OnReplayBtn();
+        }, Ui::Theme::ButtonFont, Ui::Theme::SecondaryButton);
+    Layout::MirrorInFarsi(views.closeButton);
+    Layout::MirrorInFarsi(views.replayButton);
     auto* animator = root->AddComponent<Engine::Animator>();
     BoardKit::State(*animator, EndGameWinodw::OutroState, TopCanvasLayout::OutroSeconds);
     views.animator = animator;

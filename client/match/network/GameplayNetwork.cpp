@@ -11,6 +11,7 @@
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "client/match/network/MatchRecordBounds.h"
+#include "client/match/network/MatchTraffic.h"
 #include "client/services/popups/BackButtonManager.h"
 #include "client/services/popups/DialogPopupManager.h"
 #include "engine/scene/Application.h"
@@ -88,6 +89,9 @@ void GameplayNetwork::OnDestroy() {
 void GameplayNetwork::Start() {
     // Closing the window in the middle of a match asks first, as the back key on the menu does.
     Engine::Application::SetCloseGuard([] { Services::BackButtonManager::AskToQuit(); });
+    Models::MatchStartEvent room;
+    room.RoomPlayers = RoomPlayers;
+    MatchTraffic::Tell(TrafficKind::Room, room);
     StartRoutine(StartSequence());
 }
 
@@ -117,10 +121,12 @@ void GameplayNetwork::Unsubscribe() {
 }
 
 Engine::Routine GameplayNetwork::StartSequence() {
-    Subscribe();
+    // A stored match played back hears nothing from the server: its playback feeds the stored events.
+    if (!MatchTraffic::Replaying())
+        Subscribe();
     RoomPlayers = Bounds::Bounded(std::move(RoomPlayers));
     gamePlay = GetComponent<GameplayController>();
-    playerID = Account::PlayerPreferences::PlayerID();
+    playerID = MatchTraffic::ReplayPlayerID.value_or(Account::PlayerPreferences::PlayerID());
     const Models::RoomPlayer* secondPlayer = RoomPlayerAt(1);
     isSecondPlayerBot = secondPlayer && secondPlayer->IsBot();
     if (RoomPlayers.size() < 2)
@@ -163,13 +169,13 @@ Engine::Routine GameplayNetwork::StartSequence() {
     if (TopCanvas* canvas = TopCanvas::Instance())
         canvas->ShowStartAnim();
 
-    const Engine::DateTime now = Engine::Clock::LocalNow();
+    const Engine::DateTime now = MatchTraffic::Now();
     const Engine::DateTime start = Bounds::BoundedStart(MatchStartDateTime, now);
     if (now < start) {
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(start - now);
         co_await Engine::WaitMilliseconds(static_cast<int>(wait.count()));
     }
-    SetMatchEnd(Bounds::BoundedEnd(MatchEndDateTime, Engine::Clock::LocalNow()));
+    SetMatchEnd(Bounds::BoundedEnd(MatchEndDateTime, MatchTraffic::Now()));
     for (std::size_t i = 0; i < RoomPlayers.size() && i < 2; ++i) {
         const Models::RoomPlayer& player = RoomPlayers[i];
         if (!player.PlayerRoundInfo) {
@@ -190,7 +196,7 @@ Engine::Routine GameplayNetwork::StartSequence() {
 
 void GameplayNetwork::SetMatchEnd(const Engine::DateTime& end) {
     gamePlay->SetTimer(end);
-    const Engine::DateTime now = Engine::Clock::LocalNow();
+    const Engine::DateTime now = MatchTraffic::Now();
     overdueAt = (end > now ? end : now) + std::chrono::milliseconds(static_cast<int>(MatchEndGraceSeconds * 1000));
 }
 
@@ -198,7 +204,7 @@ Engine::Routine GameplayNetwork::WatchForMissingEnd() {
     // NOTE: a server that never sends the end event (or a start event for a match it never plays) would
     // otherwise leave the player on a board where nothing moves, for the rest of the run.
     while (!gamePlay->gameEnded) {
-        co_await Engine::WaitUntil([this] { return gamePlay->gameEnded || Engine::Clock::LocalNow() >= overdueAt; });
+        co_await Engine::WaitUntil([this] { return gamePlay->gameEnded || MatchTraffic::Now() >= overdueAt; });
         if (gamePlay->gameEnded)
             co_return;
         if (overdueAsks >= MaxOverdueAsks) {
@@ -209,7 +215,7 @@ Engine::Routine GameplayNetwork::WatchForMissingEnd() {
         ++overdueAsks;
         Log::Warning("GameplayNetwork: no MatchEndEvent " + std::to_string(static_cast<int>(MatchEndGraceSeconds)) +
                      " s past the match's end; asking the server where the match is");
-        overdueAt = Engine::Clock::LocalNow() +
+        overdueAt = MatchTraffic::Now() +
             std::chrono::milliseconds(static_cast<int>(MatchEndGraceSeconds * 1000));
         PlayerBack();
     }
@@ -231,26 +237,35 @@ void GameplayNetwork::MovePawn(int diceIndex) {
     if (!gamePlay || gamePlay->gameEnded)
         return;
     gamePlay->MovePawn(Side::Down, diceIndex);
-    if (ServerManager* manager = ServerManager::Instance()) {
-        Models::MovePawnRequest request;
-        request.DiceIndex = diceIndex;
+    Models::MovePawnRequest request;
+    request.DiceIndex = diceIndex;
+    MatchTraffic::Tell(TrafficKind::Request, request);
+    if (MatchTraffic::Replaying())
+        return;
+    if (ServerManager* manager = ServerManager::Instance())
         manager->Send(request, nullptr);
-    }
 }
 
 void GameplayNetwork::MovePawnEnded() {
-    if (!gamePlay || gamePlay->gameEnded)
+    // A stored match's reply comes from the store at the moment it once arrived.
+    if (!gamePlay || gamePlay->gameEnded || MatchTraffic::Replaying())
         return;
     ServerManager* manager = ServerManager::Instance();
     if (!manager)
         return;
+    MatchTraffic::Tell(TrafficKind::Request, Models::MovePawnEndedRequest{});
     std::weak_ptr<bool> life = alive;
     manager->Send(Models::MovePawnEndedRequest{},
         [this, life](std::shared_ptr<Models::MovePawnEndedResponse> reply) {
             if (life.expired() || !*life.lock() || !reply)
                 return;
-            MovePawnEnded(Side::Down, Bounds::Bounded(reply->PlayerRoundInfo));
+            OnMovePawnEndedResponse(*reply);
         });
+}
+
+void GameplayNetwork::OnMovePawnEndedResponse(const Models::MovePawnEndedResponse& reply) {
+    MatchTraffic::Tell(TrafficKind::Reply, reply);
+    MovePawnEnded(Side::Down, Bounds::Bounded(reply.PlayerRoundInfo));
 }
 
 void GameplayNetwork::MovePawnEnded(Side side, const std::optional<Models::PlayerRoundInfo>& playerRoundInfo) {
@@ -272,25 +287,26 @@ void GameplayNetwork::MovePawnEnded(Side side, const std::optional<Models::Playe
     }
 }
 
-void GameplayNetwork::UseNuke() {
+template <Models::RequestRecord T>
+void GameplayNetwork::SendWithoutReply(const T& request) {
+    MatchTraffic::Tell(TrafficKind::Request, request);
+    if (MatchTraffic::Replaying())
+        return;
     if (ServerManager* manager = ServerManager::Instance())
-        manager->Send(Models::UseNukeRequest{}, nullptr);
+        manager->Send(request, nullptr);
 }
 
-void GameplayNetwork::UseBooster() {
-    if (ServerManager* manager = ServerManager::Instance())
-        manager->Send(Models::UseBoosterRequest{}, nullptr);
-}
+void GameplayNetwork::UseNuke() { SendWithoutReply(Models::UseNukeRequest{}); }
 
-void GameplayNetwork::Resign() {
-    if (ServerManager* manager = ServerManager::Instance())
-        manager->Send(Models::ResignRequest{}, nullptr);
-}
+void GameplayNetwork::UseBooster() { SendWithoutReply(Models::UseBoosterRequest{}); }
+
+void GameplayNetwork::Resign() { SendWithoutReply(Models::ResignRequest{}); }
 
 void GameplayNetwork::PlayerBack() {
     ServerManager* manager = ServerManager::Instance();
-    if (!manager)
+    if (!manager || MatchTraffic::Replaying())
         return;
+    MatchTraffic::Tell(TrafficKind::Request, Models::PlayerBackRequest{});
     std::weak_ptr<bool> life = alive;
     manager->Send(Models::PlayerBackRequest{},
         [this, life](std::shared_ptr<Models::PlayerBackResponse> reply) {
@@ -308,6 +324,7 @@ void GameplayNetwork::PlayerBack() {
 }
 
 void GameplayNetwork::OnMovePawnEvent(const Models::OpponentMovePawnEvent& raw) {
+    MatchTraffic::Tell(TrafficKind::Event, raw);
     Log::Debug("<< OnMovePawnEvent");
     const Models::OpponentMovePawnEvent res = Bounds::Bounded(raw);
     if (gamePlay)
@@ -315,6 +332,7 @@ void GameplayNetwork::OnMovePawnEvent(const Models::OpponentMovePawnEvent& raw) 
 }
 
 void GameplayNetwork::OnMovePawnEndedEvent(const Models::OpponentMovePawnEndedEvent& res) {
+    MatchTraffic::Tell(TrafficKind::Event, res);
     Log::Debug("<< OnMovePawnEndedEvent");
     const std::optional<Models::PlayerRoundInfo> info = Bounds::Bounded(res.PlayerRoundInfo);
     MovePawnEnded(Side::Up, info);
@@ -323,11 +341,13 @@ void GameplayNetwork::OnMovePawnEndedEvent(const Models::OpponentMovePawnEndedEv
 }
 
 void GameplayNetwork::OnPlayerStatusUpdatedEvent(const Models::PlayerStatusUpdatedEvent& res) {
+    MatchTraffic::Tell(TrafficKind::Event, res);
     if (gamePlay)
         gamePlay->UpdatePlayerStatus(Bounds::Bounded(res), res.PlayerID == playerID);
 }
 
 void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& raw) {
+    MatchTraffic::Tell(TrafficKind::Event, raw);
     Log::Debug("<< OnUseBoosterEvent");
     const Models::BoosterActivatedEvent res = Bounds::Bounded(raw);
     if (!gamePlay)
@@ -344,6 +364,7 @@ void GameplayNetwork::OnUseBoosterEvent(const Models::BoosterActivatedEvent& raw
 }
 
 void GameplayNetwork::OnMatchEndEvent(const Models::MatchEndEvent& res) {
+    MatchTraffic::Tell(TrafficKind::Event, res);
     Log::Debug(std::string("<< EndGameEvent Res:") + Models::GameResultName(res.Result));
     Engine::Application::SetCloseGuard({});
     if (auto* dialog = Services::DialogPopupManager::Instance())
@@ -362,13 +383,14 @@ void GameplayNetwork::OnApplicationPause(bool paused) {
 void GameplayNetwork::OnPlayerBackResponse(const Models::PlayerBackResponse& raw) {
     if (!gamePlay)
         return;
+    MatchTraffic::Tell(TrafficKind::Reply, raw);
     const Models::PlayerBackResponse reply = Bounds::Bounded(raw);
     // Asked because the end is overdue, a room without the player is the server saying there is no match.
     if (overdueAsks > 0 && !HoldsPlayer(reply.RoomPlayers, playerID)) {
         LeaveMatchThatIsGone();
         return;
     }
-    const Engine::DateTime now = Engine::Clock::LocalNow();
+    const Engine::DateTime now = MatchTraffic::Now();
     const Engine::DateTime end = Bounds::BoundedEnd(
         Account::ServerTimeManager::SyncTimeWithServer(reply.MatchEndDateTimeString.value_or("")), now);
     // Only a clock that runs again puts the match back in time; an end that stays past keeps counting asks.

@@ -63,6 +63,8 @@ public:
     void OnPlayerStatusUpdatedEvent(const Models::PlayerStatusUpdatedEvent& res);
     void OnUseBoosterEvent(const Models::BoosterActivatedEvent& raw);
     void OnMatchEndEvent(const Models::MatchEndEvent& res);
+    // The reply to the player's own end of a walk: the side's next dice and tiles.
+    void OnMovePawnEndedResponse(const Models::MovePawnEndedResponse& reply);
     // The full resynchronisation from a PlayerBackResponse.
     void OnPlayerBackResponse(const Models::PlayerBackResponse& raw);
 
@@ -78,6 +80,9 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // Tells the request to the match's listener and sends it, unless a stored match is playing.
+    template <Models::RequestRecord T>
+    void SendWithoutReply(const T& request);
     Engine::Routine StartSequence();
     // Runs from the start of play until the end event: asks the server once the end is overdue, and leaves a
     // match the server no longer holds.

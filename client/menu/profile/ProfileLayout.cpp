@@ -1,6 +1,7 @@
 #include "client/menu/profile/ProfileLayout.h"
 
 #include "client/menu/profile/AvatarItemInProfile.h"
+#include "client/menu/profile/LastMatchesPopup.h"
 #include "client/menu/profile/ProfileManager.h"
 #include "client/menu/profile/ProfilePopup.h"
 #include "client/menu/profile/SelectAvatarPopup.h"
@@ -104,6 +105,34 @@ SelectAvatarPopup* BuildPicker(Node* holder) {
     return picker;
 }
 
+LastMatchesPopup* BuildLastMatches(Node* holder) {
+    auto* popup = holder->AddComponent<LastMatchesPopup>();
+    Ui::PopupFrameOptions options;
+    options.WindowSize = Theme::ProfileWindow;
+    options.TitleKey = "profile_last_matches";
+    Ui::PopupFrame frame = Ui::PopupFrame::Build(holder, "LastMatchesPopup", popup, options);
+    Node* list = frame.Window->CreateChild("List");
+    constexpr float rowHeight = 90;
+    const float width = frame.InnerWidth();
+    list->Rect() = RectTransform::Centered({width, (rowHeight + Theme::RowSpacing / 2) * Replay::MatchStore::Keep}, {0, -60});
+    auto* column = list->AddComponent<Engine::LinearLayoutGroup>(Engine::LinearLayoutGroup::Axis::Vertical);
+    column->SetSpacing(Theme::RowSpacing / 2);
+    LastMatchesPopup::Views views;
+    for (std::size_t i = 0; i < views.rows.size(); ++i) {
+        const std::string name = "Match" + std::to_string(i + 1);
+        Node* row = Ui::Panel(list, name.c_str(), RectTransform::Centered({width, rowHeight}), Theme::Panel);
+        row->AddComponent<Engine::Button>()->OnClick().Subscribe([popup, i] { popup->OnRowBtn(i); });
+        Services::AudioLayout::AddClickSound(*row);
+        views.rows[i].node = row;
+        views.rows[i].label = Ui::Text(row, "Text", RectTransform::Stretch(), Theme::SmallFont);
+        row->SetActive(false);
+    }
+    views.emptyText = Ui::KeyText(frame.Window, "Empty", frame.BodyRect(200), Theme::TextFont, "replay_none_kept");
+    popup->SetViews(views);
+    frame.Root->SetActive(false);
+    return popup;
+}
+
 } // namespace
 
 ProfileManager* ProfileLayout::Build(Node& popups) {
@@ -150,6 +179,9 @@ ProfileManager* ProfileLayout::Build(Node& popups) {
     views.DaysInGame = Statistic(stats, "DaysInGame", "profile_stat_days");
 
     views.AvatarsPopup = BuildPicker(holder);
+    LastMatchesPopup* lastMatches = BuildLastMatches(holder);
+    Ui::TextButton(frame.Window, "LastMatchesButton", frame.ButtonRect(Theme::WideRowButtonSize), "profile_last_matches",
+                   [lastMatches] { lastMatches->Show(); }, Theme::ButtonFont, Theme::SecondaryButton);
 
     popup->SetViews(views);
     frame.Root->SetActive(false);

@@ -11,12 +11,16 @@
 #include "client/match/controller/MatchCamera.h"
 #include "client/match/dice/DiceLayout.h"
 #include "client/match/hud/GameplayUiLayout.h"
+#include "client/match/hud/TopCanvas.h"
 #include "client/match/hud/TopCanvasLayout.h"
 #include "client/match/network/GameplayNetwork.h"
 #include "client/match/towers/StressReceiver.h"
 #include "client/match/towers/TowerLayout.h"
 #include "client/services/audio/AudioLayout.h"
 #include "client/menu/matchmaking/MatchmakingLayout.h"
+#include "client/replay/match/MatchPlayback.h"
+#include "client/replay/match/MatchReplays.h"
+#include "client/replay/match/ReplayControlsLayout.h"
 #include "client/services/audio/AudioManager.h"
 #include "client/services/pictures/PictureCatalogueLayout.h"
 #include "client/services/popups/DialogPopupManager.h"
@@ -160,6 +164,10 @@ GameplayController* GameScreenLayout::Build(Engine::Node& screenRoot) {
     auto* controller = gameplay->AddComponent<GameplayController>();
     controller->SetViews(views);
     gameplay->AddComponent<GameplayNetwork>();
+    // A kept match to watch plays through the same adapter and controller, with its own controls on top.
+    if (Replay::MatchReplays::HasPending())
+        Replay::ReplayControlsLayout::Build(screenRoot, *top.canvas->GetNode(),
+                                            *gameplay->AddComponent<Replay::MatchPlayback>());
 
     Ui::DialogPopupLayout::Build(&screenRoot);
     // The menu's matchmaking popup, which closes over the freshly loaded board.
