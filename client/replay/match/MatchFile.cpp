@@ -143,7 +143,7 @@ MatchFile::ReadResult DecodeWith(std::span<const std::uint8_t> bytes, bool summa
         if (sound && !start)
             sound = false;
         if (sound)
-            match.Room = start->RoomPlayers.value_or(std::vector<Models::RoomPlayer>{});
+            match.Room = start->RoomPlayers.value_or(Models::RoomPlayerList{});
     }
     if (!sound)
         return Refused(MatchFileError::Damaged, "the contents do not read as a stored match");

@@ -17,7 +17,7 @@ std::int32_t Milliseconds(Engine::Duration duration) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(duration.count(), INT32_MIN, INT32_MAX));
 }
 
-std::string OpponentOf(const std::vector<Models::RoomPlayer>& room, std::int32_t playerId) {
+std::string OpponentOf(const Models::RoomPlayerList& room, std::int32_t playerId) {
     for (const Models::RoomPlayer& player : room)
         if (player.RoomPlayerInfo && player.RoomPlayerInfo->PlayerID != playerId)
             return player.RoomPlayerInfo->Username.value_or("");
@@ -64,7 +64,7 @@ void MatchKeeper::Hear(Match::TrafficKind kind, const Models::Message& message) 
         const auto* room = dynamic_cast<const Models::MatchStartEvent*>(&message);
         current.emplace();
         origin = Match::MatchTraffic::Now();
-        current->Room = room ? room->RoomPlayers.value_or(std::vector<Models::RoomPlayer>{}) : std::vector<Models::RoomPlayer>{};
+        current->Room = room ? room->RoomPlayers.value_or(Models::RoomPlayerList{}) : Models::RoomPlayerList{};
         current->About.PlayerID = Account::PlayerPreferences::PlayerID();
         current->About.Opponent = OpponentOf(current->Room, current->About.PlayerID);
         current->StartMilliseconds = Milliseconds(Match::GameplayNetwork::MatchStartDateTime - origin);

@@ -35,7 +35,7 @@ struct StoredMatch {
     // may lie before it: the room can come late).
     std::int32_t StartMilliseconds = 0;
     std::int32_t EndMilliseconds = 0;
-    std::vector<Models::RoomPlayer> Room;
+    Models::RoomPlayerList Room;
     std::vector<Entry> Entries;
 };
 
