@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Quillmere::Engine::Sdl {
 
+struct TtfLibrary;
+
 struct FontChoice {
     std::filesystem::path Latin;
     std::filesystem::path Arabic;
@@ -54,6 +56,7 @@ private:
     std::map<Key, Open> fonts;
     std::set<std::string> warned;
     std::uint64_t frame = 0;
+    const TtfLibrary* ttf = nullptr; // null when SDL_ttf cannot be had
     bool ttfStarted = false;
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+// A shared library opened the first time it is needed rather than when the program starts: the window's
+// fonts, sound and bidirectional text pull in dozens of libraries that a headless run never touches.
+// Functions are looked up by name into a table of pointers typed after the library's own header.
+
+#include <string>
+
+namespace Quillmere::Engine::Sdl {
+
+class SharedLibrary {
+public:
+    // Opens the library by its soname; Opened() says whether that worked, Problem() why not.
+    explicit SharedLibrary(const char* soname);
+    // The library stays loaded: what it handed out (fonts, sounds) may outlive this object.
+    ~SharedLibrary() = default;
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    bool Opened() const { return handle != nullptr; }
+    const std::string& Problem() const { return problem; }
+
+    // Points `slot` at the named function; false (and Problem() names it) when the library lacks it.
+    template <typename Function>
+    bool Bind(Function*& slot, const char* name) {
+        slot = reinterpret_cast<Function*>(Find(name));
+        return slot != nullptr;
+    }
+
+private:
+    void* Find(const char* name);
+
+    void* handle = nullptr;
+    std::string problem;
+};
+
+} // namespace Quillmere::Engine::Sdl
