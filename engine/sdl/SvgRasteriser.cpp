@@ -83,6 +83,13 @@ void SvgRasteriser::Run() {
         lock.unlock();
         const auto& [name, width, height] = job.Wanted;
         SDL_Surface* surface = Rasterise(*job.Document, width, height);
+        // In the texture atlas's pixel format already, which spares the main thread the conversion.
+        if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(surface);
+                surface = argb;
+            }
+        }
         lock.lock();
         --working;
         finished.push_back({name, width, height, surface});
