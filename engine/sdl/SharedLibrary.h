@@ -26,6 +26,21 @@ public:
         return slot != nullptr;
     }
 
+    // The table `bind` fills from the library of this soname, made by the first call from any thread and
+    // kept; null when the library or one of its functions is missing, and then `problem` says why.
+    template <typename Table>
+    static const Table* TableOnce(const char* soname, bool (*bind)(SharedLibrary&, Table&),
+                                  std::string& problem) {
+        static Table table;
+        static const Table* const loaded = [&]() -> const Table* {
+            SharedLibrary library(soname);
+            const bool bound = library.Opened() && bind(library, table);
+            problem = library.Problem();
+            return bound ? &table : nullptr;
+        }();
+        return loaded;
+    }
+
 private:
     void* Find(const char* name);
 
