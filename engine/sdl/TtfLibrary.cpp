@@ -1,6 +1,6 @@
 #include "engine/sdl/TtfLibrary.h"
 
-#include "engine/sdl/SharedLibrary.h"
+#include "engine/support/SharedLibrary.h"
 
 namespace Quillmere::Engine::Sdl {
 namespace {

@@ -1,10 +1,10 @@
 // Libraries the window opens on first use: what is there is found, and what is not says why.
 
-#include "engine/sdl/SharedLibrary.h"
+#include "engine/support/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 
-namespace Quillmere::Engine::Sdl {
+namespace Quillmere::Engine {
 namespace {
 
 TEST(SharedLibrary, FindsWhatIsThereAndNamesWhatIsNot) {
@@ -34,4 +34,4 @@ TEST(SharedLibrary, FindsWhatIsThereAndNamesWhatIsNot) {
 }
 
 } // namespace
-} // namespace Quillmere::Engine::Sdl
+} // namespace Quillmere::Engine

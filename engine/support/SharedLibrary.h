@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Quillmere::Engine::Sdl {
+namespace Quillmere::Engine {
 
 class SharedLibrary {
 public:
@@ -48,4 +48,4 @@ private:
     std::string problem;
 };
 
-} // namespace Quillmere::Engine::Sdl
+} // namespace Quillmere::Engine

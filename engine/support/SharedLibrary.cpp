@@ -1,8 +1,8 @@
-#include "engine/sdl/SharedLibrary.h"
+#include "engine/support/SharedLibrary.h"
 
 #include <dlfcn.h>
 
-namespace Quillmere::Engine::Sdl {
+namespace Quillmere::Engine {
 
 SharedLibrary::SharedLibrary(const char* soname) : handle(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {
     if (!handle) {
@@ -20,4 +20,4 @@ void* SharedLibrary::Find(const char* name) {
     return found;
 }
 
-} // namespace Quillmere::Engine::Sdl
+} // namespace Quillmere::Engine
