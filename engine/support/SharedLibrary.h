@@ -1,7 +1,8 @@
 #pragma once
 // A shared library opened the first time it is needed rather than when the program starts: the window's
-// fonts, sound and bidirectional text pull in dozens of libraries that a headless run never touches.
-// Functions are looked up by name into a table of pointers typed after the library's own header.
+// fonts, sound and bidirectional text pull in dozens of libraries that a headless run never touches, and
+// libcurl's can load on the HTTP client's own thread. Functions are looked up by name into a table of
+// pointers typed after the library's own header.
 
 #include <string>
 
