@@ -60,6 +60,10 @@ std::unique_ptr<Pinger> PlatformServices::ReplacePinger(std::unique_ptr<Pinger> 
     return std::exchange(pinger, std::move(next));
 }
 
+std::unique_ptr<DeviceInfo> PlatformServices::ReplaceDevice(std::unique_ptr<DeviceInfo> next) {
+    return std::exchange(device, std::move(next));
+}
+
 void PlatformServices::Update(double deltaSeconds) {
     adverts->Update(deltaSeconds);
     notifications->ShowDue();

@@ -40,10 +40,11 @@ public:
     // collecting helper programs that have ended.
     void Update(double deltaSeconds);
 
-    // Put a recording or replaying HTTP client and pinger in place of the real ones before the first
-    // request; each returns the one it replaces, which a recorder wraps.
+    // Put a recording or replaying HTTP client, pinger and device facts in place of the real ones before
+    // the services are handed out; each returns the one it replaces, which a recorder wraps.
     std::unique_ptr<HttpClient> ReplaceHttp(std::unique_ptr<HttpClient> next);
     std::unique_ptr<Pinger> ReplacePinger(std::unique_ptr<Pinger> next);
+    std::unique_ptr<DeviceInfo> ReplaceDevice(std::unique_ptr<DeviceInfo> next);
 
     DeviceInfo& Device() { return *device; }
     DataFiles& Files() { return *files; }

@@ -231,9 +231,21 @@ void GameServer::ScheduleTick() {
         if (error || !running)
             return;
         tickLate.Record(std::chrono::steady_clock::now() - tick.expiry());
-        matches.Tick(MatchClock::now());
-        ScheduleTick();
+        matches.BeginTick(MatchClock::now());
+        TickSlice();
     });
+}
+
+void GameServer::TickSlice() {
+    if (!running)
+        return;
+    if (!matches.TickRooms(MatchClock::now(), RoomsPerTickSlice)) {
+        // The next period is counted from the end of this one, as when every room was advanced in one go.
+        ScheduleTick();
+        return;
+    }
+    // The reads and writes ready meanwhile (the events just queued among them) come before the next slice.
+    asio::post(io, [this] { TickSlice(); });
 }
 
 void GameServer::OnRequestsQueued(Session& session) {

@@ -33,6 +33,9 @@ public:
     static constexpr std::chrono::milliseconds TickInterval{50};
     // Requests one session may have answered in one turn before the next session's turn.
     static constexpr int RequestsPerTurn = 4;
+    // A tick advances this many rooms at a time, so that a request waits behind a slice of the rooms rather
+    // than behind all of them (10,000 rooms and the events they send take a few milliseconds).
+    static constexpr std::size_t RoomsPerTickSlice = 256;
     // The first wait after a failed accept (out of file descriptors, say); it doubles up to the second.
     static constexpr std::chrono::milliseconds AcceptRetryFirst{50};
     static constexpr std::chrono::milliseconds AcceptRetryLongest{1000};
@@ -97,6 +100,8 @@ private:
     // Closes the connections with the most unwritten data until all of them together hold no more than allowed.
     void TrimOutboxes();
     void ScheduleTick();
+    // Advances the next slice of rooms of the current tick, and posts the next slice or schedules the next tick.
+    void TickSlice();
     // Closes the connections whose time-outs have run out.
     void ScheduleSweep();
     void Sweep();

@@ -168,17 +168,47 @@ std::unique_ptr<Models::ResignResponse> MatchHost::Resign(int playerId, MatchClo
     return room ? room->Resign(playerId) : Refused<Models::ResignResponse>();
 }
 
-void MatchHost::Tick(MatchClock::time_point now) {
+void MatchHost::BeginTick(MatchClock::time_point now) {
     Pair(now);
-    for (const auto& room : rooms)
-        room->Tick(std::max(now, room->Now()));
-    // Every room has been advanced, so every room is flushed.
-    pendingRooms.clear();
+    tickedRooms = 0;
+}
+
+bool MatchHost::TickRooms(MatchClock::time_point now, std::size_t count) {
+    // What requests and pairing have queued goes first, so that every room a slice advances is flushed by it.
+    Flush();
+    const std::size_t end = tickedRooms + std::min(count, rooms.size() - tickedRooms);
     bool anyOver = false;
-    for (const auto& room : rooms)
-        anyOver = FlushRoom(*room) || anyOver;
+    for (; tickedRooms < end; ++tickedRooms) {
+        Match& room = *rooms[tickedRooms];
+        room.Tick(std::max(now, room.Now()));
+        anyOver = FlushRoom(room) || anyOver;
+    }
     if (anyOver)
-        std::erase_if(rooms, [](const std::unique_ptr<Match>& room) { return room->IsOver(); });
+        RemoveFinished();
+    return tickedRooms < rooms.size();
+}
+
+void MatchHost::Tick(MatchClock::time_point now) {
+    BeginTick(now);
+    while (TickRooms(now, rooms.size()))
+        ;
+}
+
+void MatchHost::RemoveFinished() {
+    // Rooms that finish are taken out of the middle of the walk: the walk goes on from the same room.
+    std::size_t kept = 0;
+    std::size_t keptTicked = 0;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        if (rooms[i]->IsOver())
+            continue;
+        if (i < tickedRooms)
+            ++keptTicked;
+        if (kept != i)
+            rooms[kept] = std::move(rooms[i]);
+        ++kept;
+    }
+    rooms.resize(kept);
+    tickedRooms = keptTicked;
 }
 
 void MatchHost::MarkPending(Match* room) {
@@ -197,7 +227,7 @@ void MatchHost::Flush() {
     for (Match* room : flushing)
         anyOver = FlushRoom(*room) || anyOver;
     if (anyOver)
-        std::erase_if(rooms, [](const std::unique_ptr<Match>& room) { return room->IsOver(); });
+        RemoveFinished();
 }
 
 bool MatchHost::FlushRoom(Match& room) {

@@ -42,7 +42,13 @@ public:
     std::unique_ptr<Models::UseBoosterResponse> UseBooster(int playerId, MatchClock::time_point now);
     std::unique_ptr<Models::ResignResponse> Resign(int playerId, MatchClock::time_point now);
 
-    // Pairs searchers, seats computer opponents, advances every match.
+    // One period of the match clock: pairs searchers and seats computer opponents, then advances every room
+    // once, oldest first. The rooms may be advanced in slices with other work in between (a move need not wait
+    // behind thousands of rooms): BeginTick starts the period, TickRooms advances and flushes the next rooms of
+    // it and is true while some are left. A room that opens meanwhile is advanced in the same period.
+    void BeginTick(MatchClock::time_point now);
+    bool TickRooms(MatchClock::time_point now, std::size_t count);
+    // The whole period at once.
     void Tick(MatchClock::time_point now);
     // Sends what the rooms touched since the last flush have queued and closes the finished ones; run after each
     // reply has gone out. Only a request, a new pairing or a tick queues events, so no other room has any to send.
@@ -50,6 +56,8 @@ public:
     void Flush();
 
     std::size_t RoomCount() const { return rooms.size(); }
+    // The player's room, for a look at its state; null when the player is in none.
+    const Match* RoomOfPlayer(int playerId) const { return RoomOf(playerId); }
     std::size_t SearchingCount() const { return searching.size(); }
 
 private:
@@ -71,6 +79,8 @@ private:
     void MarkPending(Match* room);
     // Sends one room's queued events; true when the room is over and its end has been handed to storage.
     bool FlushRoom(Match& room);
+    // Drops the finished rooms, keeping the place of the period's walk.
+    void RemoveFinished();
 
     MatchAccounts& accounts;
     PlayerChannel& channel;
@@ -81,6 +91,8 @@ private:
     std::unordered_map<int, Match*> roomOfPlayer;
     // The rooms with events that may wait for the next flush: a handful, however many rooms run.
     std::vector<Match*> pendingRooms;
+    // The rooms before this index have been advanced in the current period.
+    std::size_t tickedRooms = 0;
 };
 
 } // namespace Quillmere::Server

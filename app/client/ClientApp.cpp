@@ -4,6 +4,7 @@
 #include "app/client/ClientWindow.h"
 #include "app/client/SessionScript.h"
 #include "app/client/SessionTape.h"
+#include "client/replay/RecordingDeviceInfo.h"
 #include "client/replay/RecordingHttpClient.h"
 #include "client/replay/RecordingPinger.h"
 #include "client/replay/SessionRecorder.h"
@@ -126,13 +127,16 @@ int ClientApp::RunSession(Replay::SessionReplay* replay) {
         auto pinger = std::make_unique<Replay::RecordingPinger>(platform.ReplacePinger(nullptr));
         recorder->WatchPings(pinger.get());
         platform.ReplacePinger(std::move(pinger));
+        auto device = std::make_unique<Replay::RecordingDeviceInfo>(platform.ReplaceDevice(nullptr));
         const Replay::SessionRecorder::Start start{
-            JoinArguments(options.Arguments), seed, platform.Device().UniqueIdentifier(), options.RecordPrivate};
+            JoinArguments(options.Arguments), seed, device->UniqueIdentifier(), options.RecordPrivate};
         if (!recorder->Open(*options.Record, start)) {
             std::cerr << "quillmere: cannot write the recording " << *options.Record << "\n";
             Engine::Preferences::CloseShared();
             return static_cast<int>(ExitCode::BadUsage);
         }
+        device->RecordFacts(*recorder);
+        platform.ReplaceDevice(std::move(device));
         world.AddSystem(recorder.get(), Replay::SessionRecorder::Order);
     }
     Platform::Services::Use(platform, dispatcher);
@@ -168,7 +172,8 @@ int ClientApp::RunSession(Replay::SessionReplay* replay) {
         // Headless as fast as frames run; in the window at the asked speed.
         std::int64_t deltaNs = 0, playedNs = 0;
         while (!Engine::Application::QuitRequested() && replay->NextFrame(deltaNs)) {
-            world.StepNanoseconds(deltaNs);
+            if (!world.StepNanoseconds(deltaNs) && !Engine::Application::QuitRequested())
+                replay->FrameRefused();
             platform.Update(world.GetClock().DeltaTime());
             if (!options.Headless) {
                 playedNs += deltaNs;

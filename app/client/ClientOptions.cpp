@@ -109,7 +109,8 @@ ParsedOptions ParseClientOptions(int argc, const char* const* argv) {
     auto* recordOption = app.add_option("--record", record,
         "Write everything that enters this session to FILE, for a bug report (see --replay)");
     app.add_flag("--record-private", options.RecordPrivate,
-        "With --record: keep the device identifier in the recording instead of a stand-in");
+        "With --record: keep the device identifier, host name and e-mail address in the recording instead of "
+        "stand-ins");
     auto* replayOption = app.add_option("--replay", replay,
         "Run a recorded session again without the network; exit 4 at the first request that differs, "
         "2 for a file that is cut short, damaged or of another version");

@@ -14,6 +14,8 @@ struct Settings {
     std::string Scenario = "auth";
     int Connections = 200;
     int Pings = 100;
+    // auth: pings each connection keeps in flight.
+    int Depth = 1;
     int Waves = 1;
     int WaveSize = 500;
     int Flooders = 50;

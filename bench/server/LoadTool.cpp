@@ -61,6 +61,7 @@ int RunAuth(const Settings& settings) {
                         deadline.cancel();
                 }));
             clients.back()->ConnectFrom(PlayerSource(settings, i, settings.Connections));
+            clients.back()->Pipeline(settings.Depth);
             clients.back()->Start();
         }
         deadline.async_wait([&](const asio::error_code& error) {
@@ -74,8 +75,8 @@ int RunAuth(const Settings& settings) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const std::size_t requests = result.AuthenticateMilliseconds.size() + result.PingMilliseconds.size();
-    std::cout << fmt::format("connections {} x {} waves (failed {}), {} pings each{}\n", settings.Connections,
-                             settings.Waves, result.Failures, settings.Pings,
+    std::cout << fmt::format("connections {} x {} waves (failed {}), {} pings each, {} in flight{}\n",
+                             settings.Connections, settings.Waves, result.Failures, settings.Pings, settings.Depth,
                              timedOut ? ", stopped at the time limit" : "");
     std::cout << fmt::format("authenticate: {} replies, median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms{}\n",
                              result.AuthenticateMilliseconds.size(), Percentile(result.AuthenticateMilliseconds, 0.5),
@@ -361,6 +362,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--pings", settings.Pings, "Pings per connection after authenticating (auth)")
         ->check(CLI::Range(1, 100000))
+        ->capture_default_str();
+    app.add_option("--depth", settings.Depth, "Pings each connection keeps in flight (auth)")
+        ->check(CLI::Range(1, 64))
         ->capture_default_str();
     app.add_option("--waves", settings.Waves, "Rounds of connections, one after the other (auth)")
         ->check(CLI::Range(1, 100000))

@@ -1,5 +1,6 @@
 #include "client/replay/RecordedResults.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -57,6 +58,53 @@ void CompletePing(const Engine::RecordedInput& input, Platform::PingOperation& o
         operation.Fail(static_cast<Platform::PingFailure>(failure));
     else
         operation.Fail(Platform::PingFailure::TimedOut);
+}
+
+std::vector<Engine::RecordedInput> FactsToInputs(const DeviceFacts& facts) {
+    using Engine::DeviceFactKind;
+    const auto fact = [](DeviceFactKind kind, std::string text, std::int64_t number = 0) {
+        return Engine::RecordedInput{Engine::InputKind::DeviceFact, 0, static_cast<std::int64_t>(kind), number,
+                                     std::move(text), {}};
+    };
+    const Platform::TimeZoneFacts& zone = facts.TimeZone;
+    return {
+        fact(DeviceFactKind::Name, facts.Name),
+        fact(DeviceFactKind::Model, facts.Model),
+        fact(DeviceFactKind::OperatingSystem, facts.OperatingSystem),
+        fact(DeviceFactKind::ApplicationVersion, facts.ApplicationVersion),
+        fact(DeviceFactKind::TimeZone,
+             zone.Id + "\n" + zone.StandardName + "\n" + zone.DaylightName + "\n" + zone.DisplayName,
+             zone.BaseUtcOffset.count()),
+    };
+}
+
+DeviceFacts FactsFromInputs(const std::vector<Engine::RecordedInput>& inputs) {
+    using Engine::DeviceFactKind;
+    DeviceFacts facts;
+    for (const Engine::RecordedInput& input : inputs) {
+        if (input.Kind != Engine::InputKind::DeviceFact)
+            continue;
+        switch (static_cast<DeviceFactKind>(input.Channel)) {
+        case DeviceFactKind::Name: facts.Name = input.Text; break;
+        case DeviceFactKind::Model: facts.Model = input.Text; break;
+        case DeviceFactKind::OperatingSystem: facts.OperatingSystem = input.Text; break;
+        case DeviceFactKind::ApplicationVersion: facts.ApplicationVersion = input.Text; break;
+        case DeviceFactKind::TimeZone: {
+            std::string* parts[] = {&facts.TimeZone.Id, &facts.TimeZone.StandardName, &facts.TimeZone.DaylightName,
+                                    &facts.TimeZone.DisplayName};
+            std::size_t at = 0;
+            for (std::string* part : parts) {
+                const std::size_t end = std::min(input.Text.find('\n', at), input.Text.size());
+                *part = at < input.Text.size() ? input.Text.substr(at, end - at) : std::string();
+                at = end + 1;
+            }
+            facts.TimeZone.BaseUtcOffset = std::chrono::seconds(input.Number);
+            break;
+        }
+        default: break;
+        }
+    }
+    return facts;
 }
 
 } // namespace Quillmere::Replay::RecordedResults

@@ -2,6 +2,8 @@
 
 #include "client/replay/RecordedResults.h"
 
+#include <algorithm>
+
 namespace Quillmere::Replay {
 
 std::shared_ptr<Platform::HttpOperation> ReplayHttpClient::Get(Platform::HttpRequest request, Completion onDone) {
@@ -34,6 +36,23 @@ bool ReplayPinger::Complete(const Engine::RecordedInput& input) {
     RecordedResults::CompletePing(input, *entry->second);
     waiting.erase(entry);
     return true;
+}
+
+ReplayDeviceInfo::ReplayDeviceInfo(const std::vector<Engine::RecordedInput>& inputs,
+                                   std::unique_ptr<Platform::DeviceInfo> real)
+    : SessionDeviceInfo(std::move(real), RecordedResults::FactsFromInputs(inputs)) {
+    for (const Engine::RecordedInput& input : inputs)
+        if (input.Kind == Engine::InputKind::DeviceFact &&
+            input.Channel == static_cast<std::int64_t>(Engine::DeviceFactKind::NetworkReachable))
+            reachable.push_back(input.Number != 0);
+}
+
+bool ReplayDeviceInfo::IsNetworkReachable() const {
+    if (reachable.empty())
+        return true;
+    const bool answer = reachable[std::min(nextReading, reachable.size() - 1)];
+    ++nextReading;
+    return answer;
 }
 
 } // namespace Quillmere::Replay

@@ -110,7 +110,7 @@ bool DecodeEntry(std::span<const std::uint8_t> payload, Engine::RecordedInput& i
         !ReadBytes(reader, input.Text) || !ReadBytes(reader, bytes) || !reader.AtEnd())
         return false;
     if (kind < static_cast<std::int32_t>(Engine::InputKind::CommandLine) ||
-        kind > static_cast<std::int32_t>(Engine::InputKind::End))
+        kind > static_cast<std::int32_t>(Engine::LastInputKind))
         return false;
     input.Kind = static_cast<Engine::InputKind>(kind);
     input.Bytes.assign(bytes.begin(), bytes.end());
@@ -128,18 +128,27 @@ std::vector<std::uint8_t> SessionFile::Header() {
 void SessionFile::AppendEntry(std::vector<std::uint8_t>& out, const Engine::RecordedInput& input,
                               std::int64_t previousFrame) {
     std::vector<std::uint8_t> payload;
-    {
-        Models::MsgPackWriter writer(payload);
-        writer.WriteArrayHeader(EntryFields);
-        writer.WriteInt32(static_cast<std::int32_t>(input.Kind));
-        // Frames are written as the step from the previous entry's: mostly 0 or 1, one byte.
-        WriteInt64(writer, input.Frame - previousFrame);
-        WriteInt64(writer, input.Channel);
-        WriteInt64(writer, input.Number);
-        writer.WriteString(input.Text);
-        writer.WriteString(std::string_view(reinterpret_cast<const char*>(input.Bytes.data()), input.Bytes.size()));
-        writer.Finish();
-    }
+    AppendPayload(payload, input, input.Frame, previousFrame);
+    AppendFramed(out, payload);
+}
+
+void SessionFile::AppendPayload(std::vector<std::uint8_t>& out, const Engine::RecordedInput& input,
+                                std::int64_t frame, std::int64_t previousFrame) {
+    // Room for the array's header, its four numbers at their longest and both strings' headers.
+    constexpr std::size_t FixedRoom = 1 + 5 + 3 * 11 + 2 * 5;
+    Models::MsgPackWriter writer(out, FixedRoom + input.Text.size() + input.Bytes.size());
+    writer.WriteArrayHeader(EntryFields);
+    writer.WriteInt32(static_cast<std::int32_t>(input.Kind));
+    // Frames are written as the step from the previous entry's: mostly 0 or 1, one byte.
+    WriteInt64(writer, frame - previousFrame);
+    WriteInt64(writer, input.Channel);
+    WriteInt64(writer, input.Number);
+    writer.WriteString(input.Text);
+    writer.WriteString(std::string_view(reinterpret_cast<const char*>(input.Bytes.data()), input.Bytes.size()));
+    writer.Finish();
+}
+
+void SessionFile::AppendFramed(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> payload) {
     PutLength(out, static_cast<std::uint32_t>(payload.size()));
     PutLittle32(out, Checksum(payload));
     out.insert(out.end(), payload.begin(), payload.end());

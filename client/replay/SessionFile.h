@@ -15,13 +15,18 @@ namespace Quillmere::Replay {
 
 class SessionFile {
 public:
-    static constexpr std::uint32_t Version = 1;
+    static constexpr std::uint32_t Version = 2;
     static constexpr std::size_t HeaderSize = 8;
 
     static std::vector<std::uint8_t> Header();
     // One entry as it is appended to the file, after an entry of previousFrame.
     static void AppendEntry(std::vector<std::uint8_t>& out, const Engine::RecordedInput& input,
                             std::int64_t previousFrame);
+    // The two halves of AppendEntry: the entry's MessagePack array at frame (appended to out), and that
+    // array framed with its length and checksum as the file holds it.
+    static void AppendPayload(std::vector<std::uint8_t>& out, const Engine::RecordedInput& input, std::int64_t frame,
+                              std::int64_t previousFrame);
+    static void AppendFramed(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> payload);
 
     struct ReadResult {
         std::vector<Engine::RecordedInput> Inputs;

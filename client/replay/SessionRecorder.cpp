@@ -3,7 +3,9 @@
 #include "client/replay/RecordingPinger.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace Quillmere::Replay {
 namespace {
@@ -13,6 +15,14 @@ std::int64_t Milliseconds(const Engine::DateTime& time) {
 }
 
 std::int64_t SystemMilliseconds() {
+#ifdef CLOCK_REALTIME_COARSE
+    // Read every frame, so the cheap reading of the last tick (a few milliseconds old at most, finer than
+    // the seconds a date-time is shown in) rather than the precise one, which costs as much as the rest of
+    // a frame's recording.
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0)
+        return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+#endif
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -28,26 +38,12 @@ SessionRecorder::~SessionRecorder() {
         Engine::InputRecorder::Use(nullptr);
 }
 
-std::string SessionRecorder::StandInFor(const std::string& text) {
-    // Letters and digits become '0', the rest stays, so the stand-in keeps the shape a server checks.
-    std::string standIn = text;
-    for (char& c : standIn)
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            c = '0';
-    return standIn;
-}
-
 bool SessionRecorder::Open(const std::string& path, const Start& start) {
     if (!writer.Open(path))
         return false;
-    // A short identifier could stand for bytes of anything else; only one that long enough is replaced.
-    constexpr std::size_t ShortestReplaced = 8;
-    std::string device = start.DeviceIdentifier;
-    if (!start.KeepPrivate && device.size() >= ShortestReplaced) {
-        writer.SetPrivateTexts({{device, StandInFor(device)}});
-        device = StandInFor(device);
-    }
+    keepPrivate = start.KeepPrivate;
     open = true;
+    KeepOut(start.DeviceIdentifier);
     Engine::InputRecorder::Use(this);
     ReadNow();
     world.GetClock().SetNowSource(
@@ -56,7 +52,7 @@ bool SessionRecorder::Open(const std::string& path, const Start& start) {
     // The start belongs to frame 0, before the first frame runs; the Frame entry gives Now() until then.
     writer.Append({Engine::InputKind::CommandLine, 0, 0, 0, start.CommandLine, {}});
     writer.Append({Engine::InputKind::Seed, 0, 0, static_cast<std::int64_t>(start.Seed), {}, {}});
-    writer.Append({Engine::InputKind::Device, 0, 0, 0, device, {}});
+    writer.Append({Engine::InputKind::Device, 0, 0, 0, start.DeviceIdentifier, {}});
     lastNowMs = frozenNowMs;
     writer.Append({Engine::InputKind::Frame, 0, lastNowMs, 0, {}, {}});
     return true;
@@ -65,19 +61,38 @@ bool SessionRecorder::Open(const std::string& path, const Start& start) {
 void SessionRecorder::Finish(int exitStatus) {
     if (!open)
         return;
-    writer.Append({Engine::InputKind::End, world.FrameCount(), 0, exitStatus, {}, {}});
+    // After the last frame, like every input that comes between frames.
+    Record({Engine::InputKind::End, 0, 0, exitStatus, {}, {}});
     open = false;
     if (Engine::InputRecorder::Active() == this)
         Engine::InputRecorder::Use(nullptr);
     writer.Close();
 }
 
-void SessionRecorder::Record(Engine::RecordedInput input) {
+void SessionRecorder::Record(const Engine::RecordedInput& input) {
     if (!open)
         return;
     // Between frames an input belongs to the frame that handles it: the next one.
-    input.Frame = world.InFrame() ? world.FrameCount() : world.FrameCount() + 1;
-    writer.Append(std::move(input));
+    writer.Append(input, world.InFrame() ? world.FrameCount() : world.FrameCount() + 1);
+}
+
+void SessionRecorder::RecordTypedPrivately(const Engine::RecordedInput& input) {
+    if (keepPrivate) {
+        Record(input);
+        return;
+    }
+    Engine::RecordedInput standIn = input;
+    standIn.Text = StandInFor(input.Text);
+    Record(standIn);
+}
+
+void SessionRecorder::KeepOut(const std::string& text) {
+    const bool address = text.size() >= 3 && text.find('@') != std::string::npos;
+    if (!open || keepPrivate || (text.size() < ShortestReplaced && !address) ||
+        std::find(keptOut.begin(), keptOut.end(), text) != keptOut.end())
+        return;
+    keptOut.push_back(text);
+    writer.AddPrivateText({text, StandInFor(text)});
 }
 
 void SessionRecorder::ReadNow() {
@@ -96,11 +111,13 @@ void SessionRecorder::Update(float) {
     ReadNow();
     const std::int64_t unscaled = world.GetClock().UnscaledNanoseconds();
     // Now() is written as its step from the previous frame's, a byte or two instead of eleven.
-    Record({Engine::InputKind::Frame, 0, frozenNowMs - lastNowMs, unscaled - lastUnscaledNs, {}, {}});
+    writer.Append({Engine::InputKind::Frame, 0, frozenNowMs - lastNowMs, unscaled - lastUnscaledNs, {}, {}},
+                  world.FrameCount());
     lastNowMs = frozenNowMs;
     lastUnscaledNs = unscaled;
     if (pings)
         pings->Poll();
+    writer.HandOver();
 }
 
 } // namespace Quillmere::Replay

@@ -1,7 +1,8 @@
 #pragma once
 // Records a running session: the command line, the random seed and the device identifier once, then at
 // every frame the clock's readings and every input that entered. The clock's Now() holds still within a
-// frame (read once at its start), so that a replay can give every frame the same date-time.
+// frame (read once at its start), so that a replay can give every frame the same date-time. What a frame
+// recorded reaches the writing thread at the start of the next one.
 
 #include "client/replay/RecordingFileWriter.h"
 #include "engine/scene/FrameSystem.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Quillmere::Engine {
 class World;
@@ -31,7 +33,8 @@ public:
         std::string CommandLine;
         std::uint64_t Seed = 0;
         std::string DeviceIdentifier;
-        // Without it the device identifier is replaced everywhere by a stand-in of its length.
+        // Without it the device identifier, and every text handed to KeepOut, is replaced everywhere by a
+        // stand-in of its length.
         bool KeepPrivate = false;
     };
     // Creates the file and writes the session's start; false when the file cannot be written. Makes
@@ -41,13 +44,17 @@ public:
     // Writes the End entry with the exit status and closes the file.
     void Finish(int exitStatus);
 
-    void Record(Engine::RecordedInput input) override;
+    void Record(const Engine::RecordedInput& input) override;
+    void RecordTypedPrivately(const Engine::RecordedInput& input) override;
+    // A text shorter than ShortestReplaced is kept, its bytes could stand for anything else in the file;
+    // but not an e-mail address, whose '@' makes it unlike the rest and whose typed letters are left out
+    // whatever its length.
+    void KeepOut(const std::string& text) override;
     void Update(float dt) override;
 
     std::uint64_t BytesWritten() const { return writer.BytesWritten(); }
 
-    // The stand-in that a recording without private texts holds instead of the device identifier.
-    static std::string StandInFor(const std::string& text);
+    static constexpr std::size_t ShortestReplaced = 8;
 
 private:
     // Reads the wall clock into frozenNowMs.
@@ -63,6 +70,8 @@ private:
     std::int64_t lastUnscaledNs = 0;
     std::int64_t lastNowMs = 0;
     bool open = false;
+    bool keepPrivate = false;
+    std::vector<std::string> keptOut;
 };
 
 } // namespace Quillmere::Replay

@@ -94,6 +94,7 @@ void SessionReplay::Install(Engine::World& replayed, Platform::PlatformServices&
     auto replayPinger = std::make_unique<ReplayPinger>();
     pinger = replayPinger.get();
     platform.ReplacePinger(std::move(replayPinger));
+    platform.ReplaceDevice(std::make_unique<ReplayDeviceInfo>(inputs, platform.ReplaceDevice(nullptr)));
 }
 
 void SessionReplay::Attach(Engine::World& replayed) {
@@ -112,17 +113,30 @@ bool SessionReplay::NextFrame(std::int64_t& deltaNs) {
         return false;
     // The Frame entry of frame 0 only gave Now() before the first frame.
     const std::int64_t wanted = world->FrameCount() + 1;
-    for (; nextFrame < inputs.size(); ++nextFrame) {
+    bool found = false;
+    for (; nextFrame < inputs.size() && !found; ++nextFrame) {
         const Engine::RecordedInput& input = inputs[nextFrame];
         if (input.Kind != InputKind::Frame || input.Frame != wanted)
             continue;
         deltaNs = input.Number;
         nowMs += input.Channel;
         now = FromMilliseconds(nowMs);
-        ++nextFrame;
-        return true;
+        found = true;
     }
-    return false;
+    if (!found)
+        return false;
+    // A pause or resume that came between two frames came before the next frame's own inputs, and a
+    // stopped world would not have run that frame until the resume.
+    std::size_t through = nextInput;
+    for (std::size_t at = nextInput; at < inputs.size() && inputs[at].Frame <= wanted; ++at)
+        if (inputs[at].Kind == InputKind::Pause && inputs[at].Channel == 1)
+            through = at + 1;
+    DeliverUntil(through);
+    return !mismatched;
+}
+
+void SessionReplay::FrameRefused() {
+    Mismatch("the recorded frame did not run: the client stands paused where the recorded one went on");
 }
 
 ReplayPeer* SessionReplay::PeerOf(std::int64_t channel) {
@@ -132,7 +146,14 @@ ReplayPeer* SessionReplay::PeerOf(std::int64_t channel) {
 
 void SessionReplay::Update(float) {
     const std::int64_t frame = world->FrameCount();
-    for (; nextInput < inputs.size() && inputs[nextInput].Frame <= frame && !mismatched; ++nextInput) {
+    std::size_t end = nextInput;
+    while (end < inputs.size() && inputs[end].Frame <= frame)
+        ++end;
+    DeliverUntil(end);
+}
+
+void SessionReplay::DeliverUntil(std::size_t end) {
+    for (; nextInput < end && !mismatched; ++nextInput) {
         const Engine::RecordedInput& input = inputs[nextInput];
         bool delivered = true;
         switch (input.Kind) {
@@ -164,6 +185,9 @@ void SessionReplay::Update(float) {
                 {static_cast<Engine::InputSystem::Kind>(input.Number), position, input.Text});
             break;
         }
+        case InputKind::Pause:
+            Engine::Application::NotifyPause(input.Number != 0);
+            break;
         default:
             break;
         }

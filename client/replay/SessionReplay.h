@@ -39,12 +39,17 @@ public:
     std::uint64_t Seed() const;
     std::string DeviceIdentifier() const;
 
-    // Puts the replay's peers, HTTP client and pinger in place and takes over the world clock's Now().
+    // Puts the replay's peers, HTTP client, pinger and device facts in place and takes over the world
+    // clock's Now().
     void Install(Engine::World& world, Platform::PlatformServices& platform);
     // The part of Install without the platform: the peers and the clock.
     void Attach(Engine::World& world);
-    // The length of the next recorded frame; false when none is left or the replay has stopped.
+    // The length of the next recorded frame; false when none is left or the replay has stopped. What
+    // entered before that frame began and had to come first (a pause or a resume, which decides whether a
+    // frame runs, and everything recorded ahead of it) is delivered now; the rest when the frame runs.
     bool NextFrame(std::int64_t& deltaNs);
+    // The frame NextFrame gave did not run, where the recorded one did (the client stands paused).
+    void FrameRefused();
     void Update(float dt) override;
 
     bool Mismatched() const { return mismatched; }
@@ -53,6 +58,8 @@ public:
     int Finish(int clientStatus, bool clientQuit);
 
 private:
+    // Delivers the inputs before end, from the next one on.
+    void DeliverUntil(std::size_t end);
     void CheckRequest(int channel, std::span<const std::uint8_t> frame);
     void Mismatch(const std::string& what);
     ReplayPeer* PeerOf(std::int64_t channel);

@@ -14,9 +14,9 @@ std::function<void()> TagCallback(std::shared_ptr<InboundTag> tag, int channel, 
         if (!tag->Written) {
             tag->Written = true;
             if (Engine::InputRecorder* recorder = Engine::InputRecorder::Active()) {
-                Engine::RecordedInput input = tag->Input;
-                input.Channel = channel;
-                recorder->Record(std::move(input));
+                // Written once, so the tag's own input is handed over as it is, not copied.
+                tag->Input.Channel = channel;
+                recorder->Record(tag->Input);
             }
         }
         if (callback)

@@ -423,8 +423,7 @@ void TcpPeer::RequestMessage(const Models::Message& args, RawReplyCallback cb) {
     }
     // Only a request that was written counts as sent; a replay compares its own with it byte for byte.
     if (recorder)
-        recorder->Record(Engine::RecordedInput{
-            Engine::InputKind::PeerRequest, 0, channel, 0, {}, std::move(recorded)});
+        recorder->Record({Engine::InputKind::PeerRequest, 0, channel, 0, {}, std::move(recorded)});
 }
 
 bool TcpPeer::Send(std::vector<std::uint8_t> data) {

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/ui/InputField.h"
 #include "engine/ui/InputSystem.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/scene/World.h"
@@ -18,12 +19,19 @@ InputSystem* System() {
 
 void Queue(InputSystem::Kind kind, Vec2 position = {}, std::string text = {}) {
     // Every event that enters here comes from outside the game code (the backend, the session script).
+    InputSystem* system = System();
     if (InputRecorder* recorder = InputRecorder::Active()) {
         const std::uint64_t packed = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(position.x)) << 32 |
                                      std::bit_cast<std::uint32_t>(position.y);
-        recorder->Record({InputKind::Event, 0, static_cast<std::int64_t>(packed), static_cast<std::int64_t>(kind), text, {}});
+        const RecordedInput input{
+            InputKind::Event, 0, static_cast<std::int64_t>(packed), static_cast<std::int64_t>(kind), text, {}};
+        const InputField* field = system && kind == InputSystem::Kind::Text ? system->Focused() : nullptr;
+        if (field && field->IsPrivate())
+            recorder->RecordTypedPrivately(input);
+        else
+            recorder->Record(input);
     }
-    if (InputSystem* system = System())
+    if (system)
         system->Queue({kind, position, std::move(text)});
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Application.h"
 
 #include "engine/scene/World.h"
+#include "engine/support/InputRecorder.h"
 
 namespace Quillmere::Engine {
 namespace {
@@ -15,6 +16,13 @@ ApplicationState& State() {
 } // namespace
 
 void Application::NotifyPause(bool paused) {
+    // Every pause and resume enters here, from the backend or the session's script; a replay has to know
+    // whether it came before a frame (which a stopped world then does not run) or within one.
+    if (InputRecorder* recorder = InputRecorder::Active()) {
+        const World* world = World::Current();
+        const bool betweenFrames = !world || !world->InFrame();
+        recorder->Record({InputKind::Pause, 0, betweenFrames ? 1 : 0, paused ? 1 : 0, {}, {}});
+    }
     ApplicationState& state = State();
     state.paused = paused;
     // Every report is passed on, repeated ones too: receivers decide what a change is.

@@ -24,7 +24,7 @@ std::size_t BytesOfCodePoints(const std::string& s, std::size_t count) {
 
 InputField::InputField(const InputField& other)
     : Component(other), text(other.text), characterLimit(other.characterLimit), interactable(other.interactable),
-      textComponent(other.textComponent) {}
+      isPrivate(other.isPrivate), textComponent(other.textComponent) {}
 
 std::string InputField::Limited(std::string value) const {
     if (characterLimit > 0)

@@ -24,6 +24,10 @@ public:
     // Zero means no limit. Counted in characters (UTF-8 code points).
     int CharacterLimit() const { return characterLimit; }
     void SetCharacterLimit(int limit) { characterLimit = limit < 0 ? 0 : limit; }
+    // What is typed into a private field identifies the player (an e-mail address): a session recording
+    // holds only a stand-in of it.
+    bool IsPrivate() const { return isPrivate; }
+    void SetPrivate(bool value) { isPrivate = value; }
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }
     // The label that shows the text, kept in step with it.
@@ -51,6 +55,7 @@ private:
     std::string text;
     int characterLimit = 0;
     bool interactable = true;
+    bool isPrivate = false;
     bool focused = false;
     TextLabel* textComponent = nullptr;
     Event<const std::string&> onValueChanged;

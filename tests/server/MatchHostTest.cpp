@@ -79,6 +79,18 @@ protected:
         return answer ? answer->Result : M::FindMatchResponseResult::NotEnoughResource;
     }
 
+    // Players at t0, each seated at once against the computer in a room of its own, oldest room first.
+    std::vector<int> PlayersAgainstTheComputer(const std::string& prefix, int count) {
+        options.BotAfterSeconds = 0;
+        std::vector<int> players;
+        for (int i = 0; i < count; ++i) {
+            players.push_back(OnlinePlayer(prefix + std::to_string(i)));
+            EXPECT_EQ(Find(players.back(), 1, t0), M::FindMatchResponseResult::OK);
+        }
+        host->Flush();
+        return players;
+    }
+
     const MatchClock::time_point t0 = MatchClock::time_point{} + 1h;
     std::unique_ptr<RecordingChannel> channel;
     std::unique_ptr<MatchHost> host;
@@ -218,6 +230,58 @@ TEST_F(MatchHostTest, OneFlushSendsEveryRoomTheRequestsSinceTheLastReached) {
     host->Flush();
     EXPECT_EQ(channel->EventsOf<M::MatchEndEvent>(players[2]).size(), 1u);
     EXPECT_EQ(host->RoomCount(), 0u);
+}
+
+// A tick advanced in slices, with requests in between, as the server runs it: each slice gets a time of its own,
+// so a room's clock tells which slice advanced it, and a skipped or doubled room shows.
+TEST_F(MatchHostTest, ATickInSlicesAdvancesEveryRoomOnceInOrder) {
+    const std::vector<int> players = PlayersAgainstTheComputer("host-slice-", 7);
+    ASSERT_EQ(host->RoomCount(), 7u);
+
+    const auto period = t0 + 1s;
+    const auto slice = [&](int k) { return period + std::chrono::milliseconds(k); };
+    host->BeginTick(period);
+    EXPECT_TRUE(host->TickRooms(slice(1), 2));
+    // A room already advanced and one still waiting end between two slices, and a room opens.
+    ASSERT_EQ(host->Resign(players[0], slice(1))->RequestValidityState, M::RequestValidityState::Valid);
+    ASSERT_EQ(host->Resign(players[3], slice(1))->RequestValidityState, M::RequestValidityState::Valid);
+    host->Flush();
+    const int newcomer = OnlinePlayer("host-slice-newcomer");
+    ASSERT_EQ(Find(newcomer, 1, slice(1)), M::FindMatchResponseResult::OK);
+    host->Flush();
+    ASSERT_EQ(host->RoomCount(), 6u);
+    EXPECT_TRUE(host->TickRooms(slice(2), 2));
+    EXPECT_TRUE(host->TickRooms(slice(3), 2));
+    EXPECT_FALSE(host->TickRooms(slice(4), 2)) << "the newcomer's room is the last of the period";
+
+    const std::vector<std::pair<int, int>> expected{
+        {players[1], 1}, {players[2], 2}, {players[4], 2}, {players[5], 3}, {players[6], 3}, {newcomer, 4}};
+    for (const auto& [player, k] : expected) {
+        const Match* room = host->RoomOfPlayer(player);
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->Now(), slice(k)) << "player " << player << " should have been advanced by slice " << k;
+    }
+}
+
+TEST_F(MatchHostTest, ASliceSendsTheEventsOfTheRoomsItAdvanced) {
+    const std::vector<int> players = PlayersAgainstTheComputer("host-slice-end-", 5);
+    ASSERT_EQ(host->RoomCount(), 5u);
+    channel->Sent.clear();
+
+    // Long after the clocks ran out: each room ends as it is advanced, and its end goes out with its slice.
+    host->BeginTick(t0 + 10min);
+    ASSERT_TRUE(host->TickRooms(t0 + 10min, 2));
+    std::vector<int> ended;
+    for (const auto& [to, event] : channel->Sent)
+        if (dynamic_cast<const M::MatchEndEvent*>(event.get()))
+            ended.push_back(to);
+    EXPECT_EQ(ended, (std::vector<int>{players[0], players[1]}));
+    EXPECT_EQ(host->RoomCount(), 3u);
+    while (host->TickRooms(t0 + 10min, 2))
+        ;
+    EXPECT_EQ(host->RoomCount(), 0u);
+    for (int player : players)
+        EXPECT_EQ(channel->EventsOf<M::MatchEndEvent>(player).size(), 1u) << "player " << player;
 }
 
 TEST_F(MatchHostTest, APairingMadeByOneRequestReachesBothPlayersAtOnce) {

@@ -1,5 +1,6 @@
 #include "client/account/auth/PlayerPreferences.h"
 
+#include "engine/support/InputRecorder.h"
 #include "engine/support/Preferences.h"
 
 namespace Quillmere::Account {
@@ -28,7 +29,11 @@ bool PlayerPreferences::SetPlayerAvatar(int avatarID) { return Stored().SetInt(P
 bool PlayerPreferences::SetUsername(std::string_view username) { return Stored().SetString(UsernameKey, username); }
 bool PlayerPreferences::SetCoin(int coin) { return Stored().SetInt(CoinKey, coin); }
 bool PlayerPreferences::SetTrophy(int trophy) { return Stored().SetInt(TrophyKey, trophy); }
-bool PlayerPreferences::SetEmail(std::string_view email) { return Stored().SetString(EmailKey, email); }
+bool PlayerPreferences::SetEmail(std::string_view email) {
+    // The address identifies the player, wherever the client learned it; a session recording keeps it out.
+    Engine::InputRecorder::KeepOutOfRecording(std::string(email));
+    return Stored().SetString(EmailKey, email);
+}
 bool PlayerPreferences::DeleteEmail() { return Stored().DeleteKey(EmailKey); }
 
 } // namespace Quillmere::Account

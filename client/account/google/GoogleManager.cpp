@@ -5,6 +5,7 @@
 #include "client/account/google/GoogleUIManager.h"
 #include "client/common/ScreenId.h"
 #include "client/services/popups/DialogPopupManager.h"
+#include "engine/support/InputRecorder.h"
 #include "engine/support/Log.h"
 #include "messages/ConnectionMessages.h"
 #include "platform/Services.h"
@@ -97,6 +98,8 @@ void GoogleManager::OnAuthenticationFinished(const Platform::GoogleSignInResult&
         Invoke("ShowError", StepDelaySeconds, [this] { ShowError(); });
         return;
     }
+    // The address identifies the player; a session recording keeps it out from here on.
+    Engine::InputRecorder::KeepOutOfRecording(address);
     email = address;
     Invoke("SavePlayerDataOnServer", StepDelaySeconds, [this] { SavePlayerDataOnServer(); });
 }

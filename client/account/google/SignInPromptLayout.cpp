@@ -39,6 +39,8 @@ SignInPromptPopup* SignInPromptLayout::Build(Node& parent) {
     label->SetRightToLeft(false);
     field->SetTextComponent(label);
     field->SetCharacterLimit(254);
+    // The address identifies the player: a session recording keeps out what is typed here.
+    field->SetPrivate(true);
 
     Engine::TextLabel* hint = Ui::KeyText(frame.Window, "EmptyHint",
         RectTransform::Centered(Theme::SignInHintSize, Theme::SignInHintPosition), Theme::SmallFont,

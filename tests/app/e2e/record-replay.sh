@@ -1,37 +1,35 @@
 #!/usr/bin/env bash
-# End to end on loopback: a whole session (loading, the tutorial's match, the menu) played by the headless
-# client's bot is recorded against the reference server, then replayed with the server gone: the replay
-# sends the same requests (it checks them itself), prints the same trace lines and screens and exits 0.
+# End to end on loopback: a whole session from a fresh data directory (loading, the first-run tutorial, two
+# matches, with a trip to the background in between, the menu) played by the headless client's bot is
+# recorded against the reference server, then replayed with the server gone: the replay sends the same
+# requests (it checks them itself), prints the same trace lines and screens, goes to the background and back
+# where the session did, and exits 0.
 # A recording cut short, one with a changed byte and one of another format version are refused with exit 2.
 # Usage: record-replay.sh SERVER_BIN CLIENT_BIN
 set -euo pipefail
 server_bin=$1
 client_bin=$2
 . "$(dirname "$0")/serve.sh"
-start_server "$server_bin" --match-seconds 20 --bot-after 0
+# Short matches keep the test's time down; two of them and the tutorial fit well inside a minute.
+start_server "$server_bin" --match-seconds 12 --bot-after 0
 
 recording="$work/session.rec"
-run_client --headless --data-dir "$work/client" --exit-after 120 --autoplay --matches 1 --record "$recording"
+run_client --headless --data-dir "$work/client" --exit-after 150 --autoplay --matches 2 --record "$recording" \
+  --pause-at 14 --pause-for 2
 [ "$status" -eq 0 ] || fail "the recorded session exited with $status"
-expect "[trace] screen Game"
-expect "[trace] result "
+expect_count 1 "Autoplay pressed the tutorial's next button"
+expect_count 2 "[trace] screen Game"
+expect_count 2 "[trace] result "
+expect "[>] OnApplication-Pause:True"
+expect "[>] OnApplication-Pause:False"
 cp "$work/client.log" "$work/recorded.log"
 stop_server
 
 # The replay: no server, no data directory of the recorded run.
-replay_status=0
-"$client_bin" --headless --replay "$recording" >"$work/replay.log" 2>&1 || replay_status=$?
-if [ "$replay_status" -ne 0 ]; then
-  echo "the replay exited with $replay_status"; tail -n 40 "$work/replay.log"; exit 1
-fi
-grep -F "[trace]" "$work/recorded.log" >"$work/recorded.trace"
-grep -F "[trace]" "$work/replay.log" >"$work/replayed.trace"
-if ! diff -u "$work/recorded.trace" "$work/replayed.trace"; then
-  echo "the replay's trace lines differ from the session's"; exit 1
-fi
-# The bot's own moves follow from the same inputs.
-grep -F "Autoplay pressed" "$work/recorded.log" >"$work/recorded.presses"
-grep -F "Autoplay pressed" "$work/replay.log" >"$work/replayed.presses"
+replay_matches "$recording" "$work/recorded.log"
+# The bot's own moves follow from the same inputs, and the game hears of the background where it did.
+grep -F -e "Autoplay pressed" -e "OnApplication-Pause" "$work/recorded.log" >"$work/recorded.presses"
+grep -F -e "Autoplay pressed" -e "OnApplication-Pause" "$work/replay.log" >"$work/replayed.presses"
 diff -u "$work/recorded.presses" "$work/replayed.presses" || { echo "the bot pressed other buttons"; exit 1; }
 
 # Bad files: each is refused with exit 2 and a line that says what is wrong with it.

@@ -72,3 +72,41 @@ expect_count() { # N TEXT: at least N lines of the client's output hold TEXT.
   [ "$found" -ge "$1" ] || fail "expected at least $1 of: $2 (found $found)"
 }
 line_of() { grep -nF -- "$1" "$work/client.log" | head -n 1 | cut -d: -f1; }
+
+# wait_for_line TEXT: waits (at most a minute) until the client's output holds TEXT, and fails if it does not.
+wait_for_line() {
+  for _ in $(seq 1 600); do
+    grep -qF -- "$1" "$work/client.log" && return 0
+    sleep 0.1
+  done
+  fail "missing from the client's output: $1"
+}
+
+# kill_and_restart_server SERVER_BIN [EXTRA SERVER FLAGS...]: kills the server (SIGKILL) and starts it again a
+# second later on the same ports and database, as a crash and a quick restart would.
+kill_and_restart_server() {
+  local bin=$1
+  shift
+  kill -9 "$server_pid"
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=
+  sleep 1
+  "$bin" --bind 127.0.0.1 --port "$game_port" --http-port "$http_port" --db "$work/server.sqlite" "$@" \
+    >>"$work/server.log" 2>&1 &
+  server_pid=$!
+}
+
+# replay_matches RECORDING RECORDED_LOG: replays the recording headless, with no server, into $work/replay.log,
+# and ends the script unless the replay exits 0 and prints the recorded session's trace lines.
+replay_matches() {
+  local replay_status=0
+  "$client_bin" --headless --replay "$1" >"$work/replay.log" 2>&1 || replay_status=$?
+  if [ "$replay_status" -ne 0 ]; then
+    echo "the replay exited with $replay_status"; tail -n 40 "$work/replay.log"; exit 1
+  fi
+  grep -F "[trace]" "$2" >"$work/recorded.trace"
+  grep -F "[trace]" "$work/replay.log" >"$work/replayed.trace"
+  if ! diff -u "$work/recorded.trace" "$work/replayed.trace"; then
+    echo "the replay's trace lines differ from the session's"; exit 1
+  fi
+}

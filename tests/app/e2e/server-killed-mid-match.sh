@@ -12,20 +12,9 @@ start_server "$server_bin" --match-seconds 30 --bot-after 1
 "${client_cmd[@]}" --headless --autoplay --matches 1 --data-dir "$work/client" --exit-after 90 \
   >"$work/client.log" 2>&1 &
 client=$!
-for _ in $(seq 1 600); do
-  grep -qF "[trace] screen Game" "$work/client.log" && break
-  sleep 0.1
-done
-expect "[trace] screen Game"
+wait_for_line "[trace] screen Game"
 sleep 4
-
-kill -9 "$server_pid"
-wait "$server_pid" 2>/dev/null || true
-server_pid=
-sleep 1
-"$server_bin" --bind 127.0.0.1 --port "$game_port" --http-port "$http_port" --db "$work/server.sqlite" \
-  --match-seconds 30 --bot-after 1 >>"$work/server.log" 2>&1 &
-server_pid=$!
+kill_and_restart_server "$server_bin" --match-seconds 30 --bot-after 1
 
 status=0
 wait "$client" || status=$?

@@ -87,7 +87,7 @@ TEST(SessionFile, BadFilesSayWhatIsWrong) {
         const char* Reason;
     };
     std::vector<std::uint8_t> otherVersion = sound;
-    otherVersion[4] = 2;
+    otherVersion[4] = 1;
     std::vector<RecordedInput> unended = SampleSession();
     unended.pop_back();
     const std::vector<std::uint8_t> noEnd = Encode(unended);
@@ -98,7 +98,7 @@ TEST(SessionFile, BadFilesSayWhatIsWrong) {
     const std::vector<Case> cases{
         {"empty", {}, "it is not a session recording"},
         {"other magic", {'Q', 'M', 'R', 'X', 1, 0, 0, 0}, "it is not a session recording"},
-        {"other version", otherVersion, "it was recorded in format 2; this client replays format 1"},
+        {"other version", otherVersion, "it was recorded in format 1; this client replays format 2"},
         {"no end", noEnd, "it is cut short after frame 3: the session did not end"},
         {"bytes after the end", afterEnd, "it goes on after its end"},
         {"changed byte", changed, "is damaged"},
@@ -122,6 +122,7 @@ TEST(RecordingFileWriter, WhatWasHandedOverIsReadableBeforeTheFileCloses) {
     ASSERT_TRUE(writer.Open(path.string()));
     writer.Append({InputKind::Frame, 0, 1000, 0, {}, {}});
     writer.Append({InputKind::PeerFrame, 4, 1, 5, {}, {1, 2, 3}});
+    writer.HandOver();
     // As after a crash: the entries are on disk, and the file says it did not end.
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return SessionFile::Read(FileBytes(path)).Inputs.size() == 2; }));
     EXPECT_EQ(SessionFile::Read(FileBytes(path)).Error, "it is cut short after frame 4: the session did not end");
@@ -137,23 +138,37 @@ TEST(RecordingFileWriter, PrivateTextsAreReplacedEverywhereByTheirStandIn) {
     TestSupport::TemporaryDirectory directory;
     const auto path = directory.Path() / "session.rec";
     const std::string device = "e2c73b6975a7481b";
-    const std::string standIn = "0000000000000000";
+    const std::string deviceStandIn = "0000000000000000";
+    const std::string email = "player.one@example.org";
+    const std::string emailStandIn = "000000.000@0000000.000";
     RecordingFileWriter writer;
     ASSERT_TRUE(writer.Open(path.string()));
-    writer.SetPrivateTexts({{device, standIn}});
+    writer.AddPrivateText({device, deviceStandIn});
     const std::string body = "\xb0" + device + "and again " + device;
     writer.Append({InputKind::CommandLine, 0, 0, 0, "--device-id\n" + device + "\n", {}});
     writer.Append({InputKind::PeerRequest, 1, 1, 0, {}, std::vector<std::uint8_t>(body.begin(), body.end())});
-    writer.Append({InputKind::End, 1, 0, 0, {}, {}});
+    // The address arrives in a frame, and the client learns that it is private only as it reads that frame:
+    // within the same frame, before the hand-over, it still counts for the frame's entries.
+    const std::string reply = "\xb6" + email;
+    writer.Append({InputKind::PeerFrame, 2, 1, -1, {}, std::vector<std::uint8_t>(reply.begin(), reply.end())});
+    writer.AddPrivateText({email, emailStandIn});
+    writer.HandOver();
+    writer.Append({InputKind::Event, 3, 0, 4, email, {}});
+    writer.Append({InputKind::End, 3, 0, 0, {}, {}});
     writer.Close();
 
     const std::vector<std::uint8_t> bytes = FileBytes(path);
-    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), device.begin(), device.end()), bytes.end());
+    for (const std::string& text : {device, email})
+        EXPECT_EQ(std::search(bytes.begin(), bytes.end(), text.begin(), text.end()), bytes.end()) << text;
     const SessionFile::ReadResult read = SessionFile::Read(bytes);
-    ASSERT_EQ(read.Inputs.size(), 3u);
-    EXPECT_EQ(read.Inputs[0].Text, "--device-id\n" + standIn + "\n");
-    const std::string expected = "\xb0" + standIn + "and again " + standIn;
+    EXPECT_EQ(read.Error, "");
+    ASSERT_EQ(read.Inputs.size(), 5u);
+    EXPECT_EQ(read.Inputs[0].Text, "--device-id\n" + deviceStandIn + "\n");
+    const std::string expected = "\xb0" + deviceStandIn + "and again " + deviceStandIn;
     EXPECT_EQ(read.Inputs[1].Bytes, std::vector<std::uint8_t>(expected.begin(), expected.end()));
+    const std::string expectedReply = "\xb6" + emailStandIn;
+    EXPECT_EQ(read.Inputs[2].Bytes, std::vector<std::uint8_t>(expectedReply.begin(), expectedReply.end()));
+    EXPECT_EQ(read.Inputs[3].Text, emailStandIn);
 }
 
 TEST(RecordingFileWriter, AFileThatCannotBeCreatedIsReported) {
