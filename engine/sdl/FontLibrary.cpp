@@ -31,7 +31,12 @@ bool IsPlainFontFile(std::string_view name) {
 
 } // namespace
 
-FontLibrary::FontLibrary(std::filesystem::path fontDirectory) : directory(std::move(fontDirectory)) {
+FontLibrary::FontLibrary(std::filesystem::path fontDirectory, bool start) : directory(std::move(fontDirectory)) {
+    if (start)
+        Start();
+}
+
+void FontLibrary::Start() {
     ttf = TtfLibrary::Get();
     if (!ttf) {
         Log::Error("fonts: no SDL_ttf (" + TtfLibrary::Problem() + "); labels stay empty");
@@ -43,6 +48,8 @@ FontLibrary::FontLibrary(std::filesystem::path fontDirectory) : directory(std::m
 }
 
 FontLibrary::~FontLibrary() {
+    if (!ttf)
+        return;
     for (auto& [key, open] : fonts)
         ttf->CloseFont(open.Font);
     fonts.clear();

@@ -26,11 +26,14 @@ public:
     // Debian's fonts-noto-core.
     static constexpr const char* DefaultDirectory = "/usr/share/fonts/truetype/noto";
 
-    explicit FontLibrary(std::filesystem::path directory = DefaultDirectory);
+    // Starts at once, or (start false) once Start is called.
+    explicit FontLibrary(std::filesystem::path directory = DefaultDirectory, bool start = true);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
+    // Opens SDL_ttf. It may run on another thread, and nothing else may be called before it has returned.
+    void Start();
     // Whether the regular Latin and Arabic faces exist.
     bool Available() const;
     // Names mentioning "Arabic", "Farsi" or "Persian" choose that face for Arabic script, "Bold" the bold

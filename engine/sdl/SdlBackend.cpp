@@ -10,6 +10,7 @@
 #include "engine/support/Log.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/FribidiLibrary.h"
 #include "engine/sdl/LeakCheck.h"
 #include "engine/sdl/DeferredSdlAudio.h"
 #include "engine/sdl/SdlAudioBackend.h"
@@ -110,10 +111,13 @@ SdlInitResult SdlBackend::OpenWindow(const SdlBackendSettings& settings) {
 
     // Everything that draws but the renderer itself, so that the first frame's pictures can be asked for
     // before the renderer is made (StartRenderer).
-    fonts = std::make_unique<FontLibrary>(settings.FontDirectory);
-    if (!fonts->Available())
-        Log::Error("fonts: Noto Sans and Noto Sans Arabic are missing under " + settings.FontDirectory.string() +
-                   " (Debian package fonts-noto-core); labels stay empty");
+    // SDL_ttf and FriBidi, with the libraries they bring, load beside the renderer's creation too; no text is
+    // drawn before StartRenderer has waited for them.
+    fonts = std::make_unique<FontLibrary>(settings.FontDirectory, false);
+    fontsStarted = std::async(std::launch::async, [library = fonts.get()] {
+        library->Start();
+        (void)FribidiLibrary::Get();
+    });
     atlas = std::make_unique<TextureAtlas>(nullptr);
     sprites = std::make_unique<SpriteCache>(*atlas, settings.AssetsDirectory / "sprites");
     text = std::make_unique<TextRenderer>(*atlas, *fonts);
@@ -163,6 +167,10 @@ SdlInitResult SdlBackend::StartRenderer() {
 
     // The first frame shows what was asked for above, drawn once rather than again on the spot.
     sprites->WaitForBackgroundRasters();
+    fontsStarted.wait();
+    if (!fonts->Available())
+        Log::Error("fonts: Noto Sans and Noto Sans Arabic are missing under " + settings.FontDirectory.string() +
+                   " (Debian package fonts-noto-core); labels stay empty");
     input = std::make_unique<SdlInput>(window, renderer);
     eventPass = std::make_unique<EventPass>(*this);
     renderPass = std::make_unique<RenderPass>(*this);
@@ -266,6 +274,8 @@ void SdlBackend::Shutdown() {
     text.reset();
     sprites.reset();
     atlas.reset();
+    if (fontsStarted.valid())
+        fontsStarted.wait();
     fonts.reset();
     // An icon still being drawn (the renderer was never made) is waited for and dropped.
     if (iconRaster.valid())

@@ -139,6 +139,7 @@ private:
     // The settings OpenWindow was given, for StartRenderer.
     SdlBackendSettings pending;
     std::future<SDL_Surface*> iconRaster;
+    std::future<void> fontsStarted;
     WindowPlacement windowed;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<TextureAtlas> atlas;
