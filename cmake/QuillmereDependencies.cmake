@@ -24,7 +24,9 @@ if(NOT QUILLMERE_ONLY_MESSAGES)
   target_compile_definitions(quillmere_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
   target_link_libraries(quillmere_asio INTERFACE Threads::Threads OpenSSL::SSL OpenSSL::Crypto)
 
-  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  pkg_check_modules(TEXTSHAPING REQUIRED IMPORTED_TARGET fribidi harfbuzz)
+  # The window opens these when it first needs them (engine/sdl/SharedLibrary.h), so nothing links them:
+  # only their headers are used. The client's package names them itself (QuillmerePackaging.cmake).
+  pkg_check_modules(WINDOW_LATER REQUIRED sdl2 SDL2_ttf SDL2_mixer fribidi)
 endif()

@@ -140,7 +140,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME quillmere)
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME quillmere-server)
 # The launcher starts the server; the fonts are read by name, so no library dependency brings them.
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "quillmere-server (= ${PROJECT_VERSION}), fonts-noto-core")
+# The window opens SDL_ttf, SDL_mixer and FriBidi when it first needs them, and the HTTP client libcurl,
+# where dpkg-shlibdeps cannot see them: they are named here, no older than the ones the build compiled
+# against.
+set(opened_later_depends "libsdl2-ttf-2.0-0 (>= ${WINDOW_LATER_SDL2_ttf_VERSION}), \
+libsdl2-mixer-2.0-0 (>= ${WINDOW_LATER_SDL2_mixer_VERSION}), libfribidi0 (>= ${WINDOW_LATER_fribidi_VERSION}), \
+libcurl4 (>= ${CURL_VERSION_STRING})")
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "quillmere-server (= ${PROJECT_VERSION}), fonts-noto-core, ${opened_later_depends}")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "libnotify-bin")
 set(CPACK_COMPONENT_CLIENT_DESCRIPTION
   "two-player battles of dice and towers\nRoll two dice, walk your pawn round the board and fire at your opponent's\ntowers before they bring down yours. Collect boosters, spin the wheel of\nfortune, climb the progression road and the leaderboard, in English or Farsi.\n.\nThe quillmere-play launcher, which the desktop entry runs, plays against a\nreference server of its own on this machine.")

@@ -18,6 +18,7 @@
 #include "engine/support/Log.h"
 #include "engine/support/Preferences.h"
 #include "engine/support/Random.h"
+#include "engine/scene/ScreenManager.h"
 #include "engine/scene/Screens.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlPictureDecoder.h"
@@ -156,10 +157,22 @@ int ClientApp::RunSession(Replay::SessionReplay* replay) {
         });
 
     SessionScript script(options, world, window);
+    // In the window the loading screen is built before the renderer is made, so that its pictures are
+    // drawn while the renderer is being made instead of in the first frame. A replay builds it in its
+    // first frame, as the session was recorded.
+    bool windowStarted = true;
+    if (!options.Headless) {
+        if (!replay)
+            world.GetScreens().ApplyPending();
+        windowStarted = window.Start();
+    }
     const auto started = std::chrono::steady_clock::now();
     bool timedOut = false;
     int replayStatus = 0;
-    if (replay) {
+    if (!windowStarted) {
+        // Nothing runs without a renderer; the teardown below still closes what was set up.
+        Engine::Application::Quit(static_cast<int>(ExitCode::Failure));
+    } else if (replay) {
         // Headless as fast as frames run; in the window at the asked speed.
         std::int64_t deltaNs = 0, playedNs = 0;
         while (!Engine::Application::QuitRequested() && replay->NextFrame(deltaNs)) {
@@ -216,7 +229,8 @@ int ClientApp::RunSession(Replay::SessionReplay* replay) {
         // A time-out ends the run as a quit does, so the teardown below sends nothing either.
         Engine::Application::Quit(static_cast<int>(ExitCode::TimedOut));
     }
-    const int status = replay      ? replayStatus
+    const int status = !windowStarted ? static_cast<int>(ExitCode::Failure)
+                       : replay      ? replayStatus
                        : timedOut ? static_cast<int>(ExitCode::TimedOut)
                                   : Engine::Application::ExitCode();
     // The recording ends where the session's own inputs end; what the teardown does follows from them.

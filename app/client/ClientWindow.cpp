@@ -20,12 +20,8 @@ bool ClientWindow::Open(const ClientOptions& options, const std::filesystem::pat
     settings.AssetsDirectory = assets;
     settings.IconFile = assets / "icons" / "quillmere.svg";
     settings.Placement = WindowPlacementStore::Load(Engine::Preferences::Shared());
-    auto result = backend->Init(settings);
-    if (!result) {
-        Log::Error(std::string("Cannot open the window: ") + Engine::Sdl::SdlBackendErrorName(*result.Error) + " " +
-                   result.Detail);
+    if (!Opened(backend->OpenWindow(settings)))
         return false;
-    }
     // Pictures downloaded by the image cache are drawn from the cache's decoded pixels.
     backend->Sprites().SetPixelSource([](std::string_view name) {
         Engine::Sdl::PixelView view;
@@ -41,6 +37,15 @@ bool ClientWindow::Open(const ClientOptions& options, const std::filesystem::pat
     if (options.ScreenshotFile && !options.After)
         backend->ScheduleScreenshot(*options.ScreenshotFile, options.ScreenshotAtSeconds.value_or(0));
     return true;
+}
+
+bool ClientWindow::Start() { return Opened(backend->StartRenderer()); }
+
+bool ClientWindow::Opened(const Engine::Sdl::SdlInitResult& result) {
+    if (!result)
+        Log::Error(std::string("Cannot open the window: ") + Engine::Sdl::SdlBackendErrorName(*result.Error) + " " +
+                   result.Detail);
+    return static_cast<bool>(result);
 }
 
 void ClientWindow::SavePlacement() {

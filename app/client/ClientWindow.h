@@ -11,6 +11,7 @@ namespace Quillmere::Engine {
 class World;
 namespace Sdl {
 class SdlBackend;
+struct SdlInitResult;
 }
 } // namespace Quillmere::Engine
 
@@ -24,6 +25,9 @@ public:
     // Opens the window where the preferences say it was, with sprites and sounds from `assets`; false (with
     // one error line) when no display can be had.
     bool Open(const ClientOptions& options, const std::filesystem::path& assets);
+    // Makes the renderer once the first screen is in the world, whose pictures are drawn meanwhile; false
+    // (with one error line) when it cannot be made. Frames run from here on.
+    bool Start();
     // Stores where the window is now, for the next run.
     void SavePlacement();
     // Between frames that did not run (paused), so that the window still hears of being restored or closed.
@@ -35,6 +39,8 @@ public:
     int ScreenshotsTaken() const;
 
 private:
+    static bool Opened(const Engine::Sdl::SdlInitResult& result);
+
     std::unique_ptr<Engine::Sdl::SdlBackend> backend;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/BidiLine.h"
 
-#include <fribidi.h>
+#include "engine/sdl/FribidiLibrary.h"
+#include "engine/support/Log.h"
 
 #include <algorithm>
 
@@ -15,6 +16,16 @@ struct Item {
     bool Space;
 };
 
+// FriBidi, or null (warned once) without it: every line is then laid out in its paragraph's direction.
+const FribidiLibrary* Fribidi() {
+    const FribidiLibrary* fribidi = FribidiLibrary::Get();
+    static const bool warned = fribidi || (Log::Warning("text: no FriBidi (" + FribidiLibrary::Problem() +
+                                                        "); lines are laid out in one direction"),
+                                              true);
+    (void)warned;
+    return fribidi;
+}
+
 } // namespace
 
 bool BidiLine::IsArabicScript(char32_t c) {
@@ -25,12 +36,13 @@ bool BidiLine::IsArabicScript(char32_t c) {
 bool BidiLine::IsRightToLeft(std::u32string_view paragraph, BaseDirection base) {
     if (base != BaseDirection::Auto)
         return base == BaseDirection::RightToLeft;
-    if (paragraph.empty())
+    const FribidiLibrary* fribidi = Fribidi();
+    if (paragraph.empty() || !fribidi)
         return false;
     std::vector<FriBidiCharType> types(paragraph.size());
-    fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(paragraph.data()),
+    fribidi->GetBidiTypes(reinterpret_cast<const FriBidiChar*>(paragraph.data()),
         static_cast<FriBidiStrIndex>(paragraph.size()), types.data());
-    const FriBidiParType direction = fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size()));
+    const FriBidiParType direction = fribidi->GetParDirection(types.data(), static_cast<FriBidiStrIndex>(types.size()));
     return direction == FRIBIDI_PAR_RTL;
 }
 
@@ -44,12 +56,16 @@ std::vector<BidiRun> BidiLine::VisualRuns(std::u32string_view line, BaseDirectio
     std::vector<FriBidiCharType> types(line.size());
     std::vector<FriBidiBracketType> brackets(line.size());
     std::vector<FriBidiLevel> levels(line.size());
-    fribidi_get_bidi_types(chars, length, types.data());
-    fribidi_get_bracket_types(chars, length, types.data(), brackets.data());
+    const FribidiLibrary* fribidi = Fribidi();
+    if (fribidi) {
+        fribidi->GetBidiTypes(chars, length, types.data());
+        fribidi->GetBracketTypes(chars, length, types.data(), brackets.data());
+    }
     FriBidiParType direction = base == BaseDirection::RightToLeft  ? FRIBIDI_PAR_RTL
                                : base == BaseDirection::LeftToRight ? FRIBIDI_PAR_LTR
                                                                     : FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0) {
+    if (!fribidi ||
+        fribidi->GetParEmbeddingLevelsEx(types.data(), brackets.data(), length, &direction, levels.data()) == 0) {
         // FriBidi gives up only when out of memory; the line is then drawn in the paragraph's direction.
         std::fill(levels.begin(), levels.end(), base == BaseDirection::RightToLeft ? 1 : 0);
     }

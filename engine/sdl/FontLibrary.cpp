@@ -1,8 +1,7 @@
 #include "engine/sdl/FontLibrary.h"
 
+#include "engine/sdl/TtfLibrary.h"
 #include "engine/support/Log.h"
-
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cctype>
@@ -32,18 +31,30 @@ bool IsPlainFontFile(std::string_view name) {
 
 } // namespace
 
-FontLibrary::FontLibrary(std::filesystem::path fontDirectory) : directory(std::move(fontDirectory)) {
-    ttfStarted = TTF_Init() == 0;
+FontLibrary::FontLibrary(std::filesystem::path fontDirectory, bool start) : directory(std::move(fontDirectory)) {
+    if (start)
+        Start();
+}
+
+void FontLibrary::Start() {
+    ttf = TtfLibrary::Get();
+    if (!ttf) {
+        Log::Error("fonts: no SDL_ttf (" + TtfLibrary::Problem() + "); labels stay empty");
+        return;
+    }
+    ttfStarted = ttf->Init() == 0;
     if (!ttfStarted)
         Log::Error(std::string("fonts: SDL_ttf did not start: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
+    if (!ttf)
+        return;
     for (auto& [key, open] : fonts)
-        TTF_CloseFont(open.Font);
+        ttf->CloseFont(open.Font);
     fonts.clear();
     if (ttfStarted)
-        TTF_Quit();
+        ttf->Quit();
 }
 
 bool FontLibrary::Available() const {
@@ -91,15 +102,15 @@ TTF_Font* FontLibrary::Get(const std::filesystem::path& file, int pixelSize, int
         found->second.LastUsed = frame;
         return found->second.Font;
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* font = ttf->OpenFont(file.c_str(), pixelSize);
     if (!font) {
         if (warned.insert(file.string()).second)
             Log::Error("fonts: cannot open " + file.string() + ": " + TTF_GetError());
         return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    ttf->SetFontHinting(font, TTF_HINTING_LIGHT);
     if (outline > 0)
-        TTF_SetFontOutline(font, outline);
+        ttf->SetFontOutline(font, outline);
     fonts.emplace(key, Open{font, frame});
     return font;
 }
@@ -116,7 +127,7 @@ void FontLibrary::EndFrame() {
     for (auto& [used, key] : idle) {
         if (fonts.size() <= KeptFonts && frame - used < IdleFrames)
             break;
-        TTF_CloseFont(fonts[key].Font);
+        ttf->CloseFont(fonts[key].Font);
         fonts.erase(key);
     }
 }

@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Quillmere::Engine::Sdl {
 
+struct TtfLibrary;
+
 struct FontChoice {
     std::filesystem::path Latin;
     std::filesystem::path Arabic;
@@ -24,11 +26,14 @@ public:
     // Debian's fonts-noto-core.
     static constexpr const char* DefaultDirectory = "/usr/share/fonts/truetype/noto";
 
-    explicit FontLibrary(std::filesystem::path directory = DefaultDirectory);
+    // Starts at once, or (start false) once Start is called.
+    explicit FontLibrary(std::filesystem::path directory = DefaultDirectory, bool start = true);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
+    // Opens SDL_ttf. It may run on another thread, and nothing else may be called before it has returned.
+    void Start();
     // Whether the regular Latin and Arabic faces exist.
     bool Available() const;
     // Names mentioning "Arabic", "Farsi" or "Persian" choose that face for Arabic script, "Bold" the bold
@@ -54,6 +59,7 @@ private:
     std::map<Key, Open> fonts;
     std::set<std::string> warned;
     std::uint64_t frame = 0;
+    const TtfLibrary* ttf = nullptr; // null when SDL_ttf cannot be had
     bool ttfStarted = false;
 };
 

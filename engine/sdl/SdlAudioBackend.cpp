@@ -1,10 +1,11 @@
 #include "engine/sdl/SdlAudioBackend.h"
 
+#include "engine/sdl/MixerLibrary.h"
+
 #include "engine/sdl/OutputLimiter.h"
 #include "engine/support/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,13 +59,13 @@ SdlAudioBackend::SdlAudioBackend(std::filesystem::path soundDirectory) : directo
 SdlAudioBackend::~SdlAudioBackend() {
     if (!open)
         return;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    mixer->SetPostMix(nullptr, nullptr);
+    mixer->HaltChannel(-1);
     for (auto& [name, chunk] : chunks)
         if (chunk)
-            Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+            mixer->FreeChunk(chunk);
+    mixer->CloseAudio();
+    mixer->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -72,22 +73,27 @@ bool SdlAudioBackend::Open() {
     if (triedOpen)
         return open;
     triedOpen = true;
+    mixer = MixerLibrary::Get();
+    if (!mixer) {
+        Log::Warning("audio: no SDL_mixer (" + MixerLibrary::Problem() + "); sounds are silent");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no audio output (") + SDL_GetError() + "); sounds are silent");
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    mixer->Init(MIX_INIT_OGG | MIX_INIT_MP3);
     // Voices are mixed in float so that their sum may pass full scale on its way to the limiter; SDL converts
     // the limited stream to whatever the device takes.
     // No change of rate, channels or format is allowed: SDL converts to whatever the device takes, so the
     // mix is always what the boost and the limiter expect.
-    if (Mix_OpenAudioDevice(MixFrequency, AUDIO_F32SYS, OutputChannels, 1024, nullptr, 0) != 0) {
+    if (mixer->OpenAudioDevice(MixFrequency, AUDIO_F32SYS, OutputChannels, 1024, nullptr, 0) != 0) {
         Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sounds are silent");
-        Mix_Quit();
+        mixer->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    const int allocated = Mix_AllocateChannels(Channels);
+    const int allocated = mixer->AllocateChannels(Channels);
     channelVoices.assign(static_cast<std::size_t>(std::max(allocated, 0)), 0);
     boosts = std::make_unique<std::atomic<float>[]>(channelVoices.size());
     for (std::size_t i = 0; i < channelVoices.size(); ++i)
@@ -95,11 +101,11 @@ bool SdlAudioBackend::Open() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     // The boost and the limiter work on float samples in one channel; in any other mix gains stop at 1.
-    const bool queried = Mix_QuerySpec(&frequency, &format, &channels) != 0;
+    const bool queried = mixer->QuerySpec(&frequency, &format, &channels) != 0;
     canBoost = queried && format == AUDIO_F32SYS && channels == OutputChannels;
     if (canBoost) {
         limiter = std::make_unique<OutputLimiter>(frequency, channels);
-        Mix_SetPostMix(LimitEffect, limiter.get());
+        mixer->SetPostMix(LimitEffect, limiter.get());
     }
     Log::Debug("audio: output " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
                (canBoost ? "32-bit float, limited" : "format " + std::to_string(format) + ", gains at most 1"));
@@ -131,7 +137,7 @@ Mix_Chunk* SdlAudioBackend::Load(const std::string& clip) {
             const auto file = directory / (clip + extension);
             if (!std::filesystem::is_regular_file(file, error))
                 continue;
-            chunk = Mix_LoadWAV(file.c_str());
+            chunk = mixer->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
             if (chunk)
                 break;
             Log::Warning("audio: cannot read " + file.string() + ": " + Mix_GetError());
@@ -149,7 +155,7 @@ void SdlAudioBackend::Play(const AudioVoiceStart& start) {
     Mix_Chunk* chunk = Load(start.Clip.Name);
     if (!chunk)
         return;
-    const int channel = Mix_PlayChannel(-1, chunk, start.Loop ? -1 : 0);
+    const int channel = mixer->PlayChannelTimed(-1, chunk, start.Loop ? -1 : 0, -1);
     if (channel < 0 || static_cast<std::size_t>(channel) >= channelVoices.size())
         return; // every channel busy: this voice is not heard
     if (AudioVoiceId previous = channelVoices[static_cast<std::size_t>(channel)]) {
@@ -162,7 +168,7 @@ void SdlAudioBackend::Play(const AudioVoiceStart& start) {
     ApplyGain(channel, start.Gain);
     // SDL_mixer drops a channel's effects when it finishes, so each start registers it again.
     if (canBoost)
-        Mix_RegisterEffect(channel, BoostEffect, nullptr, &boosts[static_cast<std::size_t>(channel)]);
+        mixer->RegisterEffect(channel, BoostEffect, nullptr, &boosts[static_cast<std::size_t>(channel)]);
 }
 
 int SdlAudioBackend::ChannelOf(AudioVoiceId voice) const {
@@ -179,7 +185,7 @@ void SdlAudioBackend::Stop(AudioVoiceId voice) {
     if (channel < 0)
         return;
     channelVoices[static_cast<std::size_t>(channel)] = 0;
-    Mix_HaltChannel(channel);
+    mixer->HaltChannel(channel);
 }
 
 void SdlAudioBackend::SetGain(AudioVoiceId voice, float gain) {
@@ -189,7 +195,7 @@ void SdlAudioBackend::SetGain(AudioVoiceId voice, float gain) {
 }
 
 void SdlAudioBackend::ApplyGain(int channel, float gain) {
-    Mix_Volume(channel, Volume(gain));
+    mixer->Volume(channel, Volume(gain));
     const float boost = canBoost && gain > 1.0f ? std::min(gain, MaxBoost) : 1.0f;
     boosts[static_cast<std::size_t>(channel)].store(boost, std::memory_order_relaxed);
 }
@@ -201,7 +207,7 @@ float SdlAudioBackend::ChannelBoost(AudioVoiceId voice) const {
 
 bool SdlAudioBackend::IsSounding(AudioVoiceId voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && mixer->Playing(channel) != 0;
 }
 
 bool SdlAudioBackend::IsFinished(AudioVoiceId voice) const {
@@ -210,7 +216,7 @@ bool SdlAudioBackend::IsFinished(AudioVoiceId voice) const {
     if (ended.contains(voice))
         return true;
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) == 0;
+    return channel >= 0 && mixer->Playing(channel) == 0;
 }
 
 } // namespace Quillmere::Engine::Sdl

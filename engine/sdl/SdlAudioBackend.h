@@ -19,6 +19,8 @@ struct Mix_Chunk;
 
 namespace Quillmere::Engine::Sdl {
 
+struct MixerLibrary;
+
 class OutputLimiter;
 
 class SdlAudioBackend : public AudioBackend {
@@ -57,6 +59,7 @@ private:
     std::filesystem::path directory;
     bool open = false;
     bool triedOpen = false;
+    const MixerLibrary* mixer = nullptr; // set by Open
     std::map<std::string, Mix_Chunk*> chunks;
     std::set<std::string> missing;
     // The voice each channel was last given; a channel that finished may have been handed to another.

@@ -10,6 +10,7 @@
 #include "engine/support/Log.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/FribidiLibrary.h"
 #include "engine/sdl/LeakCheck.h"
 #include "engine/sdl/DeferredSdlAudio.h"
 #include "engine/sdl/SdlAudioBackend.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -66,6 +68,12 @@ SdlBackend::SdlBackend(World& ownerWorld) : world(ownerWorld) {}
 SdlBackend::~SdlBackend() { Shutdown(); }
 
 SdlInitResult SdlBackend::Init(const SdlBackendSettings& settings) {
+    if (auto opened = OpenWindow(settings); !opened)
+        return opened;
+    return StartRenderer();
+}
+
+SdlInitResult SdlBackend::OpenWindow(const SdlBackendSettings& settings) {
     if (window)
         return {SdlBackendError::AlreadyRunning, "the window is already open"};
     // The Android back key reaches the program as SDL_SCANCODE_AC_BACK instead of closing the activity.
@@ -97,8 +105,40 @@ SdlInitResult SdlBackend::Init(const SdlBackendSettings& settings) {
     windowed = WindowedPlacementOf(window);
     if (opening.Fullscreen && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("window: cannot open full screen: ") + SDL_GetError());
+    // The icon is drawn beside the renderer's creation and set once the renderer is there.
     if (!settings.IconFile.empty())
-        SetIcon(settings.IconFile);
+        iconRaster = std::async(std::launch::async, [file = settings.IconFile] { return RasteriseIcon(file); });
+
+    // Everything that draws but the renderer itself, so that the first frame's pictures can be asked for
+    // before the renderer is made (StartRenderer).
+    // SDL_ttf and FriBidi, with the libraries they bring, load beside the renderer's creation too; no text is
+    // drawn before StartRenderer has waited for them.
+    fonts = std::make_unique<FontLibrary>(settings.FontDirectory, false);
+    fontsStarted = std::async(std::launch::async, [library = fonts.get()] {
+        library->Start();
+        (void)FribidiLibrary::Get();
+    });
+    atlas = std::make_unique<TextureAtlas>(nullptr);
+    sprites = std::make_unique<SpriteCache>(*atlas, settings.AssetsDirectory / "sprites");
+    text = std::make_unique<TextRenderer>(*atlas, *fonts);
+    scene = std::make_unique<SdlRenderer>(*atlas, *sprites, *text);
+    scene->SetClearColor(settings.ClearColor);
+    pending = settings;
+    return {};
+}
+
+SdlInitResult SdlBackend::StartRenderer() {
+    if (!window)
+        return {SdlBackendError::WindowFailed, "no window is open"};
+    if (renderer)
+        return {SdlBackendError::AlreadyRunning, "the renderer is already made"};
+    const SdlBackendSettings& settings = pending;
+    // The pictures the world shows first are rasterised in the background while the renderer is made,
+    // which takes a software GL driver tens of milliseconds.
+    int pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    if (pixelWidth > 0 && pixelHeight > 0)
+        scene->PrepareShown(world, pixelWidth, pixelHeight);
     // Without a driver named here, SDL_RENDER_DRIVER in the environment (or SDL's own choice) decides.
     if (settings.RenderDriver.empty())
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
@@ -117,21 +157,20 @@ SdlInitResult SdlBackend::Init(const SdlBackendSettings& settings) {
         Shutdown();
         return failed;
     }
+    atlas->SetRenderer(renderer);
+    SetIcon();
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     Log::Debug("window: " + std::to_string(settings.WindowWidth) + "x" + std::to_string(settings.WindowHeight) +
                ", renderer " + (info.name ? info.name : "unknown"));
 
-    fonts = std::make_unique<FontLibrary>(settings.FontDirectory);
+    // The first frame shows what was asked for above, drawn once rather than again on the spot.
+    sprites->WaitForBackgroundRasters();
+    fontsStarted.wait();
     if (!fonts->Available())
         Log::Error("fonts: Noto Sans and Noto Sans Arabic are missing under " + settings.FontDirectory.string() +
                    " (Debian package fonts-noto-core); labels stay empty");
-    atlas = std::make_unique<TextureAtlas>(renderer);
-    sprites = std::make_unique<SpriteCache>(*atlas, settings.AssetsDirectory / "sprites");
-    text = std::make_unique<TextRenderer>(*atlas, *fonts);
-    scene = std::make_unique<SdlRenderer>(*atlas, *sprites, *text);
-    scene->SetClearColor(settings.ClearColor);
     input = std::make_unique<SdlInput>(window, renderer);
     eventPass = std::make_unique<EventPass>(*this);
     renderPass = std::make_unique<RenderPass>(*this);
@@ -235,7 +274,12 @@ void SdlBackend::Shutdown() {
     text.reset();
     sprites.reset();
     atlas.reset();
+    if (fontsStarted.valid())
+        fontsStarted.wait();
     fonts.reset();
+    // An icon still being drawn (the renderer was never made) is waited for and dropped.
+    if (iconRaster.valid())
+        SDL_FreeSurface(iconRaster.get());
     if (renderer)
         SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -282,12 +326,18 @@ WindowPlacement SdlBackend::Placement() const {
     return placement;
 }
 
-void SdlBackend::SetIcon(const std::filesystem::path& file) {
+SDL_Surface* SdlBackend::RasteriseIcon(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SDL_Surface* icon = document.empty() ? nullptr : SvgRasteriser::Rasterise(document, 256, 256);
+    return document.empty() ? nullptr : SvgRasteriser::Rasterise(document, 256, 256);
+}
+
+void SdlBackend::SetIcon() {
+    if (!iconRaster.valid())
+        return;
+    SDL_Surface* icon = iconRaster.get();
     if (!icon) {
-        Log::Warning("window: cannot draw the icon " + file.string());
+        Log::Warning("window: cannot draw the icon " + pending.IconFile.string());
         return;
     }
     SDL_SetWindowIcon(window, icon);

@@ -11,6 +11,7 @@
 #include "engine/sdl/WindowPlacement.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <chrono>
@@ -20,6 +21,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace Quillmere::Engine {
@@ -74,7 +76,13 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    // OpenWindow, then StartRenderer.
     SdlInitResult Init(const SdlBackendSettings& settings);
+    // Opens the window, with everything that draws but the renderer. No frame runs yet.
+    SdlInitResult OpenWindow(const SdlBackendSettings& settings);
+    // Makes the renderer, having the pictures the world shows now rasterised meanwhile, and plugs the frame
+    // systems into the world. The window is shut when it fails.
+    SdlInitResult StartRenderer();
     void Shutdown();
     bool IsRunning() const { return window != nullptr; }
 
@@ -117,7 +125,8 @@ private:
     class RenderPass;
 
     void StartAudio(const SdlBackendSettings& settings);
-    void SetIcon(const std::filesystem::path& file);
+    static SDL_Surface* RasteriseIcon(const std::filesystem::path& file);
+    void SetIcon();
     void StopAudio();
     void TakeScreenshot();
     // Beside each screenshot, the labels it shows, for scripts that check the text can be read.
@@ -127,6 +136,10 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    // The settings OpenWindow was given, for StartRenderer.
+    SdlBackendSettings pending;
+    std::future<SDL_Surface*> iconRaster;
+    std::future<void> fontsStarted;
     WindowPlacement windowed;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<TextureAtlas> atlas;

@@ -60,6 +60,8 @@ Color SdlRenderer::OutlineColor(std::string_view material) {
 }
 
 void SdlRenderer::Render(const World& world) {
+    // The atlas may have been given its renderer after this renderer was made (see SdlBackend::OpenWindow).
+    renderer = atlas.Renderer();
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     mapping = ScreenMapping(world.ScreenSize(), {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
@@ -272,6 +274,16 @@ void SdlRenderer::Prepare(World& world) {
     PrepareLayers(world.PersistentRoot());
 }
 
+void SdlRenderer::PrepareShown(const World& world, int outputWidth, int outputHeight) {
+    mapping = ScreenMapping(world.ScreenSize(), {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+    screenToOutput = mapping.ScreenToOutput();
+    shownOnly = true;
+    for (const DrawLayer* layer : world.DrawLayers())
+        if (layer->IsActiveAndEnabled())
+            PrepareTree(*layer->GetNode(), ElementGeometry::OfLayer(*layer));
+    shownOnly = false;
+}
+
 // Hidden nodes are walked too: they are what the screen shows later.
 void SdlRenderer::PrepareLayers(const Node& node) {
     if (const auto* layer = node.GetComponent<DrawLayer>(); layer && node.HasRect()) {
@@ -283,8 +295,12 @@ void SdlRenderer::PrepareLayers(const Node& node) {
 }
 
 void SdlRenderer::PrepareTree(const Node& node, const ElementFrame& frame) {
+    if (shownOnly && !node.IsLive())
+        return;
     if (node.HasRect()) {
         for (const auto& component : node.Components()) {
+            if (shownOnly && !component->IsActiveAndEnabled())
+                continue;
             const auto* image = dynamic_cast<const Image*>(component.get());
             if (!image || image->SpriteName().empty() || frame.Size.x == 0 || frame.Size.y == 0)
                 continue;
@@ -300,9 +316,11 @@ void SdlRenderer::PrepareTree(const Node& node, const ElementFrame& frame) {
         }
     }
     for (const auto& child : node.Children()) {
-        if (child->HasRect() && child->GetComponent<DrawLayer>())
-            PrepareLayers(*child);
-        else
+        // Shown layers are walked in the world's own list, as a frame draws them.
+        if (child->HasRect() && child->GetComponent<DrawLayer>()) {
+            if (!shownOnly)
+                PrepareLayers(*child);
+        } else
             PrepareTree(*child, ElementGeometry::Child(frame, *child));
     }
 }

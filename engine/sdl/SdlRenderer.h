@@ -54,6 +54,10 @@ public:
     // included, at the size it takes on the output now: what a screen may show is rasterised before it
     // shows. Uses the mapping of the last frame drawn.
     void Prepare(World& world);
+    // Has the sprite cache make ready, in the background, the pictures the world's next frame shows, at the
+    // size they take on an output of this many pixels: the first frame's pictures are made while the
+    // window's renderer is still being created, before a frame can be drawn.
+    void PrepareShown(const World& world, int outputWidth, int outputHeight);
     // The mapping of the last frame drawn (window pixels to screen pixels and back).
     const ScreenMapping& Mapping() const { return mapping; }
     // Graphics drawn in the last frame.
@@ -108,6 +112,7 @@ private:
                                          int height);
     void PrepareLayers(const Node& node);
     void PrepareTree(const Node& node, const ElementFrame& frame);
+    bool shownOnly = false; // PrepareTree walks only what a frame would draw
     void DrawLabel(const TextLabel& label, const ElementFrame& frame);
     void DrawPlaceholder(const ElementFrame& frame, Color tint);
     // The pixel size to make a label's text at, given the size it is drawn at now.

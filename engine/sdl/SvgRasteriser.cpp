@@ -12,7 +12,7 @@ SvgRasteriser::~SvgRasteriser() {
         jobs.clear();
     }
     wake.notify_all();
-    if (worker.joinable())
+    for (std::thread& worker : workers)
         worker.join();
     for (Finished& done : finished)
         SDL_FreeSurface(done.Surface);
@@ -45,8 +45,9 @@ void SvgRasteriser::Request(const std::string& name, std::shared_ptr<const std::
         if (stopping || !requested.insert(key).second)
             return;
         jobs.push_back({std::move(key), std::move(document)});
-        if (!worker.joinable())
-            worker = std::thread([this] { Run(); });
+        // Another thread only for a request that would wait behind one being made.
+        if (workers.size() < Workers && jobs.size() + static_cast<std::size_t>(working) > workers.size())
+            workers.emplace_back([this] { Run(); });
     }
     wake.notify_one();
 }
@@ -82,6 +83,13 @@ void SvgRasteriser::Run() {
         lock.unlock();
         const auto& [name, width, height] = job.Wanted;
         SDL_Surface* surface = Rasterise(*job.Document, width, height);
+        // In the texture atlas's pixel format already, which spares the main thread the conversion.
+        if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(surface);
+                surface = argb;
+            }
+        }
         lock.lock();
         --working;
         finished.push_back({name, width, height, surface});

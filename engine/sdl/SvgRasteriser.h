@@ -1,7 +1,7 @@
 #pragma once
-// Rasterises SVG documents on a thread of its own, for sprites that change size on screen (a popup opening,
+// Rasterises SVG documents on threads of its own, for sprites that change size on screen (a popup opening,
 // a token's pop): the frame goes on with the raster the sprite already has while the sharper one is made,
-// instead of stopping for it. The thread starts with the first request and stops with the rasteriser.
+// instead of stopping for it. The threads start with the first requests and stop with the rasteriser.
 
 #include <condition_variable>
 #include <deque>
@@ -45,6 +45,10 @@ public:
     // Waits until every request so far is finished (for tests and shutdown).
     void WaitIdle();
 
+    // Documents made at once: a large backdrop does not hold up the smaller pictures asked for with it
+    // (the first screen's, made while the window's renderer is being made).
+    static constexpr std::size_t Workers = 2;
+
 private:
     using Key = std::tuple<std::string, int, int>;
     struct Job {
@@ -62,7 +66,7 @@ private:
     std::vector<Finished> finished;
     int working = 0;
     bool stopping = false;
-    std::thread worker;
+    std::vector<std::thread> workers;
 };
 
 } // namespace Quillmere::Engine::Sdl

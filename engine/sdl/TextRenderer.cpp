@@ -1,12 +1,13 @@
 #include "engine/sdl/TextRenderer.h"
 
+#include "engine/sdl/TtfLibrary.h"
+
 #include "engine/support/Log.h"
 #include "engine/sdl/BidiLine.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/support/Utf8.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,9 @@
 
 namespace Quillmere::Engine::Sdl {
 namespace {
+
+// Only fonts the font library opened reach the text renderer, so SDL_ttf is there.
+const TtfLibrary& Ttf() { return *TtfLibrary::Get(); }
 
 constexpr int MaxTextureSide = 4096;
 constexpr std::size_t KeptBlocks = 96;
@@ -38,14 +42,14 @@ struct Line {
 };
 
 void Prepare(TTF_Font* font, bool rightToLeft, bool arabic) {
-    TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(font, arabic ? "Arab" : "Latn");
+    Ttf().SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    Ttf().SetFontScriptName(font, arabic ? "Arab" : "Latn");
 }
 
 int TextWidth(TTF_Font* font, const std::string& text, bool rightToLeft, bool arabic) {
     Prepare(font, rightToLeft, arabic);
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+    return Ttf().SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
 }
 
 // Lays out the lines of one text for one style.
@@ -64,9 +68,9 @@ public:
         primary = latin ? latin : arabic;
         if (primary) {
             int minx, maxx, miny, maxy, advance;
-            space = TTF_GlyphMetrics32(primary, U' ', &minx, &maxx, &miny, &maxy, &advance) == 0 ? advance
+            space = Ttf().GlyphMetrics32(primary, U' ', &minx, &maxx, &miny, &maxy, &advance) == 0 ? advance
                                                                                                  : style.PixelSize / 4;
-            capHeight = TTF_GlyphMetrics32(primary, U'H', &minx, &maxx, &miny, &maxy, &advance) == 0
+            capHeight = Ttf().GlyphMetrics32(primary, U'H', &minx, &maxx, &miny, &maxy, &advance) == 0
                             ? maxy
                             : style.PixelSize * 7 / 10;
         }
@@ -111,7 +115,7 @@ private:
         for (char32_t c : run) {
             TTF_Font* want = (hasArabic && arabic) || !latin ? arabic : latin;
             TTF_Font* other = want == arabic ? latin : arabic;
-            if (other && !TTF_GlyphIsProvided32(want, c) && TTF_GlyphIsProvided32(other, c))
+            if (other && !Ttf().GlyphIsProvided32(want, c) && Ttf().GlyphIsProvided32(other, c))
                 want = other;
             if (want != currentFont)
                 flush();
@@ -205,10 +209,10 @@ private:
         for (TTF_Font* font : metrics) {
             if (!font)
                 continue;
-            line.Ascent = std::max(line.Ascent, TTF_FontAscent(font));
-            line.Descent = std::max(line.Descent, -TTF_FontDescent(font));
+            line.Ascent = std::max(line.Ascent, Ttf().FontAscent(font));
+            line.Descent = std::max(line.Descent, -Ttf().FontDescent(font));
         }
-        line.Height = std::max(TTF_FontLineSkip(primary), line.Ascent + line.Descent);
+        line.Height = std::max(Ttf().FontLineSkip(primary), line.Ascent + line.Descent);
         return line;
     }
 
@@ -331,16 +335,16 @@ bool TextRenderer::Build(std::string_view text, const TextStyle& style, TextBloc
         for (const Piece& piece : line.Pieces) {
             const int x = padding + shift + piece.X;
             Prepare(piece.Font, piece.RightToLeft, piece.Arabic);
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.Font, piece.Text.c_str(), white);
-            Accumulate(glyphs, fill, width, height, x, baseline - TTF_FontAscent(piece.Font));
+            SDL_Surface* glyphs = Ttf().RenderUTF8_Blended(piece.Font, piece.Text.c_str(), white);
+            Accumulate(glyphs, fill, width, height, x, baseline - Ttf().FontAscent(piece.Font));
             SDL_FreeSurface(glyphs);
             if (piece.OutlineFont) {
                 // An outlined face draws every glyph grown by the outline on each side, its picture shifted
                 // by the outline's thickness against the plain one.
                 Prepare(piece.OutlineFont, piece.RightToLeft, piece.Arabic);
-                SDL_Surface* grown = TTF_RenderUTF8_Blended(piece.OutlineFont, piece.Text.c_str(), white);
+                SDL_Surface* grown = Ttf().RenderUTF8_Blended(piece.OutlineFont, piece.Text.c_str(), white);
                 Accumulate(grown, outline, width, height, x - style.Outline,
-                    baseline - TTF_FontAscent(piece.Font) - style.Outline);
+                    baseline - Ttf().FontAscent(piece.Font) - style.Outline);
                 SDL_FreeSurface(grown);
             }
         }

@@ -63,6 +63,8 @@ public:
     AtlasImage White();
 
     SDL_Renderer* Renderer() const { return renderer; }
+    // For an atlas made before its renderer: given once, before the first picture is added.
+    void SetRenderer(SDL_Renderer* sdlRenderer) { renderer = sdlRenderer; }
     int PageCount() const { return static_cast<int>(pages.size()); }
     // Pictures that live on a page, and those with a texture of their own.
     int PagedCount() const;

@@ -2,7 +2,7 @@
 
 #include "engine/support/Log.h"
 
-#include <curl/curl.h>
+#include "platform/http/CurlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,12 +10,6 @@
 
 namespace Quillmere::Platform {
 namespace {
-
-void InitialiseCurlOnce() {
-    // curl_global_init is not thread-safe on every build, so it runs once before any worker starts.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     HttpOperation* Operation = nullptr;
@@ -84,7 +78,6 @@ HttpTransferResult Classify(CURLcode code, bool tooLarge, bool cancelled) {
 
 CurlHttpClient::CurlHttpClient(MainThreadDispatcher& mainThread, CurlHttpClientSettings chosen)
     : dispatcher(mainThread), settings(chosen) {
-    InitialiseCurlOnce();
     const int count = std::max(1, settings.MaxConcurrentTransfers);
     for (int i = 0; i < count; ++i)
         workers.emplace_back([this] { WorkerLoop(); });
@@ -117,6 +110,9 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Get(HttpRequest request, Completi
 }
 
 void CurlHttpClient::WorkerLoop() {
+    // libcurl is opened (and initialised, once) by the first worker to get here, not by the thread that
+    // makes the client; the others wait for it.
+    (void)CurlLibrary::Get();
     for (;;) {
         Job job;
         {
@@ -146,34 +142,38 @@ void CurlHttpClient::Run(Job& job) {
     transfer.OnProgress = job.Request.OnProgress;
     transfer.MaxBodyBytes = EffectiveBodyLimit(job.Request, settings.MaxBodyBytes);
 
-    CURL* curl = curl_easy_init();
-    if (!curl) {
+    const CurlLibrary* library = CurlLibrary::Get();
+    CURL* curl = library ? library->EasyInit() : nullptr;
+    if (!library) {
+        response.Result = HttpTransferResult::ConnectionError;
+        response.ErrorText = "no libcurl (" + CurlLibrary::Problem() + ")";
+    } else if (!curl) {
         response.Result = HttpTransferResult::ConnectionError;
         response.ErrorText = "could not create a transfer";
     } else {
         const auto timeout = job.Request.Timeout.count() > 0 ? job.Request.Timeout : settings.DefaultTimeout;
         char errorBuffer[CURL_ERROR_SIZE] = {};
         static const std::string userAgent = std::string("Quillmere/") + QUILLMERE_VERSION_STRING;
-        curl_easy_setopt(curl, CURLOPT_URL, job.Request.Url.c_str());
+        library->EasySetopt(curl, CURLOPT_URL, job.Request.Url.c_str());
         // Addresses come from server replies too; only web schemes may be fetched, also after redirects.
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(settings.MaxRedirects));
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        library->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        library->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        library->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        library->EasySetopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(settings.MaxRedirects));
+        library->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+        library->EasySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+        library->EasySetopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+        library->EasySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        library->EasySetopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+        library->EasySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+        library->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
+        library->EasySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+        library->EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
 
-        const CURLcode code = curl_easy_perform(curl);
+        const CURLcode code = library->EasyPerform(curl);
         long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(curl);
+        library->EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        library->EasyCleanup(curl);
 
         response.Result = Classify(code, transfer.TooLarge, operation.IsCancelled());
         response.StatusCode = status;
@@ -183,7 +183,7 @@ void CurlHttpClient::Run(Job& job) {
         } else if (response.Result == HttpTransferResult::BodyTooLarge) {
             response.ErrorText = "reply body larger than " + std::to_string(transfer.MaxBodyBytes) + " bytes";
         } else if (response.Result != HttpTransferResult::Success) {
-            response.ErrorText = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
+            response.ErrorText = errorBuffer[0] != '\0' ? std::string(errorBuffer) : library->EasyStrerror(code);
         }
         if (response.Result == HttpTransferResult::Success || response.Result == HttpTransferResult::ProtocolError)
             response.Body = std::move(transfer.Body);

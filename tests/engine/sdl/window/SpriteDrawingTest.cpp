@@ -1,6 +1,6 @@
 // How the window draws sprites beyond a plain stretch: sliced sprites keep their corners, a button held
-// down is drawn pressed in, a shrinking sprite reuses the raster it has, and new pictures are made ahead or
-// in the background rather than stopping a frame.
+// down is drawn pressed in, a shrinking sprite reuses the raster it has, and new pictures (the first frame's
+// too) are made ahead or in the background rather than stopping a frame.
 
 #include "WindowFixture.h"
 
@@ -113,6 +113,24 @@ TEST_F(SpriteReadiness, AHiddenElementsPicturesAreMadeBeforeItShows) {
     hidden->GetNode()->SetActive(true);
     Draw();
     EXPECT_EQ(sprites.MadeCount(), before);
+}
+
+// The pictures a window shows first are made while its renderer is being made: the first frame rasterises
+// nothing, and what is hidden then waits for its turn.
+TEST_F(SpriteReadiness, TheFirstFramesPicturesAreMadeWhileTheRendererIsBeingMade) {
+    backend.reset();
+    backend = std::make_unique<SdlBackend>(world.GetWorld());
+    ASSERT_TRUE(backend->OpenWindow(Settings(static_cast<int>(Screen.x), static_cast<int>(Screen.y))));
+    Box("Shown", {40, 40}, {160, 160}, {1, 1, 1, 1})->SetSprite(MakeSprite("board"));
+    auto* hidden = Box("Hidden", {220, 40}, {80, 80}, {1, 1, 1, 1});
+    hidden->SetSprite(MakeSprite("coin"));
+    hidden->GetNode()->SetActive(false);
+    ASSERT_TRUE(backend->StartRenderer());
+    SpriteCache& sprites = backend->Sprites();
+    EXPECT_EQ(sprites.MadeCount(), 1u) << "the shown picture, and not the hidden one";
+    const CapturedPixels pixels = Draw();
+    EXPECT_EQ(sprites.MadeCount(), 1u) << "nothing is rasterised in the first frame";
+    EXPECT_FALSE(Near(At(pixels, 120, 120), Background, 20)) << Show(At(pixels, 120, 120));
 }
 
 // Many new pictures at once (a popup full of them): the frame rasterises on the spot only for a while and

@@ -63,16 +63,20 @@ protected:
         Log::SetConsole(true);
     }
 
-    void Open(int width, int height) {
-        backend.reset();
-        backend = std::make_unique<SdlBackend>(world.GetWorld());
+    static SdlBackendSettings Settings(int width, int height) {
         SdlBackendSettings settings;
         settings.WindowWidth = width;
         settings.WindowHeight = height;
         settings.RenderDriver = "software";
         settings.Audio = false;
         settings.AssetsDirectory = std::filesystem::path(QUILLMERE_TEST_SOURCE_DIR) / "assets";
-        const SdlInitResult result = backend->Init(settings);
+        return settings;
+    }
+
+    void Open(int width, int height) {
+        backend.reset();
+        backend = std::make_unique<SdlBackend>(world.GetWorld());
+        const SdlInitResult result = backend->Init(Settings(width, height));
         ASSERT_TRUE(result) << SdlBackendErrorName(*result.Error) << ": " << result.Detail;
         Settle();
     }
