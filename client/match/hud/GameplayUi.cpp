@@ -77,8 +77,12 @@ void GameplayUi::Pop(Engine::Node* popTemplate, const std::string& text) {
     at.x += views.side == Side::Down ? PopOffsetX : -PopOffsetX;
     pop->SetWorldPosition(at);
     pop->SetActive(true);
-    if (auto* effect = pop->GetComponent<DamageAndReviveEffect>())
+    if (auto* effect = pop->GetComponent<DamageAndReviveEffect>()) {
+        // The opponent's health stands at the top of the screen.
+        if (views.side == Side::Up)
+            effect->rise = -DamageAndReviveEffect::RiseY;
         effect->Set(text);
+    }
 }
 
 Engine::Routine GameplayUi::SetHealthRoutine(int finalAmount, int amount, int delayMilis, bool isHeal,

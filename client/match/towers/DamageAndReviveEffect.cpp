@@ -12,7 +12,7 @@ DamageAndReviveEffect::DamageAndReviveEffect() : scaleCurve(Engine::AnimationCur
 void DamageAndReviveEffect::Set(const std::string& value) {
     Engine::Node* node = GetNode();
     const Engine::Vec3 start = node->Position();
-    targetPosition = {start.x, start.y + RiseY};
+    targetPosition = {start.x, start.y + rise};
     if (childObject)
         initialChildScale = childObject->Scale();
     if (valueText)

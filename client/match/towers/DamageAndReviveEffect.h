@@ -32,6 +32,9 @@ public:
     Engine::Ease moveEaseType = Engine::Ease::OutQuad;
     Engine::Vec2 targetPosition{};
     Engine::Vec3 initialChildScale{};
+    // How far the number travels up. A HUD at the screen's top edge sends it down by as much instead: up
+    // from there it would leave the screen before it could be read.
+    float rise = RiseY;
 
     // Shows the signed amount ("+12", "-8") and starts the rise.
     void Set(const std::string& value);
