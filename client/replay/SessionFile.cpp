@@ -1,5 +1,6 @@
 #include "client/replay/SessionFile.h"
 
+#include "client/replay/FileBytes.h"
 #include "messages/MsgPackReader.h"
 #include "messages/MsgPackWriter.h"
 
@@ -13,30 +14,12 @@
 namespace Quillmere::Replay {
 namespace {
 
+using namespace FileBytes;
+
 constexpr std::array<std::uint8_t, 4> Magic{'Q', 'M', 'R', 'S'};
 constexpr std::uint32_t EntryFields = 6;
 // No entry of a session comes near this; a larger length is a damaged file, not a reason to allocate.
 constexpr std::uint32_t MaxEntryBytes = 64u << 20;
-
-void PutLittle32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-std::uint32_t Little32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
-// FNV-1a: enough to tell a changed byte from a sound entry; the file guards against damage, not forgery.
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (std::uint8_t byte : bytes) {
-        hash ^= byte;
-        hash *= 16777619u;
-    }
-    return hash;
-}
 
 // The codec writes 32-bit integers in their shortest form; a value beyond them travels as an array of its
 // high and low halves.
@@ -89,15 +72,6 @@ bool ReadLength(std::span<const std::uint8_t> bytes, std::size_t& at, std::uint3
             return true;
     }
     return false;
-}
-
-bool ReadBytes(Models::MsgPackReader& reader, std::string& text) {
-    const std::uint8_t* bytes = nullptr;
-    std::uint32_t size = 0;
-    if (!reader.ReadStringBytes(bytes, size))
-        return false;
-    text.assign(reinterpret_cast<const char*>(bytes), size);
-    return true;
 }
 
 bool DecodeEntry(std::span<const std::uint8_t> payload, Engine::RecordedInput& input) {

@@ -1,5 +1,6 @@
 #include "client/replay/match/MatchFile.h"
 
+#include "client/replay/FileBytes.h"
 #include "messages/MsgPackReader.h"
 #include "messages/MsgPackWriter.h"
 #include "messages/UnionCodec.h"
@@ -11,6 +12,8 @@
 namespace Quillmere::Replay {
 namespace {
 
+using namespace FileBytes;
+
 constexpr std::array<std::uint8_t, 4> Magic{'Q', 'M', 'M', 'R'};
 constexpr std::uint32_t PayloadFields = 5;
 constexpr std::uint32_t SummaryFields = 4;
@@ -18,38 +21,9 @@ constexpr std::uint32_t EntryFields = 3;
 // A kept match weighs a few kilobytes; a length beyond this is damage, not a reason to allocate.
 constexpr std::uint32_t MaxPayloadBytes = 16u << 20;
 
-void PutLittle32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-std::uint32_t Little32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
-// FNV-1a: it tells a changed byte from a sound file; the store guards against damage, not forgery.
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (std::uint8_t byte : bytes) {
-        hash ^= byte;
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 void WriteMessage(Models::MsgPackWriter& writer, const Models::Message& message) {
     const std::vector<std::uint8_t> bytes = Models::EncodeUnion(&message);
     writer.WriteString(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-bool ReadText(Models::MsgPackReader& reader, std::string& text) {
-    const std::uint8_t* bytes = nullptr;
-    std::uint32_t size = 0;
-    if (!reader.ReadStringBytes(bytes, size))
-        return false;
-    text.assign(reinterpret_cast<const char*>(bytes), size);
-    return true;
 }
 
 // A stored record that does not decode, or decodes to nothing, is damage: it is never skipped silently.
@@ -73,7 +47,7 @@ bool ReadSummary(Models::MsgPackReader& reader, StoredMatch::Summary& about) {
     std::uint32_t count = 0;
     std::int32_t result = 0;
     if (!reader.ReadArrayHeader(count) || count != SummaryFields || !reader.ReadInt32(about.PlayerID) ||
-        !ReadText(reader, about.Opponent) || !reader.ReadInt32(result) || !ReadText(reader, about.Date))
+        !ReadBytes(reader, about.Opponent) || !reader.ReadInt32(result) || !ReadBytes(reader, about.Date))
         return false;
     if (result < 0 || result > static_cast<std::int32_t>(Models::GameResult::Draw))
         return false;
