@@ -18,8 +18,9 @@ void ReplayControls::OnSpeedBtn() {
 }
 
 void ReplayControls::Update(float) {
-    if (views.shield->ActiveSelf() && views.playback->ShowsResult())
-        views.shield->SetActive(false);
+    // The controls' canvas is drawn above the match's, the result window's included.
+    if (views.playback->ShowsResult())
+        GetNode()->SetActive(false);
 }
 
 void ReplayControls::Show() {

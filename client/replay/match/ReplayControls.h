@@ -1,6 +1,7 @@
 #pragma once
 // The playback's pause and speed buttons: each press flips the playback's clock and shows the button that
-// undoes it. Once the result is up the shield lifts, so that the result window's own buttons can be pressed.
+// undoes it. Once the result is up the controls leave with their shield: the result window's own buttons
+// can be pressed, and nothing of the playback's stands over the window.
 
 #include "engine/scene/Component.h"
 

@@ -21,6 +21,7 @@
 #include "tests/support/TemporaryDirectory.h"
 
 #include <fstream>
+#include <string>
 
 namespace Quillmere::Match::Testing {
 namespace {
@@ -158,6 +159,10 @@ TEST_F(MatchPlaybackTest, AKeptMatchPlaysBackToTheSameEndWithoutSendingAndLeaves
     EXPECT_EQ(log.Count("Dice>Clicked"), clicked);
     EXPECT_TRUE(Live()->DiceOf(Side::Down)->canClick);
 
+    Engine::Node* pause = world.GetWorld().Find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const std::optional<Engine::ScreenRect> pauseRect = Engine::UiRaycaster::ScreenRectOf(*pause);
+    ASSERT_TRUE(pauseRect);
     ASSERT_TRUE(StepVirtual(30, [&] { return Window()->IsOpen(); }));
     EXPECT_EQ(Snapshot(), liveEnd);
     EXPECT_EQ(log.Count("result Win"), 2);
@@ -165,6 +170,12 @@ TEST_F(MatchPlaybackTest, AKeptMatchPlaysBackToTheSameEndWithoutSendingAndLeaves
     EXPECT_EQ(Live()->PawnOf(Side::Down)->currentTileNumber, 4);
     ASSERT_TRUE(StepVirtual(1, [&] { return playback->ShowsResult(); }));
     EXPECT_EQ(log.Count("replay end"), 1);
+    // The result window stands over the board, with nothing of the playback's controls over it.
+    Step(0.1);
+    const Engine::Node* front = Engine::UiRaycaster::Raycast(world.GetWorld(), pauseRect->Center());
+    ASSERT_NE(front, nullptr);
+    EXPECT_FALSE(front->IsDescendantOf(*pause) || front == pause) << front->Name();
+    EXPECT_FALSE(pause->ActiveInHierarchy());
 
     // The watched match's own "Replay" plays it once more, to the same end, even when a newer kept file
     // (here one that does not read) stands beside it.
@@ -218,7 +229,13 @@ TEST_F(MatchPlaybackTest, PauseStopsThePlaybackAndDoubleSpeedHalvesIt) {
     ASSERT_TRUE(playback->ShowsResult());
     // 2 s at normal speed, 5 s paused, then the rest at twice the speed.
     EXPECT_NEAR(rest, (normal - 2) / 2, 0.1);
-    EXPECT_EQ(Snapshot(), liveEnd);
+    // At twice the speed a frame spans twice the playback's time, so the end may come a frame later: the
+    // clock's whole second may turn over in it. The rest of the end is the same.
+    EndState end = Snapshot();
+    ASSERT_FALSE(end.timer.empty());
+    EXPECT_NEAR(std::stoi(end.timer), std::stoi(liveEnd.timer), 1) << end.timer << " against " << liveEnd.timer;
+    end.timer = liveEnd.timer;
+    EXPECT_EQ(end, liveEnd);
 }
 
 } // namespace
