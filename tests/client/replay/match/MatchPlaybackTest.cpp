@@ -3,6 +3,7 @@
 // walks, the health, the result window) without sending the server anything, then leaves for the menu.
 // Pausing stops the playback's time; 2x plays it in half the time.
 
+#include "client/account/connection/ServerManager.h"
 #include "client/match/board/Pawn.h"
 #include "client/match/dice/Dice.h"
 #include "client/match/hud/EndGameWinodw.h"
@@ -91,7 +92,12 @@ protected:
         hit.Action = Models::PlayerAction::GotHitWithGrenade;
         hit.ChangeAmount = 15;
         hit.FinalHealth = 85;
-        ASSERT_TRUE(SendEvent(hit, [] { return true; }));
+        // The hit shows after a delay of the match's own time; the event itself crosses a real socket first.
+        bool hitArrived = false;
+        const int hitSubscription = Account::ServerManager::ServerPlayerStatusUpdatedEvent.Add([&](auto) { hitArrived = true; });
+        const bool hitSent = SendEvent(hit, [&] { return hitArrived; });
+        Account::ServerManager::ServerPlayerStatusUpdatedEvent.Remove(hitSubscription);
+        ASSERT_TRUE(hitSent);
         ASSERT_TRUE(StepVirtual(2, [&] { return Live()->Ui(Side::Down)->HealthAmount() == 85; }));
         Models::OpponentMovePawnEndedEvent ended;
         ended.PlayerRoundInfo = RoundInfo(3, 3, Tokens({}), 2);
