@@ -3,16 +3,17 @@
 // walks, the health, the result window) without sending the server anything, then leaves for the menu.
 // Pausing stops the playback's time; 2x plays it in half the time.
 
-#include "client/account/connection/ServerManager.h"
 #include "client/match/board/Pawn.h"
 #include "client/match/dice/Dice.h"
 #include "client/match/hud/EndGameWinodw.h"
 #include "client/match/hud/GameplayUi.h"
 #include "client/match/hud/TopCanvas.h"
 #include "client/match/network/MatchTraffic.h"
+#include "client/match/towers/Tower.h"
 #include "client/replay/match/MatchKeeper.h"
 #include "client/replay/match/MatchPlayback.h"
 #include "client/replay/match/MatchReplays.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/Screens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -92,12 +93,9 @@ protected:
         hit.Action = Models::PlayerAction::GotHitWithGrenade;
         hit.ChangeAmount = 15;
         hit.FinalHealth = 85;
-        // The hit shows after a delay of the match's own time; the event itself crosses a real socket first.
-        bool hitArrived = false;
-        const int hitSubscription = Account::ServerManager::ServerPlayerStatusUpdatedEvent.Add([&](auto) { hitArrived = true; });
-        const bool hitSent = SendEvent(hit, [&] { return hitArrived; });
-        Account::ServerManager::ServerPlayerStatusUpdatedEvent.Remove(hitSubscription);
-        ASSERT_TRUE(hitSent);
+        // The hit shows after a delay of the match's own time; the event itself crosses a real socket first,
+        // and the opponent's grenade throw shows it has arrived.
+        ASSERT_TRUE(SendEvent(hit, [&] { return Live()->TowerOf(Side::Up)->GetViews().charAnim->WasStarted("GrenadeThrow"); }));
         ASSERT_TRUE(StepVirtual(2, [&] { return Live()->Ui(Side::Down)->HealthAmount() == 85; }));
         Models::OpponentMovePawnEndedEvent ended;
         ended.PlayerRoundInfo = RoundInfo(3, 3, Tokens({}), 2);
